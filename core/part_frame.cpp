@@ -1,0 +1,100 @@
+#include "part_frame.h"
+
+#include "display.h"
+#include "music/music.h"
+#include "platform/pc.h"
+#include "resources.h"
+#include "types.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char* exit_reason = "end";
+
+const char* const farewell_text[] = {
+    "Thx for watching first QUOBIND PC demo. We hope you like it :)",
+    "QUOBIND sites:",
+    "               Quobind Crew, 2:420/117.3",
+    "               quobind@example.org      ",
+    "\n(C) 1996 QUOBIND. Coded, drawn and composed by the crew.",
+};
+
+void quit_on_close()
+{
+    exit_reason = "close";
+    quit_demo();
+}
+
+}  // namespace
+
+uint8_t* allocate_buffer(int bytes)
+{
+    void* buffer = std::malloc(static_cast<size_t>(bytes));
+    if (!buffer)
+        fail_program("Not enough memory.");
+    return static_cast<uint8_t*>(buffer);
+}
+
+uint8_t* allocate_frame() { return allocate_buffer(frame_allocation); }
+
+void free_buffer(uint8_t* buffer) { std::free(buffer); }
+
+void drain_keyboard()
+{
+    while (dos_key_waiting())
+        if (dos_read_key() == 0)
+            dos_read_key();
+}
+
+uint8_t open_sync_window()
+{
+    const uint8_t start = static_cast<uint8_t>(song_position() & 0xFF);
+    trace_window_open(start);
+    return start;
+}
+
+bool sync_window_open(uint8_t start_position)
+{
+    const int16_t position = song_position();
+    if (position < static_cast<int>(start_position) + 4)
+        return true;
+    trace_window_close(position);
+    return false;
+}
+
+void escape_poll()
+{
+    if (port_in(0x60) == 1) {
+        exit_reason = "escape";
+        quit_demo();
+    }
+}
+
+void quit_demo()
+{
+    disable_interrupts();
+    stop_music();
+    set_video_mode(0);
+    enable_interrupts();
+    for (const char* line : farewell_text)
+        std::printf("%s\n", line);
+    std::fflush(stdout);
+    std::remove(swap_file_name);
+    trace_exit(exit_reason, 0);
+    dos_exit(0);
+    std::exit(0);
+}
+
+void fail_program(const char* line)
+{
+    stop_music();
+    set_video_mode(0);
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    trace_exit("failure", 1);
+    dos_exit(1);
+}
+
+void take_close_requests() { set_close_handler(quit_on_close); }

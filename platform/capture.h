@@ -1,0 +1,43 @@
+// The capture tool's outputs: indexed PNG frames, a log of what ran when, a WAV of the music,
+// and the key presses and stop it schedules by retrace. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct capture_range {
+    int64_t first;
+    int64_t last;
+};
+
+struct capture_key {
+    int64_t retrace;
+    uint8_t make_code;
+    bool pressed;
+};
+
+struct capture_options {
+    std::string frame_dir;                 // empty: no frames written
+    bool all_frames = false;
+    std::vector<capture_range> frames;
+    std::string log_path;                  // empty: no log
+    std::string wav_path;                  // empty: no WAV
+    std::vector<capture_key> keys;
+    int64_t stop_at = -1;                  // retrace at which the run is ended, -1: never
+};
+
+// Parses a frame list such as "1-10,250" or "all"; false when it is malformed.
+bool parse_frame_list(const char* text, capture_options* options);
+
+void capture_start(const capture_options& options);
+void capture_retrace_began(int64_t n);
+void capture_frame_complete(int64_t n);
+void capture_log(const char* json_fields);   // the fields after "event" and "frame"
+void capture_audio(const int16_t* frames, int count);
+void capture_silence(int count);
+void capture_finish();
+
+// Display events for the log.
+void trace_mode(int mode);
+void trace_border(int colour);

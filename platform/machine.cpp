@@ -1,0 +1,196 @@
+#include "machine.h"
+
+#include "capture.h"
+#include "keyboard.h"
+#include "pc.h"
+#include "sound.h"
+#include "vga.h"
+#include "window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr clock_time poll_cost = 1000000;  // a keyboard-port poll lets 1 ms pass
+
+bool virtual_time = false;
+bool capturing = false;
+std::atomic<bool> close_requested{false};
+bool closing = false;
+void (*close_handler)() = nullptr;
+int polls_since_wait = 0;
+
+void on_signal(int) { close_requested.store(true); }
+
+void install_signal_handlers()
+{
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void advance(clock_time now)
+{
+    vga_catch_up(now);
+    sound_catch_up(now);
+}
+
+void wait_for_next_retrace()
+{
+    machine_wait_point();
+    machine_sleep_until(vga_next_retrace_time());
+}
+
+}  // namespace
+
+void machine_start_real()
+{
+    // The show takes SIGINT and SIGTERM itself, through its exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(0);
+    install_signal_handlers();
+    vga_reset();
+    keyboard_reset();
+    advance(clock_now());
+}
+
+void machine_start_virtual(const capture_options* capture)
+{
+    clock_use_virtual_time();
+    virtual_time = true;
+    install_signal_handlers();
+    vga_reset();
+    keyboard_reset();
+    if (capture) {
+        capture_start(*capture);
+        capturing = true;
+    }
+    advance(clock_now());
+}
+
+bool machine_is_virtual() { return virtual_time; }
+
+void machine_touch()
+{
+    if (!virtual_time)
+        window_pump_events();
+    if (close_requested.load() && !closing && close_handler) {
+        closing = true;
+        close_handler();
+    }
+}
+
+void machine_wait_point()
+{
+    polls_since_wait = 0;
+    machine_touch();
+    advance(clock_now());
+    vga_complete_pending_frame();
+}
+
+void machine_sleep_until(clock_time t)
+{
+    clock_sleep_until(t);
+    const clock_time now = clock_now();
+    advance(now > t ? now : t);
+    machine_touch();
+}
+
+void machine_request_close() { close_requested.store(true); }
+
+void machine_retrace_began(int64_t n)
+{
+    if (capturing)
+        capture_retrace_began(n);
+}
+
+void machine_frame_complete(int64_t n)
+{
+    if (capturing)
+        capture_frame_complete(n);
+    else if (!virtual_time)
+        window_present(vga_current_view());
+}
+
+void machine_mode_changed(int mode)
+{
+    trace_mode(mode);
+    if (virtual_time)
+        return;
+    if (mode == 0)
+        window_close();
+    else
+        window_open();
+}
+
+void machine_border_changed(uint8_t colour) { trace_border(colour); }
+
+// The show's view of the PC.
+
+void port_out(uint16_t port, uint8_t value) { vga_port_out(port, value); }
+
+uint8_t port_in(uint16_t port)
+{
+    if (port != 0x60)
+        return vga_port_in(port);
+    machine_touch();
+    const uint8_t value = keyboard_port();
+    // A poll lets time pass in virtual time, and in real time a loop of polls with no wait
+    // between them sleeps instead of spinning.
+    if (virtual_time || polls_since_wait++ > 0)
+        machine_sleep_until(clock_now() + poll_cost);
+    return value;
+}
+
+void disable_interrupts() { sound_hold_clock(true); }
+void enable_interrupts() { sound_hold_clock(false); }
+
+bool dos_key_waiting()
+{
+    machine_touch();
+    return keyboard_char_waiting();
+}
+
+uint8_t dos_read_key()
+{
+    machine_touch();
+    while (!keyboard_char_waiting())
+        machine_sleep_until(clock_now() + poll_cost);
+    return keyboard_read_char();
+}
+
+void dos_exit(int status)
+{
+    std::fflush(stdout);
+    if (capturing)
+        capture_finish();
+    if (!virtual_time) {
+        window_shutdown();
+        SDL_Quit();
+    }
+    std::exit(status);
+}
+
+void pace_steps(uint32_t done, uint32_t total, uint32_t retraces)
+{
+    if (total == 0 || done == 0)
+        return;
+    const uint64_t now_share = uint64_t{done} * retraces / total;
+    const uint64_t before = uint64_t{done - 1} * retraces / total;
+    if (now_share != before)
+        wait_for_next_retrace();
+}
+
+void pace_retrace() { wait_for_next_retrace(); }
+
+void set_close_handler(void (*handler)()) { close_handler = handler; }
+
+int16_t music_clock_position() { return sound_clock_position(); }
+uint16_t music_clock_row() { return sound_clock_row(); }

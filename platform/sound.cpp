@@ -1,0 +1,258 @@
+#include "sound.h"
+
+#include "capture.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+enum class output_kind { none, device, silent };
+
+struct mixed_block {
+    int frames = 0;
+    int16_t data[sound_block_frames * 2];
+};
+
+// The queue ahead of the output. It is touched only by the consumer: the device callback,
+// the silent output's thread, or in virtual time the main thread.
+struct block_queue {
+    static constexpr int size = 4;
+    mixed_block blocks[size];
+    int head = 0;
+    int count = 0;
+    int read_offset = 0;
+    uint64_t mixed = 0;     // frames mixed so far
+    uint64_t consumed = 0;  // mixed frames handed to the output so far
+    uint64_t silence = 0;   // frames of silence handed over when the mixer had nothing
+    uint64_t handed() const { return consumed + silence; }
+};
+
+// Where each recent block starts in the stream of mixed frames, with its stamp.
+struct stamp_history {
+    static constexpr int size = 32;
+    uint64_t first[size] = {};
+    sound_stamp stamp[size] = {};
+    int next = 0;
+    int count = 0;
+};
+
+output_kind output = output_kind::none;
+SDL_AudioDeviceID device = 0;
+int device_latency = 0;
+sound_mixer mixer = nullptr;
+block_queue queue;
+stamp_history history;
+
+std::atomic<uint32_t> published{0};  // position in the high half, row in the low half
+std::atomic<uint64_t> starved{0};
+std::atomic<uint64_t> consumed_total{0};
+bool held = false;
+uint32_t held_value = 0;
+
+std::thread silent_thread;
+std::atomic<bool> silent_running{false};
+clock_time start_time = 0;
+
+uint32_t pack(sound_stamp s) { return static_cast<uint32_t>(static_cast<uint16_t>(s.position)) << 16 | s.row; }
+
+bool mix_block()
+{
+    if (queue.count == block_queue::size)
+        return false;
+    mixed_block& block = queue.blocks[(queue.head + queue.count) % block_queue::size];
+    sound_stamp stamp;
+    block.frames = mixer(block.data, sound_block_frames, &stamp);
+    if (block.frames <= 0)
+        return false;
+    ++queue.count;
+    history.first[history.next] = queue.mixed;
+    history.stamp[history.next] = stamp;
+    history.next = (history.next + 1) % stamp_history::size;
+    if (history.count < stamp_history::size)
+        ++history.count;
+    queue.mixed += static_cast<uint64_t>(block.frames);
+    return true;
+}
+
+// Hands `frames` frames to the output (or drops them when `out` is null); silence where the
+// mixer had nothing. Then mixes ahead so the next block is ready.
+void consume(int16_t* out, int frames)
+{
+    while (frames > 0) {
+        if (queue.count == 0 && !mix_block()) {
+            starved.fetch_add(1, std::memory_order_relaxed);
+            if (out)
+                std::memset(out, 0, static_cast<size_t>(frames) * 4);
+            else if (clock_is_virtual())
+                capture_silence(frames);
+            queue.silence += static_cast<uint64_t>(frames);
+            return;
+        }
+        mixed_block& block = queue.blocks[queue.head];
+        const int n = std::min(frames, block.frames - queue.read_offset);
+        if (out) {
+            std::memcpy(out, block.data + queue.read_offset * 2, static_cast<size_t>(n) * 4);
+            out += n * 2;
+        } else if (clock_is_virtual()) {
+            capture_audio(block.data + queue.read_offset * 2, n);
+        }
+        queue.read_offset += n;
+        queue.consumed += static_cast<uint64_t>(n);
+        frames -= n;
+        if (queue.read_offset == block.frames) {
+            queue.head = (queue.head + 1) % block_queue::size;
+            --queue.count;
+            queue.read_offset = 0;
+        }
+    }
+    consumed_total.store(queue.consumed, std::memory_order_relaxed);
+    while (queue.count < 2 && mix_block()) {
+    }
+}
+
+// Publishes the stamp of the block that holds frame `heard` of the mixed stream.
+void publish(uint64_t heard)
+{
+    for (int i = 1; i <= history.count; ++i) {
+        const int at = (history.next - i + stamp_history::size) % stamp_history::size;
+        if (history.first[at] <= heard) {
+            published.store(pack(history.stamp[at]), std::memory_order_release);
+            return;
+        }
+    }
+}
+
+void device_callback(void*, Uint8* stream, int bytes)
+{
+    consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    // What is handed over now is heard after the device's own buffer.
+    const uint64_t latency = static_cast<uint64_t>(device_latency);
+    publish(queue.consumed > latency ? queue.consumed - latency : 0);
+}
+
+uint64_t frames_due(clock_time now)
+{
+    const clock_time elapsed = now > start_time ? now - start_time : 0;
+    return static_cast<uint64_t>(elapsed) * sound_rate / 1000000000;
+}
+
+void run_silent_output()
+{
+    while (silent_running.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const uint64_t due = frames_due(clock_now());
+        if (due > queue.handed())
+            consume(nullptr, static_cast<int>(std::min<uint64_t>(due - queue.handed(), 1 << 20)));
+        publish(queue.consumed);
+    }
+}
+
+void reset_stream(sound_mixer m)
+{
+    mixer = m;
+    queue.head = queue.count = queue.read_offset = 0;
+    queue.mixed = queue.consumed = queue.silence = 0;
+    history = stamp_history{};
+    published.store(0);
+    consumed_total.store(0);
+    start_time = clock_now();
+}
+
+}  // namespace
+
+bool sound_open_device()
+{
+    if (clock_is_virtual())
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = sound_rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 512;
+    wanted.callback = device_callback;
+    SDL_AudioSpec obtained{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    device_latency = obtained.samples;
+    output = output_kind::device;
+    return true;
+}
+
+void sound_open_silent() { output = output_kind::silent; }
+
+void sound_start(sound_mixer m)
+{
+    if (output == output_kind::device) {
+        reset_stream(m);
+        SDL_PauseAudioDevice(device, 0);
+    } else if (output == output_kind::silent) {
+        reset_stream(m);
+        if (!clock_is_virtual()) {
+            silent_running.store(true, std::memory_order_release);
+            silent_thread = std::thread(run_silent_output);
+        }
+    }
+}
+
+void sound_stop()
+{
+    if (output == output_kind::device && device != 0) {
+        SDL_PauseAudioDevice(device, 1);  // returns once no callback runs
+    } else if (silent_thread.joinable()) {
+        silent_running.store(false, std::memory_order_release);
+        silent_thread.join();
+    }
+    mixer = nullptr;
+}
+
+void sound_close()
+{
+    if (output == output_kind::device && device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    output = output_kind::none;
+}
+
+void sound_catch_up(clock_time now)
+{
+    if (output != output_kind::silent || !clock_is_virtual() || !mixer)
+        return;
+    const uint64_t due = frames_due(now);
+    while (due > queue.handed())
+        consume(nullptr, static_cast<int>(std::min<uint64_t>(due - queue.handed(), 1 << 20)));
+    publish(queue.consumed);
+}
+
+void sound_hold_clock(bool hold)
+{
+    if (hold && !held)
+        held_value = published.load(std::memory_order_acquire);
+    held = hold;
+}
+
+int16_t sound_clock_position()
+{
+    const uint32_t v = held ? held_value : published.load(std::memory_order_acquire);
+    return static_cast<int16_t>(v >> 16);
+}
+
+uint16_t sound_clock_row()
+{
+    const uint32_t v = held ? held_value : published.load(std::memory_order_acquire);
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+
+uint64_t sound_starved_count() { return starved.load(std::memory_order_relaxed); }
+uint64_t sound_consumed_frames() { return consumed_total.load(std::memory_order_relaxed); }

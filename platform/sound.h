@@ -1,0 +1,44 @@
+// The sound side of the platform: an audio output (SDL2's audio device, a silent output paced
+// by the clock), the short queue of mixed blocks ahead of it, and the music clock as heard:
+// every block carries the song position and pattern row at which it was mixed, and the clock
+// the show reads is that of the block being heard now.
+#pragma once
+
+#include "clock.h"
+
+#include <cstdint>
+
+constexpr int sound_rate = 44100;        // frames a second, 16-bit stereo
+constexpr int sound_block_frames = 4096; // the most frames one block may hold
+
+struct sound_stamp {
+    int16_t position = 0;
+    uint16_t row = 0;
+};
+
+// Mixes the next block of music into `frames` (interleaved stereo), at most `max_frames`;
+// returns the number of frames mixed, or 0 when nothing can be mixed at the moment.
+using sound_mixer = int (*)(int16_t* frames, int max_frames, sound_stamp* stamp);
+
+// Opens SDL2's audio device; false in virtual time or when there is none.
+bool sound_open_device();
+// The silent output: paced by the clock in real time, or by the waits in virtual time.
+void sound_open_silent();
+// Consumption begins: the next frame mixed is heard next.
+void sound_start(sound_mixer mixer);
+// Consumption ends; when this returns no consumer runs. Never waits for the mixer's lock.
+void sound_stop();
+void sound_close();
+
+// Virtual time: every frame up to `now` has been heard.
+void sound_catch_up(clock_time now);
+
+// While held (interrupts disabled) the show's view of the clock stays as it was.
+void sound_hold_clock(bool held);
+int16_t sound_clock_position();
+uint16_t sound_clock_row();
+
+// Times a consumer needed frames and the mixer could give none.
+uint64_t sound_starved_count();
+// Frames the output has consumed since the music started.
+uint64_t sound_consumed_frames();

@@ -1,0 +1,276 @@
+#include "window.h"
+
+#include "keyboard.h"
+#include "machine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+struct window_state {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;   // the video memory through the DAC, one texel a pixel
+    SDL_Texture* sharp = nullptr;     // the picture enlarged by whole multiples, nearest neighbour
+    int picture_w = 0, picture_h = 0;
+    int sharp_w = 0, sharp_h = 0;
+    bool fullscreen = false;
+    int display_hz = 0;
+    int64_t last_slot = -1;           // the display refresh the last frame went out in
+    bool swallowed[SDL_NUM_SCANCODES] = {};  // window keys whose release must not reach the port
+};
+
+window_state win;
+
+struct scan_mapping {
+    SDL_Scancode scancode;
+    uint8_t make_code;
+    bool extended;
+};
+
+// Set-1 make codes of a standard 102-key keyboard.
+const scan_mapping scan_map[] = {
+    {SDL_SCANCODE_ESCAPE, 0x01, false}, {SDL_SCANCODE_1, 0x02, false}, {SDL_SCANCODE_2, 0x03, false},
+    {SDL_SCANCODE_3, 0x04, false}, {SDL_SCANCODE_4, 0x05, false}, {SDL_SCANCODE_5, 0x06, false},
+    {SDL_SCANCODE_6, 0x07, false}, {SDL_SCANCODE_7, 0x08, false}, {SDL_SCANCODE_8, 0x09, false},
+    {SDL_SCANCODE_9, 0x0A, false}, {SDL_SCANCODE_0, 0x0B, false}, {SDL_SCANCODE_MINUS, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 0x0D, false}, {SDL_SCANCODE_BACKSPACE, 0x0E, false}, {SDL_SCANCODE_TAB, 0x0F, false},
+    {SDL_SCANCODE_Q, 0x10, false}, {SDL_SCANCODE_W, 0x11, false}, {SDL_SCANCODE_E, 0x12, false},
+    {SDL_SCANCODE_R, 0x13, false}, {SDL_SCANCODE_T, 0x14, false}, {SDL_SCANCODE_Y, 0x15, false},
+    {SDL_SCANCODE_U, 0x16, false}, {SDL_SCANCODE_I, 0x17, false}, {SDL_SCANCODE_O, 0x18, false},
+    {SDL_SCANCODE_P, 0x19, false}, {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false}, {SDL_SCANCODE_RETURN, 0x1C, false},
+    {SDL_SCANCODE_LCTRL, 0x1D, false}, {SDL_SCANCODE_A, 0x1E, false}, {SDL_SCANCODE_S, 0x1F, false},
+    {SDL_SCANCODE_D, 0x20, false}, {SDL_SCANCODE_F, 0x21, false}, {SDL_SCANCODE_G, 0x22, false},
+    {SDL_SCANCODE_H, 0x23, false}, {SDL_SCANCODE_J, 0x24, false}, {SDL_SCANCODE_K, 0x25, false},
+    {SDL_SCANCODE_L, 0x26, false}, {SDL_SCANCODE_SEMICOLON, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 0x28, false}, {SDL_SCANCODE_GRAVE, 0x29, false},
+    {SDL_SCANCODE_LSHIFT, 0x2A, false}, {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false}, {SDL_SCANCODE_Z, 0x2C, false}, {SDL_SCANCODE_X, 0x2D, false},
+    {SDL_SCANCODE_C, 0x2E, false}, {SDL_SCANCODE_V, 0x2F, false}, {SDL_SCANCODE_B, 0x30, false},
+    {SDL_SCANCODE_N, 0x31, false}, {SDL_SCANCODE_M, 0x32, false}, {SDL_SCANCODE_COMMA, 0x33, false},
+    {SDL_SCANCODE_PERIOD, 0x34, false}, {SDL_SCANCODE_SLASH, 0x35, false}, {SDL_SCANCODE_RSHIFT, 0x36, false},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_LALT, 0x38, false}, {SDL_SCANCODE_SPACE, 0x39, false},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A, false}, {SDL_SCANCODE_F1, 0x3B, false}, {SDL_SCANCODE_F2, 0x3C, false},
+    {SDL_SCANCODE_F3, 0x3D, false}, {SDL_SCANCODE_F4, 0x3E, false}, {SDL_SCANCODE_F5, 0x3F, false},
+    {SDL_SCANCODE_F6, 0x40, false}, {SDL_SCANCODE_F7, 0x41, false}, {SDL_SCANCODE_F8, 0x42, false},
+    {SDL_SCANCODE_F9, 0x43, false}, {SDL_SCANCODE_F10, 0x44, false}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46, false}, {SDL_SCANCODE_KP_7, 0x47, false}, {SDL_SCANCODE_KP_8, 0x48, false},
+    {SDL_SCANCODE_KP_9, 0x49, false}, {SDL_SCANCODE_KP_MINUS, 0x4A, false}, {SDL_SCANCODE_KP_4, 0x4B, false},
+    {SDL_SCANCODE_KP_5, 0x4C, false}, {SDL_SCANCODE_KP_6, 0x4D, false}, {SDL_SCANCODE_KP_PLUS, 0x4E, false},
+    {SDL_SCANCODE_KP_1, 0x4F, false}, {SDL_SCANCODE_KP_2, 0x50, false}, {SDL_SCANCODE_KP_3, 0x51, false},
+    {SDL_SCANCODE_KP_0, 0x52, false}, {SDL_SCANCODE_KP_PERIOD, 0x53, false}, {SDL_SCANCODE_F11, 0x57, false},
+    {SDL_SCANCODE_F12, 0x58, false}, {SDL_SCANCODE_KP_ENTER, 0x1C, true}, {SDL_SCANCODE_RCTRL, 0x1D, true},
+    {SDL_SCANCODE_KP_DIVIDE, 0x35, true}, {SDL_SCANCODE_RALT, 0x38, true}, {SDL_SCANCODE_HOME, 0x47, true},
+    {SDL_SCANCODE_UP, 0x48, true}, {SDL_SCANCODE_PAGEUP, 0x49, true}, {SDL_SCANCODE_LEFT, 0x4B, true},
+    {SDL_SCANCODE_RIGHT, 0x4D, true}, {SDL_SCANCODE_END, 0x4F, true}, {SDL_SCANCODE_DOWN, 0x50, true},
+    {SDL_SCANCODE_PAGEDOWN, 0x51, true}, {SDL_SCANCODE_INSERT, 0x52, true}, {SDL_SCANCODE_DELETE, 0x53, true},
+    {SDL_SCANCODE_LGUI, 0x5B, true}, {SDL_SCANCODE_RGUI, 0x5C, true}, {SDL_SCANCODE_APPLICATION, 0x5D, true},
+};
+
+const scan_mapping* find_mapping(SDL_Scancode code)
+{
+    for (const scan_mapping& m : scan_map)
+        if (m.scancode == code)
+            return &m;
+    return nullptr;
+}
+
+void toggle_fullscreen()
+{
+    if (!win.window)
+        return;
+    win.fullscreen = !win.fullscreen;
+    SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// Alt+Enter and F11 belong to the window, not to the show.
+bool is_window_key(const SDL_KeyboardEvent& key)
+{
+    if (key.keysym.scancode == SDL_SCANCODE_F11)
+        return true;
+    return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+void destroy_textures()
+{
+    if (win.picture)
+        SDL_DestroyTexture(win.picture);
+    if (win.sharp)
+        SDL_DestroyTexture(win.sharp);
+    win.picture = win.sharp = nullptr;
+    win.picture_w = win.picture_h = win.sharp_w = win.sharp_h = 0;
+}
+
+// The monitor's picture area: the largest 4:3 rectangle that fits with the border around it.
+void layout(int w, int h, SDL_Rect* picture, SDL_Rect* frame)
+{
+    // The border is 1/64 of the picture's width on every side.
+    const int by_width = static_cast<int>(w / (1.0 + 2.0 / 64));
+    const int by_height = static_cast<int>(h / (0.75 + 2.0 / 64));
+    const int pw = std::max(4, std::min(by_width, by_height));
+    const int ph = pw * 3 / 4;
+    const int b = std::max(1, pw / 64);
+    picture->w = pw;
+    picture->h = ph;
+    picture->x = (w - pw) / 2;
+    picture->y = (h - ph) / 2;
+    *frame = {picture->x - b, picture->y - b, pw + 2 * b, ph + 2 * b};
+}
+
+void ensure_textures(int w, int h, const SDL_Rect& picture)
+{
+    if (w != win.picture_w || h != win.picture_h) {
+        destroy_textures();
+        win.picture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_SetTextureScaleMode(win.picture, SDL_ScaleModeNearest);
+        win.picture_w = w;
+        win.picture_h = h;
+    }
+    const int sw = w * std::max(1, picture.w / w);
+    const int sh = h * std::max(1, picture.h / h);
+    if (sw != win.sharp_w || sh != win.sharp_h) {
+        if (win.sharp)
+            SDL_DestroyTexture(win.sharp);
+        win.sharp = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+        if (win.sharp)
+            SDL_SetTextureScaleMode(win.sharp, SDL_ScaleModeLinear);
+        win.sharp_w = sw;
+        win.sharp_h = sh;
+    }
+}
+
+void upload(const vga_view& view)
+{
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
+        colours[i] = 0xFF000000u | uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 |
+                     dac_to_8bit(e[2]);
+    }
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(win.picture, nullptr, &texels, &pitch) != 0)
+        return;
+    for (int y = 0; y < view.height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+        const uint8_t* src = view.pixels + static_cast<size_t>(y) * view.width;
+        for (int x = 0; x < view.width; ++x)
+            row[x] = colours[src[x]];
+    }
+    SDL_UnlockTexture(win.picture);
+}
+
+// On a display slower than the show, frames are dropped evenly: one a display refresh.
+bool due_for_display()
+{
+    if (win.display_hz <= 0 || win.display_hz >= 70)
+        return true;
+    const int64_t slot = SDL_GetTicks64() * win.display_hz / 1000;
+    if (slot == win.last_slot)
+        return false;
+    win.last_slot = slot;
+    return true;
+}
+
+}  // namespace
+
+void window_open()
+{
+    if (win.window)
+        return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return;
+    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                                  SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!win.window)
+        return;
+    win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
+        win.display_hz = mode.refresh_rate;
+}
+
+void window_close()
+{
+    destroy_textures();
+    if (win.renderer)
+        SDL_DestroyRenderer(win.renderer);
+    if (win.window)
+        SDL_DestroyWindow(win.window);
+    win.renderer = nullptr;
+    win.window = nullptr;
+}
+
+void window_present(const vga_view& view)
+{
+    if (!win.renderer || view.width == 0 || !due_for_display())
+        return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(win.renderer, &w, &h);
+    SDL_Rect picture, frame;
+    layout(w, h, &picture, &frame);
+    ensure_textures(view.width, view.height, picture);
+    if (!win.picture)
+        return;
+    upload(view);
+
+    SDL_SetRenderDrawColor(win.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(win.renderer);
+    const uint8_t* border = view.dac + (view.border & view.pixel_mask) * 3;
+    SDL_SetRenderDrawColor(win.renderer, dac_to_8bit(border[0]), dac_to_8bit(border[1]), dac_to_8bit(border[2]), 255);
+    SDL_RenderFillRect(win.renderer, &frame);
+    if (win.sharp && SDL_SetRenderTarget(win.renderer, win.sharp) == 0) {
+        SDL_RenderCopy(win.renderer, win.picture, nullptr, nullptr);
+        SDL_SetRenderTarget(win.renderer, nullptr);
+        SDL_RenderCopy(win.renderer, win.sharp, nullptr, &picture);
+    } else {
+        SDL_RenderCopy(win.renderer, win.picture, nullptr, &picture);
+    }
+    SDL_RenderPresent(win.renderer);
+}
+
+void window_pump_events()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            machine_request_close();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Scancode code = event.key.keysym.scancode;
+            if (event.type == SDL_KEYDOWN && is_window_key(event.key)) {
+                if (!event.key.repeat)
+                    toggle_fullscreen();
+                win.swallowed[code] = true;
+                break;
+            }
+            if (event.type == SDL_KEYUP && win.swallowed[code]) {
+                win.swallowed[code] = false;
+                break;
+            }
+            if (const scan_mapping* m = find_mapping(code))
+                keyboard_event(m->make_code, m->extended, event.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                machine_request_close();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void window_shutdown()
+{
+    window_close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}

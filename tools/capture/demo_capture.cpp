@@ -1,0 +1,152 @@
+// demo-capture: runs the show, or one part of it, in virtual time with no window and no audio
+// device, and writes what a viewer would have seen and heard.
+#include "core/part_frame.h"
+#include "core/run_demo.h"
+#include "music/music.h"
+#include "parts/parts.h"
+#include "platform/capture.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct named_part {
+    const char* name;
+    void (*entry)();
+};
+
+// Every part the show has, by the name of its entry function without "part_".
+const named_part parts[] = {
+    {"title_picture", part_title_picture},
+};
+
+const char usage[] =
+    "usage: demo-capture [options]\n"
+    "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
+    "                      (title_picture runs alone, before the music, as in the show)\n"
+    "  --no-title          run the whole show as demo-vga does (without the title picture)\n"
+    "  --out DIR           directory for the frames\n"
+    "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all\n"
+    "  --log FILE          one JSON object a line for every event, each with its frame\n"
+    "  --wav FILE          the music as heard, from the music start\n"
+    "  --key FRAME:KEY     press KEY at the start of retrace FRAME, release it at the next\n"
+    "  --key-down FRAME:KEY, --key-up FRAME:KEY  one half of that\n"
+    "  --stop-at FRAME     leave through the exit path at retrace FRAME, as a window close\n"
+    "KEY is esc, space, enter, lshift, a letter or a digit. Frame n follows retrace n,\n"
+    "counted from the program's start.\n";
+
+[[noreturn]] void fail_usage(const char* message, const char* value)
+{
+    std::fprintf(stderr, "demo-capture: %s%s%s\n%s", message, value ? ": " : "", value ? value : "", usage);
+    std::exit(2);
+}
+
+int64_t parse_frame(const char* text, const char** rest)
+{
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || value < 0)
+        fail_usage("bad frame number", text);
+    *rest = end;
+    return value;
+}
+
+void add_key(capture_options& options, const char* spec, bool press, bool release)
+{
+    const char* rest = nullptr;
+    const int64_t frame = parse_frame(spec, &rest);
+    uint8_t code = 0;
+    if (*rest != ':' || !keyboard_key_from_name(rest + 1, &code))
+        fail_usage("bad key", spec);
+    if (press)
+        options.keys.push_back({frame, code, true});
+    if (release)
+        options.keys.push_back({press ? frame + 1 : frame, code, false});
+}
+
+const named_part* find_part(const char* name)
+{
+    for (const named_part& part : parts)
+        if (std::strcmp(part.name, name) == 0)
+            return &part;
+    return nullptr;
+}
+
+[[noreturn]] void run_one_part(const named_part& part)
+{
+    take_close_requests();
+    if (std::strcmp(part.name, "title_picture") != 0)
+        start_music();
+    trace_part(part.name);
+    part.entry();
+    quit_demo();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    capture_options options;
+    const named_part* part = nullptr;
+    bool no_title = false;
+    bool frames_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        auto value = [&]() -> const char* {
+            if (!has_value)
+                fail_usage("missing value for", argv[i]);
+            return argv[++i];
+        };
+        if (arg == "--part") {
+            const char* name = value();
+            part = find_part(name);
+            if (!part)
+                fail_usage("no such part", name);
+        } else if (arg == "--no-title") {
+            no_title = true;
+        } else if (arg == "--out") {
+            options.frame_dir = value();
+        } else if (arg == "--frames") {
+            const char* list = value();
+            if (!parse_frame_list(list, &options))
+                fail_usage("bad frame list", list);
+            frames_given = true;
+        } else if (arg == "--log") {
+            options.log_path = value();
+        } else if (arg == "--wav") {
+            options.wav_path = value();
+        } else if (arg == "--key") {
+            add_key(options, value(), true, true);
+        } else if (arg == "--key-down") {
+            add_key(options, value(), true, false);
+        } else if (arg == "--key-up") {
+            add_key(options, value(), false, true);
+        } else if (arg == "--stop-at") {
+            const char* rest = nullptr;
+            options.stop_at = parse_frame(value(), &rest);
+            if (*rest)
+                fail_usage("bad frame number", argv[i]);
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else {
+            fail_usage("unknown option", argv[i]);
+        }
+    }
+    if (frames_given != !options.frame_dir.empty())
+        fail_usage("--out and --frames go together", nullptr);
+
+    machine_start_virtual(&options);
+    if (part)
+        run_one_part(*part);
+    if (no_title)
+        run_demo_vga();
+    run_demo();
+}
