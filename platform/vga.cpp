@@ -31,6 +31,7 @@ struct vga_card {
 };
 
 vga_card card;
+std::vector<uint32_t>* port_log = nullptr;
 
 // The retrace schedule: retrace k begins at base_time + clocks_to_ns((k - base_index) * period).
 struct retrace_schedule {
@@ -156,8 +157,12 @@ void bios_set_overscan_colour(uint8_t colour)
 
 uint8_t* video_memory() { return card.memory.data() + card.window * 65536; }
 
+void vga_record_port_writes(std::vector<uint32_t>* log) { port_log = log; }
+
 void vga_port_out(uint16_t port, uint8_t value)
 {
+    if (port_log)
+        port_log->push_back(uint32_t{port} << 8 | value);
     switch (port) {
     case 0x3C6:
         card.pixel_mask = value;

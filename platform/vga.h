@@ -5,6 +5,7 @@
 #include "clock.h"
 
 #include <cstdint>
+#include <vector>
 
 enum class vga_mode : uint8_t { text, mode_320x200, mode_640x480 };
 
@@ -25,6 +26,10 @@ vga_view vga_current_view();
 void vga_reset();
 
 void vga_port_out(uint16_t port, uint8_t value);
+
+// Records every port write from now on into `log` (port << 8 | value), for the tests;
+// nullptr stops recording.
+void vga_record_port_writes(std::vector<uint32_t>* log);
 uint8_t vga_port_in(uint16_t port);
 
 // Runs the retraces that began up to `now`: each one completes the previous frame if the show

@@ -24,6 +24,22 @@ struct named_part {
 // Every part the show has, by the name of its entry function without "part_".
 const named_part parts[] = {
     {"title_picture", part_title_picture},
+    {"logo_slide", part_logo_slide},
+    {"picture_fade_in", part_picture_fade_in},
+    {"picture_smear", part_picture_smear},
+    {"mosaic_plasma", part_mosaic_plasma},
+    {"spark_fire", part_spark_fire},
+    {"plasma_bouncing_sprite", part_plasma_bouncing_sprite},
+    {"random_dissolve", part_random_dissolve},
+    {"plasma_orbit_trails", part_plasma_orbit_trails},
+    {"flashing_picture", part_flashing_picture},
+    {"banded_plasma_wipe", part_banded_plasma_wipe},
+    {"roll_down_reveal", part_roll_down_reveal},
+    {"double_mosaic_plasma", part_double_mosaic_plasma},
+    {"picture_morph", part_picture_morph},
+    {"blob_trail_zoom", part_blob_trail_zoom},
+    {"credits_scroller", part_credits_scroller},
+    {"final_blur", part_final_blur},
 };
 
 const char usage[] =

@@ -1,0 +1,4 @@
+// Not built yet: the part ends at once.
+#include "parts/parts.h"
+
+void part_double_mosaic_plasma() {}

@@ -1,0 +1,165 @@
+// Palette services, retrace waits and fades, in virtual time.
+#include "core/display.h"
+#include "platform/clock.h"
+#include "platform/pc.h"
+#include "platform/machine.h"
+#include "platform/vga.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class display : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        machine_start_virtual(nullptr);
+        set_video_mode(1);
+    }
+    void TearDown() override { vga_record_port_writes(nullptr); }
+};
+
+// The DAC entries written, in order, from a log of port writes.
+std::vector<int> entries_written(const std::vector<uint32_t>& log)
+{
+    std::vector<int> entries;
+    for (uint32_t w : log)
+        if ((w >> 8) == 0x3C8)
+            entries.push_back(static_cast<int>(w & 0xFF));
+    return entries;
+}
+
+int64_t retraces_during(void (*action)())
+{
+    const int64_t before = vga_last_retrace();
+    action();
+    return vga_last_retrace() - before;
+}
+
+picture picture_with_palette(uint8_t value)
+{
+    picture pic{};
+    std::memset(pic.palette, value, sizeof pic.palette);
+    return pic;
+}
+
+}  // namespace
+
+TEST_F(display, uniform_palettes_write_every_entry_once_and_entry_255_last)
+{
+    for (int level : {0, 37}) {
+        std::vector<uint32_t> log;
+        vga_record_port_writes(&log);
+        if (level == 0)
+            black_palette();
+        else
+            grey_palette(static_cast<uint8_t>(level));
+        vga_record_port_writes(nullptr);
+
+        const std::vector<int> entries = entries_written(log);
+        ASSERT_EQ(entries.size(), 256u);
+        for (int i = 0; i < 255; ++i)
+            EXPECT_EQ(entries[i], 254 - i);
+        EXPECT_EQ(entries[255], 255);
+        // Each entry: pixel mask FFh, index, then three equal components.
+        ASSERT_EQ(log.size(), 256u * 5);
+        EXPECT_EQ(log[0], 0x3C6u << 8 | 0xFF);
+        for (int c = 2; c < 5; ++c)
+            EXPECT_EQ(log[c], 0x3C9u << 8 | static_cast<uint32_t>(level));
+        const vga_view view = vga_current_view();
+        for (int i = 0; i < 768; ++i)
+            ASSERT_EQ(view.dac[i], level);
+    }
+}
+
+TEST_F(display, palette_block_uses_the_automatic_index_step)
+{
+    uint8_t block[768];
+    for (int i = 0; i < 768; ++i)
+        block[i] = static_cast<uint8_t>(i % 64);
+    std::vector<uint32_t> log;
+    vga_record_port_writes(&log);
+    set_palette_block(block);
+    vga_record_port_writes(nullptr);
+    ASSERT_EQ(log.size(), 769u);
+    EXPECT_EQ(log[0], 0x3C8u << 8);
+    EXPECT_EQ(std::memcmp(vga_current_view().dac, block, 768), 0);
+}
+
+TEST_F(display, wait_vsync_inside_a_retrace_waits_a_whole_frame)
+{
+    wait_vsync();  // now at the start of a retrace, inside it
+    const int64_t retrace = vga_last_retrace();
+    const clock_time start = clock_now();
+    wait_vsync();
+    EXPECT_EQ(vga_last_retrace(), retrace + 1);
+    EXPECT_NEAR(static_cast<double>(clock_now() - start), 1e9 / 70.086, 1e3);
+    EXPECT_EQ(retraces_during([] { wait_frames(0); }), 0);
+    EXPECT_EQ(retraces_during([] { wait_frames(3); }), 3);
+}
+
+TEST_F(display, fades_take_126_retraces_and_end_where_they_should)
+{
+    static picture pic;
+    pic = picture_with_palette(40);
+    wait_vsync();
+    EXPECT_EQ(retraces_during([] { fade_in(pic); }), 126);
+    EXPECT_EQ(std::memcmp(vga_current_view().dac, pic.palette, 768), 0);
+
+    EXPECT_EQ(retraces_during([] { fade_out(pic); }), 126);
+    for (uint8_t v : pic.palette)
+        ASSERT_EQ(v, 0);
+
+    // Fading the faded picture in again stays black throughout.
+    EXPECT_EQ(retraces_during([] { fade_in(pic); }), 126);
+    for (int i = 0; i < 768; ++i)
+        ASSERT_EQ(vga_current_view().dac[i], 0);
+
+    pic = picture_with_palette(20);
+    EXPECT_EQ(retraces_during([] { fade_in_from_white(pic); }), 126);
+    EXPECT_EQ(std::memcmp(vga_current_view().dac, pic.palette, 768), 0);
+
+    EXPECT_EQ(retraces_during([] { fade_white_to_black(); }), 126);
+    for (int i = 0; i < 768; ++i)
+        ASSERT_EQ(vga_current_view().dac[i], 0);
+}
+
+TEST_F(display, first_fade_steps)
+{
+    // fade_in shows every colour at level 1 at most in its first step; fade_white_to_black
+    // jumps to grey 62 at once, whatever was shown.
+    static picture pic;
+    pic = picture_with_palette(63);
+    std::vector<uint32_t> log;
+    vga_record_port_writes(&log);
+    fade_white_to_black();
+    vga_record_port_writes(nullptr);
+    EXPECT_EQ(log[2], 0x3C9u << 8 | 62);
+    log.clear();
+    vga_record_port_writes(&log);
+    fade_in(pic);
+    vga_record_port_writes(nullptr);
+    // After black_palette's 1,280 writes comes the first step: every component 1.
+    EXPECT_EQ(log[1280 + 2], 0x3C9u << 8 | 1);
+}
+
+TEST_F(display, mode_set_clears_memory_and_loads_the_bios_palette)
+{
+    video_memory()[123] = 9;
+    set_border_colour(5);
+    set_video_mode(1);
+    const vga_view view = vga_current_view();
+    EXPECT_EQ(view.pixels[123], 0);
+    EXPECT_EQ(view.border, 0);
+    EXPECT_EQ(std::memcmp(view.dac, bios_default_palette(), 768), 0);
+    // Entry 1 is EGA blue, 16..31 greys, 32 the colour wheel's blue, 248..255 black.
+    EXPECT_EQ(view.dac[1 * 3 + 2], 42);
+    EXPECT_EQ(view.dac[31 * 3], 63);
+    EXPECT_EQ(view.dac[32 * 3 + 2], 63);
+    EXPECT_EQ(view.dac[255 * 3], 0);
+    set_video_mode(7);  // not a mode: nothing happens
+    EXPECT_EQ(vga_current_view().mode, vga_mode::mode_320x200);
+}
