@@ -1,0 +1,39 @@
+// The music clock in virtual time: the song position and pattern row as heard.
+#include "core/display.h"
+#include "core/part_frame.h"
+#include "music/music.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
+
+TEST(music_clock, positions_last_2_56_seconds_and_rows_40_ms)
+{
+    machine_start_virtual(nullptr);
+    set_video_mode(1);
+    start_music();
+    const clock_time start = clock_now();
+    EXPECT_EQ(song_position(), 0);
+    EXPECT_EQ(pattern_row(), 0);
+    int16_t last_position = 0;
+    uint16_t last_row = 0;
+    clock_time row_16_times[4] = {};
+    while (clock_now() - start < static_cast<clock_time>(10.30e9)) {
+        wait_vsync();
+        const int16_t position = song_position();
+        const uint16_t row = pattern_row();
+        const double t = static_cast<double>(clock_now() - start) / 1e9;
+        if (position != last_position) {
+            EXPECT_EQ(position, last_position + 1);
+            EXPECT_LT(row, 2) << "a new position starts at row 0";
+            EXPECT_NEAR(t, 2.56 * position, 1.0 / 70 + 1e-3) << "position " << position;
+        }
+        if (position == 1 && row != last_row && row % 16 == 0)
+            row_16_times[row / 16] = clock_now();
+        last_position = position;
+        last_row = row;
+    }
+    EXPECT_EQ(last_position, 4);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_NEAR(static_cast<double>(row_16_times[i] - row_16_times[i - 1]) / 1e9, 0.64, 1.0 / 70);
+}
