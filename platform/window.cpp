@@ -2,17 +2,26 @@
 
 #include "keyboard.h"
 #include "machine.h"
+#include "scale.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
+// Two ways to the screen: the GPU through SDL's renderer, or, where the only OpenGL is a
+// software rasteriser (a machine without a GPU, Xvfb), the window's own framebuffer with the
+// scaling done here, which costs a fraction of what the rasteriser does.
 struct window_state {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;   // the framebuffer path
+    scale_plan plan;
+    SDL_Rect surface_frame{};         // where the border was last drawn
     SDL_Texture* picture = nullptr;   // the video memory through the DAC, one texel a pixel
     SDL_Texture* sharp = nullptr;     // the picture enlarged by whole multiples, nearest neighbour
     int picture_w = 0, picture_h = 0;
@@ -21,6 +30,9 @@ struct window_state {
     int display_hz = 0;
     int64_t last_slot = -1;           // the display refresh the last frame went out in
     bool swallowed[SDL_NUM_SCANCODES] = {};  // window keys whose release must not reach the port
+    // What the window shows now: a frame that looks the same is not drawn again.
+    std::vector<uint8_t> shown;
+    bool stale = true;
 };
 
 window_state win;
@@ -144,14 +156,21 @@ void ensure_textures(int w, int h, const SDL_Rect& picture)
     }
 }
 
+// The 256 colours the DAC shows, as 32-bit pixels of the given format.
+void make_colours(const vga_view& view, const SDL_PixelFormat* format, uint32_t* colours)
+{
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
+        colours[i] = format ? SDL_MapRGB(format, dac_to_8bit(e[0]), dac_to_8bit(e[1]), dac_to_8bit(e[2]))
+                            : 0xFF000000u | uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 |
+                                  dac_to_8bit(e[2]);
+    }
+}
+
 void upload(const vga_view& view)
 {
     uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
-        colours[i] = 0xFF000000u | uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 |
-                     dac_to_8bit(e[2]);
-    }
+    make_colours(view, nullptr, colours);
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(win.picture, nullptr, &texels, &pitch) != 0)
@@ -177,6 +196,73 @@ bool due_for_display()
     return true;
 }
 
+// True when the renderer draws through OpenGL on a software rasteriser.
+bool renderer_is_software_gl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return true;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || SDL_strcmp(info.name, "software") == 0)
+        return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using get_string = const unsigned char* (*)(unsigned int);
+    const auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = gl_get_string ? reinterpret_cast<const char*>(gl_get_string(0x1F01)) : nullptr;  // GL_RENDERER
+    if (!name)
+        return false;
+    return SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software") ||
+           SDL_strstr(name, "SWR");
+}
+
+void choose_presentation()
+{
+    const char* forced = SDL_getenv("DEMO_PRESENTATION");  // "gpu" or "framebuffer", for measuring
+    const bool want_framebuffer = forced && SDL_strcmp(forced, "framebuffer") == 0;
+    const bool want_gpu = forced && SDL_strcmp(forced, "gpu") == 0;
+    if (!want_framebuffer) {
+        win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
+        if (win.renderer && !want_gpu && renderer_is_software_gl(win.renderer)) {
+            SDL_DestroyRenderer(win.renderer);
+            win.renderer = nullptr;
+        }
+    }
+    if (!win.renderer)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+void present_framebuffer(const vga_view& view)
+{
+    win.surface = SDL_GetWindowSurface(win.window);
+    if (!win.surface || win.surface->format->BytesPerPixel != 4)
+        return;
+    SDL_Rect picture, frame;
+    layout(win.surface->w, win.surface->h, &picture, &frame);
+    if (SDL_memcmp(&frame, &win.surface_frame, sizeof frame) != 0) {
+        SDL_FillRect(win.surface, nullptr, SDL_MapRGB(win.surface->format, 0, 0, 0));
+        win.surface_frame = frame;
+    }
+    const uint8_t* border = view.dac + (view.border & view.pixel_mask) * 3;
+    const uint32_t border_colour =
+        SDL_MapRGB(win.surface->format, dac_to_8bit(border[0]), dac_to_8bit(border[1]), dac_to_8bit(border[2]));
+    const SDL_Rect ring[4] = {{frame.x, frame.y, frame.w, picture.y - frame.y},
+                              {frame.x, picture.y + picture.h, frame.w, frame.y + frame.h - picture.y - picture.h},
+                              {frame.x, picture.y, picture.x - frame.x, picture.h},
+                              {picture.x + picture.w, picture.y, frame.x + frame.w - picture.x - picture.w, picture.h}};
+    SDL_FillRects(win.surface, ring, 4, border_colour);
+
+    uint32_t colours[256];
+    make_colours(view, win.surface->format, colours);
+    plan_scale(win.plan, view.width, view.height, picture.w, picture.h);
+    if (SDL_MUSTLOCK(win.surface))
+        SDL_LockSurface(win.surface);
+    uint8_t* out = static_cast<uint8_t*>(win.surface->pixels) + picture.y * win.surface->pitch + picture.x * 4;
+    scale_indexed(win.plan, view.pixels, colours, out, win.surface->pitch);
+    if (SDL_MUSTLOCK(win.surface))
+        SDL_UnlockSurface(win.surface);
+    SDL_UpdateWindowSurface(win.window);
+}
+
 }  // namespace
 
 void window_open()
@@ -189,7 +275,7 @@ void window_open()
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         return;
-    win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    choose_presentation();
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
         win.display_hz = mode.refresh_rate;
@@ -197,6 +283,7 @@ void window_open()
 
 void window_close()
 {
+    win.stale = true;
     destroy_textures();
     if (win.renderer)
         SDL_DestroyRenderer(win.renderer);
@@ -204,12 +291,46 @@ void window_close()
         SDL_DestroyWindow(win.window);
     win.renderer = nullptr;
     win.window = nullptr;
+    win.surface = nullptr;
+    win.surface_frame = SDL_Rect{};
 }
+
+namespace {
+
+// Remembers the frame; false when the window already shows exactly this picture.
+bool frame_changed(const vga_view& view)
+{
+    const size_t pixels = static_cast<size_t>(view.width) * view.height;
+    const size_t size = pixels + 768 + 4;
+    bool same = !win.stale && win.shown.size() == size;
+    if (same) {
+        const uint8_t* p = win.shown.data();
+        same = std::memcmp(p, view.pixels, pixels) == 0 && std::memcmp(p + pixels, view.dac, 768) == 0 &&
+               p[pixels + 768] == view.border && p[pixels + 769] == view.pixel_mask &&
+               p[pixels + 770] == (view.width >> 8);
+    }
+    if (same)
+        return false;
+    win.shown.resize(size);
+    std::memcpy(win.shown.data(), view.pixels, pixels);
+    std::memcpy(win.shown.data() + pixels, view.dac, 768);
+    win.shown[pixels + 768] = view.border;
+    win.shown[pixels + 769] = view.pixel_mask;
+    win.shown[pixels + 770] = static_cast<uint8_t>(view.width >> 8);
+    win.stale = false;
+    return true;
+}
+
+}  // namespace
 
 void window_present(const vga_view& view)
 {
-    if (!win.renderer || view.width == 0 || !due_for_display())
+    if (!win.window || view.width == 0 || !frame_changed(view) || !due_for_display())
         return;
+    if (!win.renderer) {
+        present_framebuffer(view);
+        return;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(win.renderer, &w, &h);
     SDL_Rect picture, frame;
@@ -262,6 +383,8 @@ void window_pump_events()
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 machine_request_close();
+            else
+                win.stale = true;  // exposed, resized, moved: draw the next frame whatever it is
             break;
         default:
             break;

@@ -1,0 +1,28 @@
+// Crisp scaling of the emulated screen: nearest neighbour up to the largest whole multiple
+// that fits, then a smooth (bilinear) scale to the final size. Done in one pass: each output
+// pixel blends at most two source pixels a direction, and only where the enlarged pixels meet.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct scale_tap {
+    uint16_t first;   // source index
+    uint16_t second;  // source index, the neighbour blended in
+    uint16_t weight;  // of the second, 0..256
+};
+
+// The taps of one direction: `out` output pixels from `in` source pixels.
+std::vector<scale_tap> make_scale_taps(int in, int out);
+
+struct scale_plan {
+    int src_w = 0, src_h = 0, out_w = 0, out_h = 0;
+    std::vector<scale_tap> columns, rows;
+    std::vector<uint32_t> scaled_rows;  // each source row scaled across, src_h * out_w
+};
+
+void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h);
+
+// Scales palette-indexed pixels through `colours` (32-bit pixels, four 8-bit lanes) into
+// `out`, `pitch` bytes a row.
+void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out, int pitch);
