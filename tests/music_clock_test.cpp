@@ -37,3 +37,36 @@ TEST(music_clock, positions_last_2_56_seconds_and_rows_40_ms)
     for (int i = 1; i < 4; ++i)
         EXPECT_NEAR(static_cast<double>(row_16_times[i] - row_16_times[i - 1]) / 1e9, 0.64, 1.0 / 70);
 }
+
+TEST(music_clock, the_song_goes_back_to_the_restart_position_after_its_last_position)
+{
+    machine_start_virtual(nullptr);
+    set_video_mode(1);
+    start_music();
+    int16_t highest = 0;
+    while (song_position() != 0 || highest == 0) {
+        wait_vsync();
+        if (song_position() > highest)
+            highest = song_position();
+    }
+    EXPECT_EQ(highest, 201);
+    EXPECT_NEAR(static_cast<double>(clock_now()) / 1e9, 202 * 2.56, 0.05 + 0.02);
+}
+
+TEST(music_clock, a_window_opened_mid_position_lasts_more_than_3_and_at_most_4_positions)
+{
+    machine_start_virtual(nullptr);
+    set_video_mode(1);
+    start_music();
+    while (song_position() < 2 || pattern_row() < 20)
+        wait_vsync();
+    const clock_time opened = clock_now();
+    const uint8_t start = open_sync_window();
+    EXPECT_EQ(start, 2);
+    while (sync_window_open(start))
+        wait_vsync();
+    const double seconds = static_cast<double>(clock_now() - opened) / 1e9;
+    EXPECT_GT(seconds, 7.68);
+    EXPECT_LE(seconds, 10.24);
+    EXPECT_EQ(song_position(), 6);
+}

@@ -1,0 +1,140 @@
+// The music clock and its outputs with modules the test writes: the silent output in real
+// time, the stretches with interrupts disabled, virtual time, and the failure path.
+#include "core/display.h"
+#include "core/part_frame.h"
+#include "core/types.h"
+#include "data/resources.h"
+#include "music/music.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/sound.h"
+#include "support/test_module.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// This program's music module, in place of the show's: the tests choose its bytes before
+// the music starts (every module here has the same size; tempo and speed are header bytes).
+std::vector<uint8_t> module_bytes = make_test_module(2, 125);
+
+void use_module(const std::vector<uint8_t>& bytes)
+{
+    ASSERT_EQ(bytes.size(), module_bytes.size());
+    module_bytes = bytes;
+}
+
+// Rows since the music started, from the clock as the show reads it.
+int rows_played(int first_position)
+{
+    return (song_position() - first_position) * 64 + pattern_row();
+}
+
+void start_real_time_silent()
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // no audio device: the silent output
+    machine_start_real();
+    start_music();
+}
+
+}  // namespace
+
+// Declared in data/resources.h, which gives it external linkage.
+const resource music_module = {module_bytes.data(), static_cast<int32_t>(module_bytes.size())};
+
+TEST(music_output, test_module_rows_last_40_ms_and_positions_2_56_s_in_virtual_time)
+{
+    machine_start_virtual(nullptr);
+    start_music();
+    const clock_time start = clock_now();
+    clock_sleep_until(start);
+    int16_t position = 0;
+    uint16_t row = 0;
+    clock_time position_1 = -1, row_1 = -1;
+    while (clock_now() - start < 3000000000) {
+        wait_until_retrace();
+        wait_until_retrace_over();
+        if (row_1 < 0 && pattern_row() == 1)
+            row_1 = clock_now() - start;
+        if (position_1 < 0 && song_position() == 1)
+            position_1 = clock_now() - start;
+        position = song_position();
+        row = pattern_row();
+    }
+    EXPECT_NEAR(row_1 / 1e9, 0.040, 1.0 / 70);
+    EXPECT_NEAR(position_1 / 1e9, 2.56, 1.0 / 70);
+    EXPECT_EQ(position, 1);
+    EXPECT_GT(row, 10);
+}
+
+TEST(music_output, silent_output_advances_the_clock_in_real_time)
+{
+    // Tempo 250, speed 2: a row every 20 ms.
+    use_module(make_test_module(2, 250));
+    start_real_time_silent();
+    const clock_time start = clock_now();
+    while (clock_now() - start < 1500000000)
+        wait_vsync();
+    const double seconds = static_cast<double>(clock_now() - start) / 1e9;
+    const int rows = rows_played(0);
+    EXPECT_NEAR(rows, seconds / 0.020, 8) << "after " << seconds << " s";
+    stop_music();
+}
+
+TEST(music_output, stretches_with_interrupts_disabled_freeze_the_clock_and_never_starve_the_output)
+{
+    start_real_time_silent();
+    const uint64_t starved_before = sound_starved_count();
+    std::vector<uint8_t> frame(frame_allocation, 3);
+    int changed_inside = 0;
+    for (int step = 0; step < 900; ++step) {
+        // The credits' scroll step: the retrace wait and two copies with interrupts disabled.
+        disable_interrupts();
+        const int16_t position = song_position();
+        const uint16_t row = pattern_row();
+        wait_vsync();
+        std::memmove(frame.data(), frame.data() + 320, 63680);
+        changed_inside += song_position() != position || pattern_row() != row;
+        enable_interrupts();
+    }
+    EXPECT_EQ(changed_inside, 0);
+    EXPECT_EQ(sound_starved_count(), starved_before);
+    // 900 retraces at 70.086 Hz are 12.84 s: 321 rows of 40 ms.
+    EXPECT_NEAR(rows_played(0), 321, 8);
+    stop_music();
+}
+
+TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status_1)
+{
+    std::vector<uint8_t> broken(module_bytes.size(), 0x42);
+    std::memcpy(broken.data(), "Not a module at all", 19);
+    use_module(broken);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        machine_start_virtual(nullptr);
+        start_music();
+        _exit(99);  // not reached: start_music ends the program
+    }
+    close(out[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, "Driver error.\n");
+}
