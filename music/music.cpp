@@ -75,7 +75,9 @@ void start_music()
     md_device = 0;
     MikMod_RegisterLoader(&load_xm);
     register_output_drivers();
-    library_tick = MikMod_RegisterPlayer(music_tick);
+    const MikMod_player_t previous = MikMod_RegisterPlayer(music_tick);
+    if (previous != music_tick)  // started before in this process: keep the library's own
+        library_tick = previous;
     if (MikMod_Init("") != 0)
         fail_driver();
     driver_ready = true;

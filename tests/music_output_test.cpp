@@ -38,9 +38,11 @@ int rows_played(int first_position)
     return (song_position() - first_position) * 64 + pattern_row();
 }
 
-void start_real_time_silent()
+// "no-such-driver": no audio device, the silent output; "dummy": SDL's audio device that
+// plays to nothing, through the device output's callback.
+void start_real_time(const char* audio_driver)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // no audio device: the silent output
+    setenv("SDL_AUDIODRIVER", audio_driver, 1);
     machine_start_real();
     start_music();
 }
@@ -75,23 +77,26 @@ TEST(music_output, test_module_rows_last_40_ms_and_positions_2_56_s_in_virtual_t
     EXPECT_GT(row, 10);
 }
 
-TEST(music_output, silent_output_advances_the_clock_in_real_time)
+TEST(music_output, both_outputs_advance_the_clock_in_real_time)
 {
-    // Tempo 250, speed 2: a row every 20 ms.
-    use_module(make_test_module(2, 250));
-    start_real_time_silent();
-    const clock_time start = clock_now();
-    while (clock_now() - start < 1500000000)
-        wait_vsync();
-    const double seconds = static_cast<double>(clock_now() - start) / 1e9;
-    const int rows = rows_played(0);
-    EXPECT_NEAR(rows, seconds / 0.020, 8) << "after " << seconds << " s";
-    stop_music();
+    for (const char* driver : {"no-such-driver", "dummy"}) {
+        SCOPED_TRACE(driver);
+        // Tempo 250, speed 2: a row every 20 ms.
+        use_module(make_test_module(2, 250));
+        start_real_time(driver);
+        const clock_time start = clock_now();
+        while (clock_now() - start < 1500000000)
+            wait_vsync();
+        const double seconds = static_cast<double>(clock_now() - start) / 1e9;
+        // The device output publishes what is heard: up to a device buffer behind.
+        EXPECT_NEAR(rows_played(0), seconds / 0.020, 8) << "after " << seconds << " s";
+        stop_music();
+    }
 }
 
 TEST(music_output, stretches_with_interrupts_disabled_freeze_the_clock_and_never_starve_the_output)
 {
-    start_real_time_silent();
+    start_real_time("no-such-driver");
     const uint64_t starved_before = sound_starved_count();
     std::vector<uint8_t> frame(frame_allocation, 3);
     int changed_inside = 0;
