@@ -12,9 +12,11 @@
 
 namespace {
 
-// Held around every call the show makes into the library and around every block of mixing,
-// so the output's thread never mixes while the show starts or stops the player. The output
-// only ever tries it: a show that holds it never makes the audio device wait.
+// The mixer's own lock, held around every call the show makes into the library and around
+// every block of mixing, so the output's thread never mixes while the show starts or stops
+// the player. The output only ever tries it: a show that holds it never makes the audio device
+// wait. It also stands in for the library's lock, which the mixing thread must not take: the
+// library holds it while it starts and stops the audio device, which takes the device's lock.
 std::mutex mixer_lock;
 
 MODULE* module = nullptr;
@@ -52,9 +54,7 @@ int mix_music_block(int16_t* frames, int max_frames, sound_stamp* stamp)
     int count = tick_frames();
     if (count > max_frames)
         count = max_frames;
-    MikMod_Lock();
     VC_WriteBytes(reinterpret_cast<SBYTE*>(frames), static_cast<ULONG>(count) * 4);
-    MikMod_Unlock();
     *stamp = tick_stamp;
     return count;
 }
