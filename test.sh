@@ -20,4 +20,7 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_SANITIZE=threa
 cmake --build build-tsan -j "$jobs" --target music_tests music_output_tests
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure -R '^music')
 
+echo "== Fuzzing the PCX loader"
+tests/fuzz-pcx.sh 20
+
 echo "All tests passed."
