@@ -3,23 +3,39 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "pc.h"
+#include "png_file.h"
+#include "scale.h"
 #include "vga.h"
-
-#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+struct wav_file {
+    FILE* file = nullptr;
+    uint64_t frames = 0;
+};
+
+struct video_stream {
+    FILE* file = nullptr;
+    bool started = false;
+    clock_time start = 0;          // the first graphics frame's retrace
+    int64_t next = 0;              // the next video frame to write
+    scale_plan plan;
+    std::vector<uint32_t> pixels;
+};
 
 struct capture_state {
     bool active = false;
     capture_options options;
     FILE* log = nullptr;
-    FILE* wav = nullptr;
-    uint64_t wav_frames = 0;
+    wav_file wav;
+    wav_file video_audio;
+    video_stream video;
 };
 
 capture_state cap;
@@ -34,41 +50,6 @@ bool frame_selected(int64_t n)
         if (n >= range.first && n <= range.last)
             return true;
     return false;
-}
-
-void write_png(const char* path, const vga_view& view)
-{
-    FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path, std::strerror(errno));
-        std::exit(1);
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        std::fprintf(stderr, "demo-capture: failed writing %s\n", path);
-        std::exit(1);
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(view.width), static_cast<png_uint_32>(view.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[256];
-    for (int i = 0; i < 256; ++i) {
-        palette[i].red = dac_to_8bit(view.dac[i * 3]);
-        palette[i].green = dac_to_8bit(view.dac[i * 3 + 1]);
-        palette[i].blue = dac_to_8bit(view.dac[i * 3 + 2]);
-    }
-    png_set_PLTE(png, info, palette, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < view.height; ++y)
-        png_write_row(png, view.pixels + static_cast<size_t>(y) * view.width);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
-        std::fprintf(stderr, "demo-capture: failed writing %s\n", path);
-        std::exit(1);
-    }
 }
 
 void put_le(FILE* file, uint32_t value, int bytes)
@@ -147,6 +128,81 @@ bool parse_frame_list(const char* text, capture_options* options)
     }
 }
 
+namespace {
+
+void open_wav(wav_file& wav, const std::string& path)
+{
+    if (path.empty())
+        return;
+    wav.file = open_output(path);
+    write_wav_header(wav.file, 0);
+}
+
+void write_wav(wav_file& wav, const int16_t* frames, int count)
+{
+    if (!wav.file || count <= 0)
+        return;
+    // Little-endian 16-bit samples, written byte by byte so the file is the same on any host.
+    for (int i = 0; i < count * 2; ++i)
+        put_le(wav.file, static_cast<uint16_t>(frames[i]), 2);
+    wav.frames += static_cast<uint64_t>(count);
+}
+
+void write_wav_silence(wav_file& wav, uint64_t count)
+{
+    static const int16_t zeros[512] = {};
+    while (count > 0) {
+        const int n = count < 256 ? static_cast<int>(count) : 256;
+        write_wav(wav, zeros, n);
+        count -= static_cast<uint64_t>(n);
+    }
+}
+
+void close_wav(wav_file& wav)
+{
+    if (!wav.file)
+        return;
+    std::fseek(wav.file, 0, SEEK_SET);
+    write_wav_header(wav.file, wav.frames);
+    std::fclose(wav.file);
+    wav.file = nullptr;
+}
+
+// Video frame k is the picture in force at start + k periods of the 320x200 mode.
+clock_time video_frame_time(int64_t k)
+{
+    return cap.video.start + k * 359200 * 40000 / 1007;
+}
+
+void write_video_frames(const vga_view& view, clock_time shown_from, clock_time shown_until)
+{
+    video_stream& v = cap.video;
+    if (!v.started) {
+        v.started = true;
+        v.start = shown_from;
+        v.pixels.assign(static_cast<size_t>(cap.options.video_width) * cap.options.video_height, 0);
+    }
+    if (video_frame_time(v.next) >= shown_until)
+        return;
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
+        colours[i] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
+    }
+    const int w = cap.options.video_width, h = cap.options.video_height;
+    render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
+    for (; video_frame_time(v.next) < shown_until; ++v.next) {
+        // Written byte by byte as blue, green, red, 0 whatever the host's byte order.
+        for (uint32_t p : v.pixels) {
+            const uint8_t bytes[4] = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                                      static_cast<uint8_t>(p >> 16), 0};
+            std::fwrite(bytes, 1, 4, v.file);
+        }
+    }
+}
+
+}  // namespace
+
 void capture_start(const capture_options& options)
 {
     cap = capture_state{};
@@ -154,10 +210,10 @@ void capture_start(const capture_options& options)
     cap.options = options;
     if (!options.log_path.empty())
         cap.log = open_output(options.log_path);
-    if (!options.wav_path.empty()) {
-        cap.wav = open_output(options.wav_path);
-        write_wav_header(cap.wav, 0);
-    }
+    open_wav(cap.wav, options.wav_path);
+    open_wav(cap.video_audio, options.video_audio_path);
+    if (!options.video_path.empty())
+        cap.video.file = open_output(options.video_path);
 }
 
 void capture_retrace_began(int64_t n)
@@ -173,14 +229,21 @@ void capture_retrace_began(int64_t n)
 
 void capture_frame_complete(int64_t n)
 {
-    if (!cap.active || !frame_selected(n))
+    if (!cap.active)
         return;
     const vga_view view = vga_current_view();
     if (view.mode == vga_mode::text)
         return;
+    if (cap.video.file)
+        write_video_frames(view, vga_last_retrace_time(), vga_next_retrace_time());
+    if (!frame_selected(n))
+        return;
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06lld.png", cap.options.frame_dir.c_str(), static_cast<long long>(n));
-    write_png(path, view);
+    if (!write_screen_png(path, view)) {
+        std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path, std::strerror(errno));
+        std::exit(1);
+    }
 }
 
 void capture_log(const char* json_fields)
@@ -190,24 +253,25 @@ void capture_log(const char* json_fields)
     std::fprintf(cap.log, "{%s}\n", json_fields);
 }
 
+void capture_music_started()
+{
+    // The video's sound starts with its first frame: silence up to the music's first note.
+    if (!cap.video_audio.file || !cap.video.started)
+        return;
+    const clock_time lead = clock_now() - cap.video.start;
+    write_wav_silence(cap.video_audio, static_cast<uint64_t>(lead) * 44100 / 1000000000);
+}
+
 void capture_audio(const int16_t* frames, int count)
 {
-    if (!cap.wav || count <= 0)
-        return;
-    // Little-endian 16-bit samples, written byte by byte so the file is the same on any host.
-    for (int i = 0; i < count * 2; ++i)
-        put_le(cap.wav, static_cast<uint16_t>(frames[i]), 2);
-    cap.wav_frames += static_cast<uint64_t>(count);
+    write_wav(cap.wav, frames, count);
+    write_wav(cap.video_audio, frames, count);
 }
 
 void capture_silence(int count)
 {
-    static const int16_t zeros[512] = {};
-    while (count > 0) {
-        const int n = count < 256 ? count : 256;
-        capture_audio(zeros, n);
-        count -= n;
-    }
+    write_wav_silence(cap.wav, static_cast<uint64_t>(count));
+    write_wav_silence(cap.video_audio, static_cast<uint64_t>(count));
 }
 
 void capture_finish()
@@ -218,11 +282,12 @@ void capture_finish()
         std::fclose(cap.log);
         cap.log = nullptr;
     }
-    if (cap.wav) {
-        std::fseek(cap.wav, 0, SEEK_SET);
-        write_wav_header(cap.wav, cap.wav_frames);
-        std::fclose(cap.wav);
-        cap.wav = nullptr;
+    close_wav(cap.wav);
+    close_wav(cap.video_audio);
+    if (cap.video.file) {
+        if (std::fclose(cap.video.file) != 0)
+            std::fprintf(stderr, "demo-capture: failed writing the video stream\n");
+        cap.video.file = nullptr;
     }
     cap.active = false;
 }

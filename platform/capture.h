@@ -23,6 +23,10 @@ struct capture_options {
     std::vector<capture_range> frames;
     std::string log_path;                  // empty: no log
     std::string wav_path;                  // empty: no WAV
+    std::string video_path;                // empty: no video stream
+    int video_width = 960;
+    int video_height = 720;
+    std::string video_audio_path;          // the music as a WAV that starts with the video
     std::vector<capture_key> keys;
     int64_t stop_at = -1;                  // retrace at which the run is ended, -1: never
 };
@@ -34,6 +38,12 @@ void capture_start(const capture_options& options);
 void capture_retrace_began(int64_t n);
 void capture_frame_complete(int64_t n);
 void capture_log(const char* json_fields);   // the fields after "event" and "frame"
+// The video stream: raw 32-bit frames (bytes blue, green, red, 0: ffmpeg's bgr0) of the
+// screen as the window shows it, at the 320x200 mode's rate of 25,175,000 / 359,200 frames a
+// second, from the first frame in a graphics mode to the last.
+constexpr const char* capture_video_rate = "25175000/359200";
+
+void capture_music_started();
 void capture_audio(const int16_t* frames, int count);
 void capture_silence(int count);
 void capture_finish();

@@ -1,5 +1,7 @@
 #include "scale.h"
 
+#include "vga.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -71,4 +73,44 @@ void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colo
         for (int x = 0; x < w; ++x)
             dst[x] = blend(a[x], b[x], t.weight);
     }
+}
+
+void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame)
+{
+    const int by_width = static_cast<int>(w / (1.0 + 2.0 / 64));
+    const int by_height = static_cast<int>(h / (0.75 + 2.0 / 64));
+    const int pw = std::max(4, std::min(by_width, by_height));
+    const int ph = pw * 3 / 4;
+    const int b = std::max(1, pw / 64);
+    *picture = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+    *frame = {picture->x - b, picture->y - b, pw + 2 * b, ph + 2 * b};
+}
+
+namespace {
+
+void fill(uint8_t* out, int pitch, const screen_rect& r, uint32_t colour)
+{
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * pitch);
+        std::fill(row + r.x, row + r.x + r.w, colour);
+    }
+}
+
+}  // namespace
+
+void render_screen(const vga_view& view, scale_plan& plan, const uint32_t* colours, uint8_t* out, int w, int h,
+                   int pitch)
+{
+    screen_rect picture, frame;
+    fit_screen(w, h, &picture, &frame);
+    const uint32_t border = colours[view.border];  // the border goes through the DAC as a pixel does
+    const screen_rect ring[4] = {{frame.x, frame.y, frame.w, picture.y - frame.y},
+                                 {frame.x, picture.y + picture.h, frame.w, frame.y + frame.h - picture.y - picture.h},
+                                 {frame.x, picture.y, picture.x - frame.x, picture.h},
+                                 {picture.x + picture.w, picture.y, frame.x + frame.w - picture.x - picture.w,
+                                  picture.h}};
+    for (const screen_rect& r : ring)
+        fill(out, pitch, r, border);
+    plan_scale(plan, view.width, view.height, picture.w, picture.h);
+    scale_indexed(plan, view.pixels, colours, out + static_cast<ptrdiff_t>(picture.y) * pitch + picture.x * 4, pitch);
 }

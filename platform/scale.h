@@ -23,6 +23,20 @@ struct scale_plan {
 
 void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h);
 
+struct screen_rect {
+    int x, y, w, h;
+};
+
+// Where the picture goes in a w x h output: the largest 4:3 rectangle that fits with the
+// overscan border (1/64 of the picture's width) around it, centred.
+void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame);
+
+// Draws the border ring and the scaled picture of `view` into a 32-bit output of w x h
+// pixels (`pitch` bytes a row); `colours` are the 256 DAC colours as output pixels. What
+// lies outside the border is left as it is.
+void render_screen(const struct vga_view& view, scale_plan& plan, const uint32_t* colours, uint8_t* out, int w,
+                   int h, int pitch);
+
 // Scales palette-indexed pixels through `colours` (32-bit pixels, four 8-bit lanes) into
 // `out`, `pitch` bytes a row.
 void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out, int pitch);

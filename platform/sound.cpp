@@ -197,6 +197,8 @@ void sound_start(sound_mixer m)
         SDL_PauseAudioDevice(device, 0);
     } else if (output == output_kind::silent) {
         reset_stream(m);
+        if (clock_is_virtual())
+            capture_music_started();
         if (!clock_is_virtual()) {
             silent_running.store(true, std::memory_order_release);
             silent_thread = std::thread(run_silent_output);

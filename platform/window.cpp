@@ -118,23 +118,9 @@ void destroy_textures()
     win.picture_w = win.picture_h = win.sharp_w = win.sharp_h = 0;
 }
 
-// The monitor's picture area: the largest 4:3 rectangle that fits with the border around it.
-void layout(int w, int h, SDL_Rect* picture, SDL_Rect* frame)
-{
-    // The border is 1/64 of the picture's width on every side.
-    const int by_width = static_cast<int>(w / (1.0 + 2.0 / 64));
-    const int by_height = static_cast<int>(h / (0.75 + 2.0 / 64));
-    const int pw = std::max(4, std::min(by_width, by_height));
-    const int ph = pw * 3 / 4;
-    const int b = std::max(1, pw / 64);
-    picture->w = pw;
-    picture->h = ph;
-    picture->x = (w - pw) / 2;
-    picture->y = (h - ph) / 2;
-    *frame = {picture->x - b, picture->y - b, pw + 2 * b, ph + 2 * b};
-}
+SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
-void ensure_textures(int w, int h, const SDL_Rect& picture)
+void ensure_textures(int w, int h, const screen_rect& picture)
 {
     if (w != win.picture_w || h != win.picture_h) {
         destroy_textures();
@@ -236,28 +222,19 @@ void present_framebuffer(const vga_view& view)
     win.surface = SDL_GetWindowSurface(win.window);
     if (!win.surface || win.surface->format->BytesPerPixel != 4)
         return;
-    SDL_Rect picture, frame;
-    layout(win.surface->w, win.surface->h, &picture, &frame);
-    if (SDL_memcmp(&frame, &win.surface_frame, sizeof frame) != 0) {
+    screen_rect picture, frame;
+    fit_screen(win.surface->w, win.surface->h, &picture, &frame);
+    const SDL_Rect outline = to_sdl(frame);
+    if (SDL_memcmp(&outline, &win.surface_frame, sizeof outline) != 0) {
         SDL_FillRect(win.surface, nullptr, SDL_MapRGB(win.surface->format, 0, 0, 0));
-        win.surface_frame = frame;
+        win.surface_frame = outline;
     }
-    const uint8_t* border = view.dac + (view.border & view.pixel_mask) * 3;
-    const uint32_t border_colour =
-        SDL_MapRGB(win.surface->format, dac_to_8bit(border[0]), dac_to_8bit(border[1]), dac_to_8bit(border[2]));
-    const SDL_Rect ring[4] = {{frame.x, frame.y, frame.w, picture.y - frame.y},
-                              {frame.x, picture.y + picture.h, frame.w, frame.y + frame.h - picture.y - picture.h},
-                              {frame.x, picture.y, picture.x - frame.x, picture.h},
-                              {picture.x + picture.w, picture.y, frame.x + frame.w - picture.x - picture.w, picture.h}};
-    SDL_FillRects(win.surface, ring, 4, border_colour);
-
     uint32_t colours[256];
     make_colours(view, win.surface->format, colours);
-    plan_scale(win.plan, view.width, view.height, picture.w, picture.h);
     if (SDL_MUSTLOCK(win.surface))
         SDL_LockSurface(win.surface);
-    uint8_t* out = static_cast<uint8_t*>(win.surface->pixels) + picture.y * win.surface->pitch + picture.x * 4;
-    scale_indexed(win.plan, view.pixels, colours, out, win.surface->pitch);
+    render_screen(view, win.plan, colours, static_cast<uint8_t*>(win.surface->pixels), win.surface->w,
+                  win.surface->h, win.surface->pitch);
     if (SDL_MUSTLOCK(win.surface))
         SDL_UnlockSurface(win.surface);
     SDL_UpdateWindowSurface(win.window);
@@ -333,9 +310,10 @@ void window_present(const vga_view& view)
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(win.renderer, &w, &h);
-    SDL_Rect picture, frame;
-    layout(w, h, &picture, &frame);
-    ensure_textures(view.width, view.height, picture);
+    screen_rect picture_area, frame_area;
+    fit_screen(w, h, &picture_area, &frame_area);
+    const SDL_Rect picture = to_sdl(picture_area), frame = to_sdl(frame_area);
+    ensure_textures(view.width, view.height, picture_area);
     if (!win.picture)
         return;
     upload(view);

@@ -51,6 +51,10 @@ const char usage[] =
     "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all\n"
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
     "  --wav FILE          the music as heard, from the music start\n"
+    "  --video FILE        the screen as the window shows it, raw 32-bit frames (ffmpeg's\n"
+    "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
+    "  --video-size WxH    the video's size (default 960x720)\n"
+    "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
     "  --key FRAME:KEY     press KEY at the start of retrace FRAME, release it at the next\n"
     "  --key-down FRAME:KEY, --key-up FRAME:KEY  one half of that\n"
     "  --stop-at FRAME     leave through the exit path at retrace FRAME, as a window close\n"
@@ -138,6 +142,16 @@ int main(int argc, char** argv)
             options.log_path = value();
         } else if (arg == "--wav") {
             options.wav_path = value();
+        } else if (arg == "--video") {
+            options.video_path = value();
+        } else if (arg == "--video-size") {
+            const char* size = value();
+            if (std::sscanf(size, "%dx%d", &options.video_width, &options.video_height) != 2 ||
+                options.video_width < 64 || options.video_height < 48 || options.video_width > 7680 ||
+                options.video_height > 4320 || options.video_width % 2 || options.video_height % 2)
+                fail_usage("bad video size (even sizes from 64x48 to 7680x4320)", size);
+        } else if (arg == "--video-audio") {
+            options.video_audio_path = value();
         } else if (arg == "--key") {
             add_key(options, value(), true, true);
         } else if (arg == "--key-down") {

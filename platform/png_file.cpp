@@ -1,0 +1,82 @@
+#include "png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct png_writer {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
+bool open_png(png_writer& w, const char* path)
+{
+    w.file = std::fopen(path, "wb");
+    if (!w.file)
+        return false;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    w.info = png_create_info_struct(w.png);
+    return true;
+}
+
+bool close_png(png_writer& w, bool ok)
+{
+    png_destroy_write_struct(&w.png, &w.info);
+    return std::fclose(w.file) == 0 && ok;
+}
+
+}  // namespace
+
+bool write_screen_png(const char* path, const vga_view& view)
+{
+    png_writer w;
+    if (!open_png(w, path))
+        return false;
+    if (setjmp(png_jmpbuf(w.png)))
+        return close_png(w, false);
+    png_init_io(w.png, w.file);
+    png_set_compression_level(w.png, 3);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(view.width), static_cast<png_uint_32>(view.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i) {
+        palette[i].red = dac_to_8bit(view.dac[i * 3]);
+        palette[i].green = dac_to_8bit(view.dac[i * 3 + 1]);
+        palette[i].blue = dac_to_8bit(view.dac[i * 3 + 2]);
+    }
+    png_set_PLTE(w.png, w.info, palette, 256);
+    png_write_info(w.png, w.info);
+    for (int y = 0; y < view.height; ++y)
+        png_write_row(w.png, view.pixels + static_cast<size_t>(y) * view.width);
+    png_write_end(w.png, nullptr);
+    return close_png(w, true);
+}
+
+bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels)
+{
+    png_writer w;
+    if (!open_png(w, path))
+        return false;
+    if (setjmp(png_jmpbuf(w.png)))
+        return close_png(w, false);
+    png_init_io(w.png, w.file);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(w.png, w.info);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            row[x * 3] = static_cast<uint8_t>(p >> 16);
+            row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+            row[x * 3 + 2] = static_cast<uint8_t>(p);
+        }
+        png_write_row(w.png, row.data());
+    }
+    png_write_end(w.png, nullptr);
+    return close_png(w, true);
+}

@@ -1,0 +1,11 @@
+// PNG files of the emulated screen (through libpng).
+#pragma once
+
+#include "vga.h"
+
+#include <cstdint>
+
+// An 8-bit indexed PNG of the video memory, its palette the DAC expanded to 8 bits.
+bool write_screen_png(const char* path, const vga_view& view);
+// A truecolour PNG from 32-bit pixels 0x00RRGGBB.
+bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels);
