@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,8 @@ text_mask render_text(const std::string& text, const text_style& style)
     grey_image canvas = make_grey(static_cast<int>(text.size()) * (size + static_cast<int>(style.tracking) + 1) + 2 * margin,
                                   3 * size);
     const int baseline = 2 * size;
-    const FT_Int32 flags = FT_LOAD_RENDER | (style.hinted ? FT_LOAD_TARGET_NORMAL : FT_LOAD_NO_HINTING);
+    const FT_Int32 flags = style.hinted ? FT_LOAD_TARGET_NORMAL : FT_LOAD_NO_HINTING;
+    const FT_Pos extra = static_cast<FT_Pos>(std::lround(style.embolden * 128));
     long pen = static_cast<long>(margin) * 64;
     FT_UInt previous = 0;
     for (unsigned char ch : text) {
@@ -89,6 +91,11 @@ text_mask render_text(const std::string& text, const text_style& style)
         }
         if (FT_Load_Glyph(face, glyph, flags) == 0) {
             const FT_GlyphSlot slot = face->glyph;
+            if (extra && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+                FT_Outline_EmboldenXY(&slot->outline, extra, extra);
+                FT_Outline_Translate(&slot->outline, -extra / 2, -extra / 2);
+            }
+            FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
             draw_bitmap(canvas, slot->bitmap, static_cast<int>(std::lround(pen / 64.0)) + slot->bitmap_left,
                         baseline - slot->bitmap_top);
             pen += slot->advance.x + static_cast<long>(std::lround(style.tracking * 64));
@@ -127,6 +134,26 @@ text_mask render_text_smooth(const std::string& text, text_style style, int fact
     out.mask = shrink_grey(padded, factor);
     out.baseline = (large.baseline + top_pad) / factor;
     out.left = large.left / factor;
+    return out;
+}
+
+grey_image render_text_fitted(const std::string& text, text_style style, int factor, int width, int height)
+{
+    style.hinted = false;
+    width *= factor;
+    height *= factor;
+    style.pixel_height *= factor;
+    style.pixel_width = style.pixel_width ? style.pixel_width * factor : style.pixel_height;
+    style.tracking *= static_cast<float>(factor);
+    style.embolden *= static_cast<float>(factor);
+    text_mask drawn = render_text(text, style);
+    for (int round = 0; round < 3; ++round) {
+        style.pixel_height = std::max(1, static_cast<int>(std::lround(style.pixel_height * static_cast<float>(height) / drawn.mask.height)));
+        style.pixel_width = std::max(1, static_cast<int>(std::lround(style.pixel_width * static_cast<float>(width) / drawn.mask.width)));
+        drawn = render_text(text, style);
+    }
+    grey_image out = make_grey(width, height);
+    stamp_max(out, drawn.mask, (width - drawn.mask.width) / 2, (height - drawn.mask.height) / 2);
     return out;
 }
 

@@ -23,6 +23,7 @@ struct text_style {
     int pixel_width = 0;      // 0 = as tall as wide; otherwise the glyphs are stretched
     float tracking = 0;       // extra pixels between letters
     bool hinted = true;       // off for text drawn large and reduced afterwards
+    float embolden = 0;       // pixels of extra stroke weight on each side
 };
 
 // A line of text, anti-aliased, cropped to its ink; `baseline` is the baseline's row in it.
@@ -36,6 +37,10 @@ text_mask render_text(const std::string& text, const text_style& style);
 
 // Draws text supersampled `factor` times and reduced, for smooth edges at large sizes.
 text_mask render_text_smooth(const std::string& text, text_style style, int factor);
+
+// Draws text supersampled `factor` times, sized so that its ink fills width x height of the
+// reduced image (stretched as needed), as an unreduced mask.
+grey_image render_text_fitted(const std::string& text, text_style style, int factor, int width, int height);
 
 // Stamps the mask with its ink centred on column `centre_x` and its baseline on row `baseline`.
 void place_centred(grey_image& target, const text_mask& text, int centre_x, int baseline);
