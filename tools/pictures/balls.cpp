@@ -23,8 +23,8 @@ float sphere_shade(int x, int y, float centre, float radius)
     const float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
     // Blinn highlight: the half vector between the light and the viewer (0, 0, 1).
     const float hl = std::sqrt(lx * lx + ly * ly + (lz + 1) * (lz + 1));
-    const float spec = std::pow(std::max(0.0f, (nx * lx + ny * ly + nz * (lz + 1)) / hl), 28.0f);
-    return clamp01(0.08f + 0.72f * diffuse + 0.45f * spec);
+    const float shine = std::pow(std::max(0.0f, (nx * lx + ny * ly + nz * (lz + 1)) / hl), 28.0f);
+    return clamp01(0.08f + 0.72f * diffuse + 0.45f * shine);
 }
 
 }  // namespace
