@@ -49,7 +49,7 @@ float metal_shade(const grey_image& height, int x, int y)
     const float shine = highlight_light(n, -1, -1.2f, 0.8f, 10);
     const float v = clamp01(static_cast<float>(y - name_top) / (logo_height - name_top));
     const float sheen = 0.12f * (1 - v);
-    return clamp01(0.5f * diffuse * diffuse * diffuse + 0.7f * shine + sheen - 0.08f);
+    return clamp01(0.6f * diffuse * diffuse * diffuse + 0.9f * shine + sheen + 0.04f);
 }
 
 // Error diffusion of brightness units (value v >= 2 shows v - 1 units, 0 shows none) inside
