@@ -1,0 +1,179 @@
+// The wipe picture: a volcano erupting at night in sixteen colours. Values 6 and 15 are the
+// two reds the part pulses, so they lie only on the lava, which then seems to flow and glow.
+#include "pictures.h"
+#include "quantise.h"
+#include "raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum wipe_colour : uint8_t {
+    black = 0, sky_top = 1, sky = 2, sky_low = 3, glow = 4, far_hills = 5, lava_a = 6, orange = 7,
+    yellow = 8, rock = 9, rock_lit = 10, smoke = 11, smoke_lit = 12, white_hot = 13, ember = 14, lava_b = 15,
+};
+
+const int entries[16][3] = {
+    {0, 0, 0},     {2, 2, 11},   {6, 5, 19},   {14, 7, 25}, {31, 10, 24}, {9, 5, 12},  {50, 0, 0},  {63, 31, 0},
+    {63, 55, 15},  {5, 3, 4},    {24, 8, 6},   {17, 13, 18}, {36, 16, 16}, {63, 62, 56}, {33, 3, 0}, {63, 0, 0},
+};
+
+constexpr int crater_x = 158;
+constexpr int crater_y = 62;
+
+// The volcano's surface row at a column: a cone with a rough ridge and a notched crater.
+float slope_top(int x)
+{
+    const float d = std::abs(static_cast<float>(x - crater_x));
+    const float rough = 6 * (fractal_noise(x / 9.0f, 3.5f, 3, 41) - 0.5f);
+    if (d < 18)
+        return crater_y + 2 + rough * 0.3f;
+    return crater_y + (d - 18) * 0.62f + (d - 18) * (d - 18) * 0.0009f + rough;
+}
+
+// Lava streams: their centre column at a row, each leaving the crater's rim and winding
+// down the flank into the river.
+float stream_centre(int stream, float y)
+{
+    static const float start[4] = {-14, -5, 6, 15};
+    static const float drift[4] = {-0.95f, -0.28f, 0.35f, 1.05f};
+    const float t = y - crater_y;
+    return crater_x + start[stream] + drift[stream] * t + 4.5f * std::sin(t / (9.0f + stream) + stream * 1.7f);
+}
+
+float stream_width(float y) { return 1.6f + (y - crater_y) * 0.035f; }
+
+// 0 outside the lava, up to 1 in the middle of a stream or of the river.
+float lava_heat(int x, int y)
+{
+    float heat = 0;
+    const float fy = static_cast<float>(y);
+    if (y > crater_y && y < 176)
+        for (int s = 0; s < 4; ++s) {
+            const float d = std::abs(x - stream_centre(s, fy)) / stream_width(fy);
+            heat = std::max(heat, 1 - d);
+        }
+    // The river along the foot of the mountain, flowing to both sides.
+    const float river_centre = 170 + 3 * std::sin(x / 23.0f);
+    heat = std::max(heat, 1 - std::abs(fy - river_centre) / 5.5f);
+    // The lava lake in the crater.
+    const float lake = 1 - std::hypot((x - crater_x) / 16.0f, (fy - crater_y - 2) / 3.0f);
+    return std::max(heat, lake);
+}
+
+uint8_t lava_colour(float heat, int x, int y)
+{
+    if (heat > 0.82f)
+        return yellow;
+    if (heat > 0.55f)
+        return orange;
+    // The cooler crust in bands that alternate along the flow.
+    const float flow = fractal_noise(x / 5.0f, y / 2.5f, 2, 77);
+    return flow > 0.5f ? lava_b : lava_a;
+}
+
+uint8_t sky_colour(int x, int y)
+{
+    const float v = static_cast<float>(y) / 200.0f;
+    const float dx = (x - crater_x) / 140.0f;
+    const float dy = (y - crater_y) / 80.0f;
+    const float glow_level = 1.4f * std::exp(-(dx * dx + dy * dy));
+    const float level = std::min(3.0f, v * 3.4f + glow_level);
+    static const uint8_t ramp[4] = {sky_top, sky, sky_low, glow};
+    return ramp[std::clamp(dither_level(level, x, y), 0, 3)];
+}
+
+// The plume of smoke billowing up from the crater and bending away to the right, lit red
+// from below; thin smoke lets the sky through.
+uint8_t smoke_colour(int x, int y, uint8_t behind)
+{
+    const float rise = static_cast<float>(crater_y - y);
+    if (rise < -1)
+        return behind;
+    const float centre = crater_x + 0.25f * rise + 0.011f * rise * rise;
+    const float spread = 7 + rise * 0.65f;
+    const float cone = 1 - std::abs(x - centre) / spread;
+    const float billow = fractal_noise(x / 16.0f, y / 12.0f, 4, 5) - 0.5f;
+    const float density = 1.3f * cone + 1.4f * billow - rise / 240.0f;
+    if (dither_level(density * 2.5f, x, y) < 1)
+        return behind;
+    const float lit = std::exp(-rise / 22.0f) + 0.7f * (fractal_noise(x / 8.0f, y / 7.0f, 3, 9) - 0.5f);
+    if (lit > 0.75f)
+        return ember;
+    return dither_level(lit * 2.2f, x, y) >= 1 ? smoke_lit : smoke;
+}
+
+uint8_t rock_colour(int x, int y)
+{
+    // Rock near the lava catches its glow.
+    float near = 0;
+    for (int d = 1; d <= 6 && near == 0; ++d)
+        if (lava_heat(x - d, y) > 0 || lava_heat(x + d, y) > 0 || lava_heat(x, y - d) > 0)
+            near = 1 - d / 7.0f;
+    const float texture = fractal_noise(x / 4.0f, y / 4.0f, 3, 23);
+    if (near > 0 && dither_level(near * 1.4f + texture - 0.6f, x, y) >= 1)
+        return rock_lit;
+    return texture > 0.72f ? far_hills : rock;
+}
+
+bool is_star(int x, int y)
+{
+    const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+    return y < 110 && (h * 2654435761u >> 24) < 3;
+}
+
+// Glowing cinders thrown up from the crater on arcs.
+uint8_t cinder_at(int x, int y)
+{
+    for (int i = 0; i < 90; ++i) {
+        const float a = -1.2f + 2.4f * value_noise(i * 3.1f, 0.5f, 61);
+        const float speed = 40 + 55 * value_noise(i * 1.7f, 2.5f, 62);
+        const float t = 0.2f + 0.8f * value_noise(i * 2.3f, 4.5f, 63);
+        const int cx = static_cast<int>(crater_x + std::sin(a) * speed * t);
+        const int cy = static_cast<int>(crater_y - std::cos(a) * speed * t * 1.1f + 28 * t * t);
+        if (cx == x && cy == y)
+            return static_cast<uint8_t>(i % 3 == 0 ? yellow : i % 3 == 1 ? orange : ember);
+    }
+    return 255;
+}
+
+uint8_t scene_colour(int x, int y)
+{
+    const float far_ridge = 128 + 10 * fractal_noise(x / 40.0f, 1.5f, 4, 31) + 8 * std::sin(x / 50.0f);
+    const float foreground = 182 + 10 * fractal_noise(x / 25.0f, 7.5f, 4, 33) - 8 * std::sin(x / 70.0f + 1);
+    if (y >= foreground) {
+        // The near shore, its rim lit by the river and fading into the dark.
+        const float lit = std::exp(-(y - foreground) / 5.0f) + 0.5f * (fractal_noise(x / 5.0f, y / 3.0f, 2, 35) - 0.5f);
+        const int level = dither_level(lit * 2.2f, x, y);
+        return level >= 2 ? rock_lit : level == 1 ? rock : black;
+    }
+    const float heat = lava_heat(x, y);
+    if (y >= slope_top(x) || (heat > 0 && y > crater_y - 2)) {
+        if (heat > 0)
+            return lava_colour(heat, x, y);
+        return rock_colour(x, y);
+    }
+    const uint8_t cinder = cinder_at(x, y);
+    if (cinder != 255)
+        return cinder;
+    uint8_t behind = sky_colour(x, y);
+    if (y >= far_ridge)
+        behind = far_hills;
+    else if (is_star(x, y))
+        behind = white_hot;
+    return smoke_colour(x, y, behind);
+}
+
+}  // namespace
+
+pcx_image make_wipe_picture()
+{
+    pcx_image image = make_blank_picture();
+    for (int i = 0; i < 16; ++i)
+        set_dac_entry(image, i, entries[i][0], entries[i][1], entries[i][2]);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            image.pixels[static_cast<size_t>(y) * 320 + x] = scene_colour(x, y);
+    return image;
+}
