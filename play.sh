@@ -2,5 +2,5 @@
 # Builds the show (installing what it needs first) and starts it in a window.
 set -eu
 cd "$(dirname "$0")"
-scripts/setup.sh build -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
+TARGETS="demo demo-vga" scripts/setup.sh build
 exec build/programs/demo "$@"

@@ -6,7 +6,7 @@ set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 output="$(pwd)/${1:-quobind.mp4}"
 [ $# -gt 0 ] && shift
-"$here/scripts/setup.sh" "$here/build" -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
+TARGETS=demo-capture "$here/scripts/setup.sh" "$here/build"
 command -v ffmpeg > /dev/null || { echo "record.sh needs ffmpeg (apt-get install ffmpeg)"; exit 1; }
 
 work="$(mktemp -d)"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the project needs that are missing (with sudo when not root),
 # then configures and builds the tree: scripts/setup.sh BUILD_DIR [CMAKE OPTIONS...]
+# TARGETS="a b" builds only those targets.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,11 @@ fi
 build_dir="$1"
 shift
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$build_dir.configure.log" 2>&1 ||
-    { cat "$build_dir.configure.log"; exit 1; }
-cmake --build "$build_dir" -j "$jobs"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_TESTS=ON -DDEMO_BENCHMARKS=ON "$@" \
+    > "$build_dir.configure.log" 2>&1 || { cat "$build_dir.configure.log"; exit 1; }
+if [ -n "${TARGETS:-}" ]; then
+    # shellcheck disable=SC2086
+    cmake --build "$build_dir" -j "$jobs" --target $TARGETS
+else
+    cmake --build "$build_dir" -j "$jobs"
+fi
