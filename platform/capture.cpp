@@ -7,6 +7,7 @@
 #include "scale.h"
 #include "vga.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +30,17 @@ struct video_stream {
     std::vector<uint32_t> pixels;
 };
 
+// Tiles of 320x240, each a frame as the window shows it.
+struct contact_sheet {
+    static constexpr int tile_w = 320, tile_h = 240;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    scale_plan plan;
+};
+
 struct capture_state {
     bool active = false;
+    contact_sheet sheet;
     capture_options options;
     FILE* log = nullptr;
     wav_file wav;
@@ -201,6 +211,36 @@ void write_video_frames(const vga_view& view, clock_time shown_from, clock_time 
     }
 }
 
+void start_sheet()
+{
+    contact_sheet& sheet = cap.sheet;
+    const int tiles = static_cast<int>(cap.options.sheet_frames.size());
+    const int columns = std::max(1, cap.options.sheet_columns);
+    sheet.width = columns * contact_sheet::tile_w;
+    sheet.height = (tiles + columns - 1) / columns * contact_sheet::tile_h;
+    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 0);
+}
+
+void add_to_sheet(int64_t n, const vga_view& view)
+{
+    const std::vector<int64_t>& frames = cap.options.sheet_frames;
+    contact_sheet& sheet = cap.sheet;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i] != n)
+            continue;
+        uint32_t colours[256];
+        for (int c = 0; c < 256; ++c) {
+            const uint8_t* e = view.dac + (c & view.pixel_mask) * 3;
+            colours[c] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
+        }
+        const int columns = std::max(1, cap.options.sheet_columns);
+        const int x = static_cast<int>(i) % columns * contact_sheet::tile_w;
+        const int y = static_cast<int>(i) / columns * contact_sheet::tile_h;
+        uint8_t* tile = reinterpret_cast<uint8_t*>(sheet.pixels.data() + static_cast<size_t>(y) * sheet.width + x);
+        render_screen(view, sheet.plan, colours, tile, contact_sheet::tile_w, contact_sheet::tile_h, sheet.width * 4);
+    }
+}
+
 }  // namespace
 
 void capture_start(const capture_options& options)
@@ -214,6 +254,8 @@ void capture_start(const capture_options& options)
     open_wav(cap.video_audio, options.video_audio_path);
     if (!options.video_path.empty())
         cap.video.file = open_output(options.video_path);
+    if (!options.sheet_path.empty())
+        start_sheet();
 }
 
 void capture_retrace_began(int64_t n)
@@ -236,6 +278,7 @@ void capture_frame_complete(int64_t n)
         return;
     if (cap.video.file)
         write_video_frames(view, vga_last_retrace_time(), vga_next_retrace_time());
+    add_to_sheet(n, view);
     if (!frame_selected(n))
         return;
     char path[4096];
@@ -284,6 +327,9 @@ void capture_finish()
     }
     close_wav(cap.wav);
     close_wav(cap.video_audio);
+    if (!cap.options.sheet_path.empty() &&
+        !write_rgb_png(cap.options.sheet_path.c_str(), cap.sheet.width, cap.sheet.height, cap.sheet.pixels.data()))
+        std::fprintf(stderr, "demo-capture: cannot write %s\n", cap.options.sheet_path.c_str());
     if (cap.video.file) {
         if (std::fclose(cap.video.file) != 0)
             std::fprintf(stderr, "demo-capture: failed writing the video stream\n");

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,8 @@ const char usage[] =
     "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
     "  --video-size WxH    the video's size (default 960x720)\n"
     "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
+    "  --contact-sheet FILE  a PNG of one frame of every part, 3/5 of the way through it,\n"
+    "                      four to a row, each as the window shows it (runs the show twice)\n"
     "  --key FRAME:KEY     press KEY at the start of retrace FRAME, release it at the next\n"
     "  --key-down FRAME:KEY, --key-up FRAME:KEY  one half of that\n"
     "  --stop-at FRAME     leave through the exit path at retrace FRAME, as a window close\n"
@@ -96,6 +101,50 @@ const named_part* find_part(const char* name)
         if (std::strcmp(part.name, name) == 0)
             return &part;
     return nullptr;
+}
+
+// The frames where each part begins, and where the show ends, from a first run of the show
+// in a child process with only a log.
+std::vector<int64_t> find_part_frames(bool no_title)
+{
+    char log_path[] = "/tmp/demo-capture-log-XXXXXX";
+    const int fd = mkstemp(log_path);
+    if (fd < 0)
+        fail_usage("cannot make a temporary file", nullptr);
+    close(fd);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        capture_options first;
+        first.log_path = log_path;
+        machine_start_virtual(&first);
+        if (no_title)
+            run_demo_vga();
+        run_demo();
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<int64_t> frames;
+    FILE* log = std::fopen(log_path, "r");
+    for (char line[1024]; log && std::fgets(line, sizeof line, log);) {
+        if (!std::strstr(line, "\"event\":\"part\"") && !std::strstr(line, "\"event\":\"exit\""))
+            continue;
+        if (const char* frame = std::strstr(line, "\"frame\":"))
+            frames.push_back(std::strtoll(frame + 8, nullptr, 10));
+    }
+    if (log)
+        std::fclose(log);
+    std::remove(log_path);
+    return frames;
+}
+
+std::vector<int64_t> choose_sheet_frames(bool no_title)
+{
+    const std::vector<int64_t> starts = find_part_frames(no_title);
+    std::vector<int64_t> chosen;
+    for (size_t i = 0; i + 1 < starts.size(); ++i)
+        chosen.push_back(starts[i] + (starts[i + 1] - starts[i]) * 3 / 5);
+    return chosen;
 }
 
 [[noreturn]] void run_one_part(const named_part& part)
@@ -152,6 +201,8 @@ int main(int argc, char** argv)
                 fail_usage("bad video size (even sizes from 64x48 to 7680x4320)", size);
         } else if (arg == "--video-audio") {
             options.video_audio_path = value();
+        } else if (arg == "--contact-sheet") {
+            options.sheet_path = value();
         } else if (arg == "--key") {
             add_key(options, value(), true, true);
         } else if (arg == "--key-down") {
@@ -173,6 +224,11 @@ int main(int argc, char** argv)
     if (frames_given != !options.frame_dir.empty())
         fail_usage("--out and --frames go together", nullptr);
 
+    if (!options.sheet_path.empty()) {
+        if (part)
+            fail_usage("--contact-sheet shows the whole show, not one part", nullptr);
+        options.sheet_frames = choose_sheet_frames(no_title);
+    }
     machine_start_virtual(&options);
     if (part)
         run_one_part(*part);
