@@ -113,3 +113,16 @@ TEST(picture_parts, a_key_ends_the_credits_at_the_next_line_boundary)
         EXPECT_EQ(run.first("exit").frame, c.exit);
     }
 }
+
+TEST(picture_parts, the_credits_hold_the_music_clock_only_inside_their_steps)
+{
+    // Each step keeps the clock still from before its retrace wait until its copies are done;
+    // between steps it catches up, so over the 900 retraces (12.84 s) the show sees the music
+    // move on by 321 rows of 40 ms, as it was heard.
+    const capture_run run = run_capture({"--no-title"});
+    const log_event& credits = run.first("part", "credits_scroller");
+    const log_event& blur = run.first("part", "final_blur");
+    EXPECT_EQ(blur.frame - credits.frame, 900);
+    auto rows = [](const log_event& e) { return e.number("song_position") * 64 + e.number("pattern_row"); };
+    EXPECT_NEAR(static_cast<double>(rows(blur) - rows(credits)), 900 / 70.086 / 0.04, 1.0);
+}
