@@ -1,5 +1,7 @@
 // The title picture: 640x480 in 256 colours, faded in from black, held for 256 retraces and
 // faded out, before the music starts. Only in demo.
+#include "parts/title_picture.h"
+
 #include "core/display.h"
 #include "core/part_frame.h"
 #include "core/pcx.h"

@@ -1,0 +1,14 @@
+// The credits scroller's text and its line drawer, for the part and its tests.
+#pragma once
+
+#include <cstdint>
+
+constexpr int credits_lines = 50;
+constexpr int credits_line_bytes = 32;   // 31 characters and a terminating zero
+
+extern const char credits_text[credits_lines][credits_line_bytes];
+
+// Draws one line of text with the font's 8x16 letters into the scroll buffer, glyph tops at
+// `row`; character i at columns 38 + 8i .. 45 + 8i. A line starting with '*' draws nothing
+// and marks the end of the text.
+void draw_text_line(const char* line, uint8_t row);
