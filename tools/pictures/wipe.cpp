@@ -119,7 +119,7 @@ uint8_t rock_colour(int x, int y)
 
 bool is_star(int x, int y)
 {
-    const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+    const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
     return y < 110 && (h * 2654435761u >> 24) < 3;
 }
 
