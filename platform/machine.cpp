@@ -3,6 +3,7 @@
 #include "capture.h"
 #include "keyboard.h"
 #include "pc.h"
+#include "png_file.h"
 #include "sound.h"
 #include "vga.h"
 #include "window.h"
@@ -104,6 +105,24 @@ void machine_sleep_until(clock_time t)
 }
 
 void machine_request_close() { close_requested.store(true); }
+
+void machine_screenshot()
+{
+    const vga_view view = vga_current_view();
+    if (view.mode == vga_mode::text)
+        return;
+    // The first free name; an existing file is never replaced.
+    for (int n = 1; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "quobind-%03d.png", n);
+        if (FILE* existing = std::fopen(name, "rb")) {
+            std::fclose(existing);
+            continue;
+        }
+        write_screen_png(name, view);
+        return;
+    }
+}
 
 void machine_retrace_began(int64_t n)
 {

@@ -20,6 +20,8 @@ void machine_touch();
 // The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
 void machine_wait_point();
 void machine_sleep_until(clock_time t);
+// Writes what is on the screen to quobind-NNN.png in the current directory.
+void machine_screenshot();
 // Asks the show to leave through its exit path at the next touch point (async-signal-safe).
 void machine_request_close();
 

@@ -100,10 +100,10 @@ void toggle_fullscreen()
     SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
-// Alt+Enter and F11 belong to the window, not to the show.
+// Alt+Enter, F11 and the screenshot key F12 belong to the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
-    if (key.keysym.scancode == SDL_SCANCODE_F11)
+    if (key.keysym.scancode == SDL_SCANCODE_F11 || key.keysym.scancode == SDL_SCANCODE_F12)
         return true;
     return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
 }
@@ -345,7 +345,9 @@ void window_pump_events()
         case SDL_KEYUP: {
             const SDL_Scancode code = event.key.keysym.scancode;
             if (event.type == SDL_KEYDOWN && is_window_key(event.key)) {
-                if (!event.key.repeat)
+                if (!event.key.repeat && code == SDL_SCANCODE_F12)
+                    machine_screenshot();
+                else if (!event.key.repeat)
                     toggle_fullscreen();
                 win.swallowed[code] = true;
                 break;
