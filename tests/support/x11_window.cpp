@@ -1,0 +1,76 @@
+// Finds the show's window on an X display and closes it the way a window manager would, for
+// the tests that run the show in real time under Xvfb:
+//   x11-window size NAME SECONDS   waits for a window called NAME, prints WIDTHxHEIGHT
+//   x11-window close NAME          asks it to close (WM_DELETE_WINDOW)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+Window find_window(Display* display, Window root, const char* name)
+{
+    char* window_name = nullptr;
+    if (XFetchName(display, root, &window_name) && window_name) {
+        const bool match = std::strcmp(window_name, name) == 0;
+        XFree(window_name);
+        if (match)
+            return root;
+    }
+    Window parent = 0, top = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &top, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = find_window(display, children[i], name);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 2;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 3;
+    const char* command = argv[1];
+    const char* name = argv[2];
+    const double seconds = argc > 3 ? std::atof(argv[3]) : 0;
+    Window window = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!(window = find_window(display, DefaultRootWindow(display), name)) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!window)
+        return 1;
+    if (std::strcmp(command, "size") == 0) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        std::printf("%dx%d\n", attributes.width, attributes.height);
+    } else if (std::strcmp(command, "close") == 0) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+    } else {
+        return 2;
+    }
+    XCloseDisplay(display);
+    return 0;
+}
