@@ -14,11 +14,11 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/setup.sh build-asan -DDEMO_SANITIZE=address -DDEMO_BENCHMARKS=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -j "$jobs" --output-on-failure)
 
-echo "== ThreadSanitizer: the music clock and the sound output"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_SANITIZE=thread -DDEMO_BENCHMARKS=OFF \
-    > build-tsan.configure.log 2>&1 || { cat build-tsan.configure.log; exit 1; }
-cmake --build build-tsan -j "$jobs" --target music_tests music_output_tests
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure -R '^music')
+echo "== ThreadSanitizer: the music clock, the sound outputs, the show in real time and captured"
+TARGETS="music_tests music_output_tests realtime_tests show_tests demo demo-vga demo-capture x11-window" \
+    scripts/setup.sh build-tsan -DDEMO_SANITIZE=thread -DDEMO_BENCHMARKS=OFF
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure \
+    -R '^(music|realtime|show[.]both)')
 
 echo "== Fuzzing the PCX loader"
 tests/fuzz-pcx.sh 20

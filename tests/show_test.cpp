@@ -186,3 +186,12 @@ TEST(show, captures_are_the_same_on_every_run_and_the_music_is_heard)
     }
     EXPECT_GT(loud, 10000);
 }
+
+TEST(show, the_normal_end_leaves_no_leak)
+{
+    // In the AddressSanitizer build LeakSanitizer checks the whole show's end; a leak would
+    // change the exit status.
+    const capture_run run = run_capture({}, "ASAN_OPTIONS=detect_leaks=1");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.first("exit").text("reason"), "end");
+}
