@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -242,16 +244,28 @@ void present_framebuffer(const vga_view& view)
 
 }  // namespace
 
+namespace {
+
+// Without a window the show cannot be watched: say so and end, as the other failures do.
+[[noreturn]] void fail_without_window()
+{
+    std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+    std::fflush(stdout);
+    std::_Exit(1);  // the music's thread may be running: leave without running destructors
+}
+
+}  // namespace
+
 void window_open()
 {
     if (win.window)
         return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return;
+        fail_without_window();
     win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
-        return;
+        fail_without_window();
     choose_presentation();
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
