@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -203,11 +204,27 @@ bool renderer_is_software_gl(SDL_Renderer* renderer)
            SDL_strstr(name, "SWR");
 }
 
+// False when the machine plainly has no GPU to render with: on Linux, no render node. Then
+// OpenGL could only be a software rasteriser, and loading one only to find that out costs
+// more memory than the whole show.
+bool may_have_gpu()
+{
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 void choose_presentation()
 {
     const char* forced = SDL_getenv("DEMO_PRESENTATION");  // "gpu" or "framebuffer", for measuring
-    const bool want_framebuffer = forced && SDL_strcmp(forced, "framebuffer") == 0;
     const bool want_gpu = forced && SDL_strcmp(forced, "gpu") == 0;
+    const bool want_framebuffer = (forced && SDL_strcmp(forced, "framebuffer") == 0) || (!want_gpu && !may_have_gpu());
     if (!want_framebuffer) {
         win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED);
         if (win.renderer && !want_gpu && renderer_is_software_gl(win.renderer)) {
