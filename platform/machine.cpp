@@ -5,6 +5,7 @@
 #include "pc.h"
 #include "png_file.h"
 #include "sound.h"
+#include "stats.h"
 #include "vga.h"
 #include "window.h"
 
@@ -90,6 +91,8 @@ void machine_touch()
 
 void machine_wait_point()
 {
+    if (!virtual_time)
+        stats_waits(clock_now());
     polls_since_wait = 0;
     machine_touch();
     advance(clock_now());
@@ -102,6 +105,8 @@ void machine_sleep_until(clock_time t)
     const clock_time now = clock_now();
     advance(now > t ? now : t);
     machine_touch();
+    if (!virtual_time)
+        stats_woke(clock_now());
 }
 
 void machine_request_close() { close_requested.store(true); }
@@ -193,6 +198,7 @@ void dos_exit(int status)
     if (!virtual_time) {
         window_shutdown();
         SDL_Quit();
+        stats_report();
     }
     std::exit(status);
 }

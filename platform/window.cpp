@@ -3,6 +3,7 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "scale.h"
+#include "stats.h"
 
 #include <SDL.h>
 
@@ -329,16 +330,8 @@ bool frame_changed(const vga_view& view)
     return true;
 }
 
-}  // namespace
-
-void window_present(const vga_view& view)
+void present_with_renderer(const vga_view& view)
 {
-    if (!win.window || view.width == 0 || !frame_changed(view) || !due_for_display())
-        return;
-    if (!win.renderer) {
-        present_framebuffer(view);
-        return;
-    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(win.renderer, &w, &h);
     screen_rect picture_area, frame_area;
@@ -362,6 +355,20 @@ void window_present(const vga_view& view)
         SDL_RenderCopy(win.renderer, win.picture, nullptr, &picture);
     }
     SDL_RenderPresent(win.renderer);
+}
+
+}  // namespace
+
+void window_present(const vga_view& view)
+{
+    if (!win.window || view.width == 0 || !frame_changed(view) || !due_for_display())
+        return;
+    const clock_time start = clock_now();
+    if (win.renderer)
+        present_with_renderer(view);
+    else
+        present_framebuffer(view);
+    stats_presented(start, clock_now());
 }
 
 void window_pump_events()
