@@ -58,7 +58,7 @@ const char usage[] =
     "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
     "  --video-size WxH    the video's size (default 960x720)\n"
     "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
-    "  --contact-sheet FILE  a PNG of one frame of every part, 3/5 of the way through it,\n"
+    "  --contact-sheet FILE  a PNG of one frame of every part, halfway through it,\n"
     "                      four to a row, each as the window shows it (runs the show twice)\n"
     "  --key FRAME:KEY     press KEY at the start of retrace FRAME, release it at the next\n"
     "  --key-down FRAME:KEY, --key-up FRAME:KEY  one half of that\n"
@@ -143,7 +143,7 @@ std::vector<int64_t> choose_sheet_frames(bool no_title)
     const std::vector<int64_t> starts = find_part_frames(no_title);
     std::vector<int64_t> chosen;
     for (size_t i = 0; i + 1 < starts.size(); ++i)
-        chosen.push_back(starts[i] + (starts[i + 1] - starts[i]) * 3 / 5);
+        chosen.push_back(starts[i] + (starts[i + 1] - starts[i]) / 2);
     return chosen;
 }
 
