@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 
 namespace {
@@ -27,8 +26,10 @@ long end_of(const stereo_audio& audio, long end_frame) { return end_frame < 0 ? 
 
 stereo_audio read_wav(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> b(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
     stereo_audio audio;
     if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF")
         return audio;
@@ -42,8 +43,10 @@ stereo_audio read_wav(const std::string& path)
             format_ok = get(b, at + 8, 2) == 1 && get(b, at + 10, 2) == 2 && get(b, at + 22, 2) == 16;
             audio.rate = static_cast<int>(get(b, at + 12, 4));
         } else if (id == "data" && format_ok) {
-            for (size_t i = 0; i + 1 < size; i += 2)
-                audio.samples.push_back(static_cast<int16_t>(get(b, at + 8 + i, 2)));
+            audio.samples.resize(size / 2);
+            const uint8_t* data = b.data() + at + 8;
+            for (size_t i = 0; i < audio.samples.size(); ++i)
+                audio.samples[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
         }
         at += 8 + size + (size & 1);
     }
@@ -53,8 +56,11 @@ stereo_audio read_wav(const std::string& path)
 double peak_dbfs(const stereo_audio& audio, long first_frame, long end_frame)
 {
     int peak = 0;
-    for (long i = first_frame * 2; i < end_of(audio, end_frame) * 2; ++i)
-        peak = std::max(peak, std::abs(static_cast<int>(audio.samples[i])));
+    const int16_t* s = audio.samples.data();
+    for (long i = first_frame * 2, end = end_of(audio, end_frame) * 2; i < end; ++i) {
+        const int v = s[i] < 0 ? -s[i] : s[i];
+        peak = v > peak ? v : peak;
+    }
     return to_db(peak);
 }
 
@@ -62,8 +68,9 @@ double rms_dbfs(const stereo_audio& audio, long first_frame, long end_frame)
 {
     double sum = 0;
     const long end = end_of(audio, end_frame);
+    const int16_t* s = audio.samples.data();
     for (long i = first_frame * 2; i < end * 2; ++i)
-        sum += static_cast<double>(audio.samples[i]) * audio.samples[i];
+        sum += static_cast<double>(s[i]) * s[i];
     return to_db(std::sqrt(sum / std::max(1L, (end - first_frame) * 2)));
 }
 

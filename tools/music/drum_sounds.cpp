@@ -40,7 +40,7 @@ sound make_kick()
 {
     sound out;
     out.rate = 22050;
-    const int frames = static_cast<int>(0.42 * out.rate);
+    const int frames = static_cast<int>(0.45 * out.rate);
     noise_state noise{0x1234567u};
     svf_state click_filter;
     double phase = 0.0;
@@ -50,12 +50,12 @@ sound make_kick()
         // The pitch drops fast from a knock to a low boom, which gives the punch.
         const double pitch = 47.0 + 125.0 * decay(t, 0.038) + 380.0 * decay(t, 0.004);
         phase += pitch / out.rate;
-        const double body = sine_turns(phase) * (0.75 * decay(t, 0.16) + 0.25 * decay(t, 0.42));
+        const double body = sine_turns(phase) * (0.8 * decay(t, 0.12) + 0.2 * decay(t, 0.22));
         const double click = run_svf(click_filter, next_noise(noise), 3200, 1.0, out.rate).low *
                              decay(t, 0.0025);
         out.data[i] = soft_clip(2.2 * (body + 0.35 * click)) * attack(t, 0.0004);
     }
-    fade_tail(out.data, 600);
+    fade_tail(out.data, frames / 4);
     return out;
 }
 

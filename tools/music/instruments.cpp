@@ -89,16 +89,16 @@ std::vector<xm_instrument> make_instruments()
 {
     std::vector<xm_instrument> out;
     out.push_back(one_sample("kick", drum_sample("kick", make_kick(), 64, 128, drum_note), held(), 0x400));
-    out.push_back(one_sample("snare", drum_sample("snare", make_snare(), 52, 108, drum_note), held(), 0x400));
-    out.push_back(split_pair("hats", drum_sample("closed hat", make_closed_hat(), 36, 200, drum_note),
-                             drum_sample("open hat", make_open_hat(), 36, 192, open_hat_note), open_hat_note,
+    out.push_back(one_sample("snare", drum_sample("snare", make_snare(), 52, 116, drum_note), held(), 0x400));
+    out.push_back(split_pair("hats", drum_sample("closed hat", make_closed_hat(), 36, 212, drum_note),
+                             drum_sample("open hat", make_open_hat(), 36, 204, open_hat_note), open_hat_note,
                              held(), 0x800));
 
     xm_instrument bass = one_sample("bass", pitched_sample("bass", make_bass(), 40, 128),
                                     make_envelope({{0, 64}, {3, 50}, {6, 0}}, 1), 0x600);
     out.push_back(std::move(bass));
 
-    xm_instrument lead = one_sample("lead", pitched_sample("lead", make_lead(), 40, 158),
+    xm_instrument lead = one_sample("lead", pitched_sample("lead", make_lead(), 40, 144),
                                     make_envelope({{0, 44}, {2, 64}, {10, 52}, {22, 0}}, 2), 0x300);
     // Vibrato fades in after the attack, as a player's would.
     lead.vibrato_sweep = 40;
@@ -109,23 +109,23 @@ std::vector<xm_instrument> make_instruments()
     xm_instrument pad = split_pair("pad", pitched_sample("pad minor", make_pad_chord(true), 36, 128, chord_shift),
                                    pitched_sample("pad major", make_pad_chord(false), 36, 128, -chord_shift),
                                    major_first_note,
-                                   make_envelope({{0, 0}, {10, 40}, {26, 60}, {40, 56}, {90, 0}}, 3), 0x100);
+                                   make_envelope({{0, 16}, {3, 40}, {14, 60}, {30, 56}, {80, 0}}, 3), 0x100);
     // A slow drift from side to side spreads the chords across the stereo field.
     pad.panning_envelope = make_envelope({{0, 32}, {32, 8}, {96, 56}, {128, 32}}, -1, 0, 3);
     out.push_back(std::move(pad));
 
-    out.push_back(split_pair("chip arp", pitched_sample("arp low", make_arp(false), 30, 52),
-                             pitched_sample("arp high", make_arp(true), 30, 52), high_arp_note,
+    out.push_back(split_pair("chip arp", pitched_sample("arp low", make_arp(false), 30, 40),
+                             pitched_sample("arp high", make_arp(true), 30, 40), high_arp_note,
                              make_envelope({{0, 64}, {1, 52}, {3, 38}, {8, 28}, {30, 18}}), 0x800));
 
-    out.push_back(split_pair("stab", pitched_sample("stab minor", make_stab_chord(true), 40, 196, chord_shift),
-                             pitched_sample("stab major", make_stab_chord(false), 40, 196, -chord_shift),
+    out.push_back(split_pair("stab", pitched_sample("stab minor", make_stab_chord(true), 40, 212, chord_shift),
+                             pitched_sample("stab major", make_stab_chord(false), 40, 212, -chord_shift),
                              major_first_note, make_envelope({{0, 64}, {3, 46}, {10, 26}, {24, 8}, {40, 0}}), 0x800));
 
-    out.push_back(split_pair("cymbal fx", drum_sample("crash", make_crash(), 44, 84, crash_note),
+    out.push_back(split_pair("cymbal fx", drum_sample("crash", make_crash(), 44, 72, crash_note),
                              pitched_sample("sweep", make_sweep(), 40, 128), sweep_first_note, held(), 0x500));
 
-    out.push_back(one_sample("bell", pitched_sample("bell", make_bell(), 40, 60),
+    out.push_back(one_sample("bell", pitched_sample("bell", make_bell(), 40, 200),
                              make_envelope({{0, 64}, {8, 48}, {40, 28}, {100, 12}, {200, 0}}), 0x300));
     return out;
 }

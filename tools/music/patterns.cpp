@@ -44,6 +44,19 @@ constexpr const char* held_bass = "R...............";
 
 xm_pattern blank() { return make_xm_pattern(channel_count, pattern_rows); }
 
+// A tracker's echo: the lead's melody again on the colour channel, later and softer. Notes
+// that would start past the pattern's end are dropped, as the next pattern begins anew.
+void write_echo(xm_pattern& p, const char* melody, int delay, int volume)
+{
+    xm_pattern echo = blank();
+    write_melody(echo, colour_channel, lead_synth, melody, volume);
+    for (int row = pattern_rows - 1; row >= 0; --row) {
+        const xm_cell cell = echo.cells[static_cast<size_t>(row) * channel_count + colour_channel];
+        if (row + delay < pattern_rows)
+            p.cells[static_cast<size_t>(row + delay) * channel_count + colour_channel] = cell;
+    }
+}
+
 void write_breakbeat(xm_pattern& p, const char* snare = break_snare, const char* hats = break_hats, int hat_gain = 64)
 {
     write_hits(p, kick_channel, kick_drum, drum_note, break_kick);
@@ -70,10 +83,11 @@ xm_pattern intro_swell()
     return p;
 }
 
-// Intro: the arpeggio fades in.
+// Intro: the arpeggio fades in over a heartbeat of a kick.
 xm_pattern intro_arps()
 {
     xm_pattern p = blank();
+    write_hits(p, kick_channel, kick_drum, drum_note, four_kick, 30);
     write_pad(p, away, 56, 56);
     write_bass(p, away, held_bass, 40);
     write_arp(p, away, arp_triad, 4, 34);
@@ -132,6 +146,7 @@ xm_pattern hook(const chord_pair& chords, const char* melody, bool turning)
     write_arp(p, chords, arp_triad, 24, 24);
     write_pad(p, chords, 34, 34);
     write_melody(p, lead_channel, lead_synth, melody, 52);
+    write_echo(p, melody, 6, 20);
     return p;
 }
 

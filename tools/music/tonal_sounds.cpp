@@ -91,8 +91,8 @@ sound make_lead()
     const tone_colour colour{9000, 4200, 1, 11000};
     std::vector<partial> partials;
     add_oscillator(partials, {cycles, 1.0, 0.0, saw_harmonic}, colour, spacing);
-    add_oscillator(partials, {cycles - 1, 0.7, 0.31, saw_harmonic}, colour, spacing);
-    add_oscillator(partials, {cycles + 1, 0.7, 0.67, saw_harmonic}, colour, spacing);
+    add_oscillator(partials, {cycles - 1, 0.4, 0.31, saw_harmonic}, colour, spacing);
+    add_oscillator(partials, {cycles + 1, 0.4, 0.67, saw_harmonic}, colour, spacing);
     const int lead = 2048;
     out.data = render_partials(partials, lead, loop, 700);
     for (int i = 0; i < 60; ++i)
