@@ -19,6 +19,9 @@ constexpr section themes{10, 11, 10, 9};
 constexpr section instrumentals{12, 13, 12, 6};
 constexpr section breakdowns{14, 15, 14, 16};
 constexpr section climaxes{17, 18, 17, 19};
+// The last climax before the outro ends on G major without a fill, so the calm A minor of
+// the outro resolves it instead of answering a roll.
+constexpr section last_climaxes{17, 18, 17, 18};
 constexpr section climax_themes{10, 11, 10, 19};
 constexpr section climax_instrumentals{12, 13, 12, 19};
 constexpr section outros{20, 1, 20, 1};
@@ -29,7 +32,7 @@ constexpr section rebuild{2, 1, 2, 3};
 void append_round(std::vector<uint8_t>& order, bool themed_climax)
 {
     for (const section& s : {accents, hooks, themes, instrumentals, hooks, breakdowns, climaxes,
-                             themed_climax ? climax_themes : climax_instrumentals, climaxes, outros, rebuild})
+                             themed_climax ? climax_themes : climax_instrumentals, last_climaxes, outros, rebuild})
         order.insert(order.end(), s.begin(), s.end());
 }
 
@@ -39,7 +42,7 @@ std::vector<uint8_t> make_order()
 {
     std::vector<uint8_t> order;
     for (const section& s : {intro, accents, hooks, themes, hooks, instrumentals, accents, themes, hooks,
-                             breakdowns, climaxes, climax_instrumentals, climaxes, outros, wind_down})
+                             breakdowns, climaxes, climax_instrumentals, last_climaxes, outros, wind_down})
         order.insert(order.end(), s.begin(), s.end());
     append_round(order, true);
     append_round(order, false);

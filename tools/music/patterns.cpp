@@ -50,11 +50,9 @@ void write_echo(xm_pattern& p, const char* melody, int delay, int volume)
 {
     xm_pattern echo = blank();
     write_melody(echo, colour_channel, lead_synth, melody, volume);
-    for (int row = pattern_rows - 1; row >= 0; --row) {
-        const xm_cell cell = echo.cells[static_cast<size_t>(row) * channel_count + colour_channel];
-        if (row + delay < pattern_rows)
-            p.cells[static_cast<size_t>(row + delay) * channel_count + colour_channel] = cell;
-    }
+    for (int row = 0; row + delay < pattern_rows; ++row)
+        p.cells[static_cast<size_t>(row + delay) * channel_count + colour_channel] =
+            echo.cells[static_cast<size_t>(row) * channel_count + colour_channel];
 }
 
 void write_breakbeat(xm_pattern& p, const char* snare = break_snare, const char* hats = break_hats, int hat_gain = 64)
@@ -207,7 +205,8 @@ xm_pattern climax(const chord_pair& chords, const char* melody, bool turning)
 {
     xm_pattern p = blank();
     write_hits(p, kick_channel, kick_drum, drum_note, "X....7..........X....7......5.5.");
-    write_hits(p, snare_channel, snare_drum, drum_note, turning ? "........X.....3.........X.......": "........X.....3.........X...3.5.");
+    const char* snare = turning ? "........X.....3.........X......." : "........X.....3.........X...3.5.";
+    write_hits(p, snare_channel, snare_drum, drum_note, snare);
     if (turning)
         write_roll(p, 48, 64, 30, 60);
     else

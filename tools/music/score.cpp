@@ -102,7 +102,8 @@ void write_roll(xm_pattern& p, int from_row, int to_row, int start_volume, int e
     const int span = to_row - from_row;
     for (int row = from_row; row < to_row;) {
         const int done = row - from_row;
-        put_note(p, row, snare_channel, drum_note, snare_drum, start_volume + (end_volume - start_volume) * done / span);
+        const int volume = start_volume + (end_volume - start_volume) * done / span;
+        put_note(p, row, snare_channel, drum_note, snare_drum, volume);
         row += done < span / 2 ? 4 : done < 3 * span / 4 ? 2 : 1;
     }
 }
