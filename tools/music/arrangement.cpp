@@ -10,30 +10,37 @@
 
 namespace {
 
-using section = std::initializer_list<int>;
+using section = std::initializer_list<pattern>;
+using enum pattern;
 
-constexpr section intro{0, 1, 2, 3};
-constexpr section accents{4, 5, 4, 6};
-constexpr section hooks{7, 8, 7, 9};
-constexpr section themes{10, 11, 10, 9};
-constexpr section instrumentals{12, 13, 12, 6};
-constexpr section breakdowns{14, 15, 14, 16};
-constexpr section climaxes{17, 18, 17, 19};
+constexpr section intro{intro_swell, intro_arps, intro_beat, intro_build};
+constexpr section accents{accent_home, accent_away, accent_home, accent_turn};
+constexpr section hooks{hook_home, hook_away, hook_home, hook_turn};
+constexpr section themes{theme_rise, theme_fall, theme_rise, hook_turn};
+constexpr section instrumentals{instrumental_home, instrumental_away, instrumental_home, accent_turn};
+constexpr section breakdowns{breakdown_home, breakdown_away, breakdown_home, breakdown_build};
+constexpr section climaxes{climax_home, climax_away, climax_home, climax_turn};
 // The last climax before the outro ends on G major without a fill, so the calm A minor of
 // the outro resolves it instead of answering a roll.
-constexpr section last_climaxes{17, 18, 17, 18};
-constexpr section climax_themes{10, 11, 10, 19};
-constexpr section climax_instrumentals{12, 13, 12, 19};
-constexpr section outros{20, 1, 20, 1};
-constexpr section wind_down{20, 1, 2, 3};
-constexpr section rebuild{2, 1, 2, 3};
+constexpr section last_climaxes{climax_home, climax_away, climax_home, climax_away};
+constexpr section climax_themes{theme_rise, theme_fall, theme_rise, climax_turn};
+constexpr section climax_instrumentals{instrumental_home, instrumental_away, instrumental_home, climax_turn};
+constexpr section outros{outro, intro_arps, outro, intro_arps};
+constexpr section wind_down{outro, intro_arps, intro_beat, intro_build};
+constexpr section rebuild{intro_beat, intro_arps, intro_beat, intro_build};
 
-// One round of the continuation: about 45 positions of the whole song's material.
+void append(std::vector<uint8_t>& order, std::initializer_list<section> sections)
+{
+    for (const section& s : sections)
+        for (pattern p : s)
+            order.push_back(static_cast<uint8_t>(p));
+}
+
+// One round of the continuation: 44 positions of the whole song's material.
 void append_round(std::vector<uint8_t>& order, bool themed_climax)
 {
-    for (const section& s : {accents, hooks, themes, instrumentals, hooks, breakdowns, climaxes,
-                             themed_climax ? climax_themes : climax_instrumentals, last_climaxes, outros, rebuild})
-        order.insert(order.end(), s.begin(), s.end());
+    append(order, {accents, hooks, themes, instrumentals, hooks, breakdowns, climaxes,
+                   themed_climax ? climax_themes : climax_instrumentals, last_climaxes, outros, rebuild});
 }
 
 }  // namespace
@@ -41,16 +48,14 @@ void append_round(std::vector<uint8_t>& order, bool themed_climax)
 std::vector<uint8_t> make_order()
 {
     std::vector<uint8_t> order;
-    for (const section& s : {intro, accents, hooks, themes, hooks, instrumentals, accents, themes, hooks,
-                             breakdowns, climaxes, climax_instrumentals, last_climaxes, outros, wind_down})
-        order.insert(order.end(), s.begin(), s.end());
+    // Positions 0..59, the show itself.
+    append(order, {intro, accents, hooks, themes, hooks, instrumentals, accents, themes, hooks, breakdowns,
+                   climaxes, climax_instrumentals, last_climaxes, outros, wind_down});
+    // Positions 60..201, for a show that runs late.
     append_round(order, true);
     append_round(order, false);
     append_round(order, true);
-    for (const section& s : {accents, hooks})
-        order.insert(order.end(), s.begin(), s.end());
-    order.push_back(20);
-    order.push_back(1);
+    append(order, {accents, hooks, {outro, intro_arps}});
     if (order.size() != song_length)
         std::abort();
     return order;

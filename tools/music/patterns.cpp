@@ -4,6 +4,8 @@
 #include "score.h"
 #include "song.h"
 
+#include <utility>
+
 namespace {
 
 constexpr chord_pair home{a_minor, f_major};
@@ -174,7 +176,7 @@ xm_pattern instrumental(const chord_pair& chords, const char* bell)
     return p;
 }
 
-// Breakdown: no drums, a slow line over the pad and the bell's arpeggio.
+// Breakdown: only soft hats of the drums; a slow line over the pad, and the bell's answers.
 xm_pattern breakdown(const chord_pair& chords, const char* line)
 {
     xm_pattern p = blank();
@@ -208,7 +210,7 @@ xm_pattern climax(const chord_pair& chords, const char* melody, bool turning)
     const char* snare = turning ? "........X.....3.........X......." : "........X.....3.........X...3.5.";
     write_hits(p, snare_channel, snare_drum, drum_note, snare);
     if (turning)
-        write_roll(p, 48, 64, 30, 60);
+        write_roll(p, 52, 64, 30, 60);   // after the backbeat on row 48
     else
         write_crash(p, snare_channel, 0, 52);
     write_hats(p, busy_hats);
@@ -251,30 +253,30 @@ xm_pattern release_unused(xm_pattern p)
 
 std::vector<xm_pattern> make_patterns()
 {
-    std::vector<xm_pattern> patterns = {
-        intro_swell(),                            // 0
-        intro_arps(),                             // 1
-        intro_beat(),                             // 2
-        intro_build(),                            // 3
-        accent(home, false),                      // 4
-        accent(away, false),                      // 5
-        accent(turn, true),                       // 6
-        hook(home, hook_home, false),             // 7
-        hook(away, hook_away, false),             // 8
-        hook(turn, hook_turn, true),              // 9
-        theme(theme_first, theme_rise),           // 10
-        theme(theme_second, theme_fall),          // 11
-        instrumental(home, bell_home),            // 12
-        instrumental(away, bell_away),            // 13
-        breakdown(home, slow_home),               // 14
-        breakdown(away, slow_away),               // 15
-        breakdown_build(),                        // 16
-        climax(home, hook_home, false),           // 17
-        climax(away, hook_away, false),           // 18
-        climax(turn, hook_turn, true),            // 19
-        outro(),                                  // 20
+    std::vector<xm_pattern> patterns(song_patterns);
+    const auto set = [&patterns](pattern which, xm_pattern p) {
+        patterns[static_cast<size_t>(which)] = release_unused(std::move(p));
     };
-    for (xm_pattern& p : patterns)
-        p = release_unused(p);
+    set(pattern::intro_swell, intro_swell());
+    set(pattern::intro_arps, intro_arps());
+    set(pattern::intro_beat, intro_beat());
+    set(pattern::intro_build, intro_build());
+    set(pattern::accent_home, accent(home, false));
+    set(pattern::accent_away, accent(away, false));
+    set(pattern::accent_turn, accent(turn, true));
+    set(pattern::hook_home, hook(home, hook_home, false));
+    set(pattern::hook_away, hook(away, hook_away, false));
+    set(pattern::hook_turn, hook(turn, hook_turn, true));
+    set(pattern::theme_rise, theme(theme_first, theme_rise));
+    set(pattern::theme_fall, theme(theme_second, theme_fall));
+    set(pattern::instrumental_home, instrumental(home, bell_home));
+    set(pattern::instrumental_away, instrumental(away, bell_away));
+    set(pattern::breakdown_home, breakdown(home, slow_home));
+    set(pattern::breakdown_away, breakdown(away, slow_away));
+    set(pattern::breakdown_build, breakdown_build());
+    set(pattern::climax_home, climax(home, hook_home, false));
+    set(pattern::climax_away, climax(away, hook_away, false));
+    set(pattern::climax_turn, climax(turn, hook_turn, true));
+    set(pattern::outro, outro());
     return patterns;
 }
