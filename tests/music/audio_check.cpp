@@ -1,0 +1,127 @@
+#include "audio_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+namespace {
+
+uint32_t get(const std::vector<uint8_t>& b, size_t at, int size)
+{
+    uint32_t v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | b[at + i];
+    return v;
+}
+
+double to_db(double level) { return 20.0 * std::log10(level / 32768.0 + 1e-12); }
+
+long end_of(const stereo_audio& audio, long end_frame) { return end_frame < 0 ? audio.frames() : end_frame; }
+
+}  // namespace
+
+stereo_audio read_wav(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> b(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    stereo_audio audio;
+    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF")
+        return audio;
+    bool format_ok = false;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const std::string id(b.begin() + at, b.begin() + at + 4);
+        const size_t size = get(b, at + 4, 4);
+        if (at + 8 + size > b.size())
+            break;
+        if (id == "fmt " && size >= 16) {
+            format_ok = get(b, at + 8, 2) == 1 && get(b, at + 10, 2) == 2 && get(b, at + 22, 2) == 16;
+            audio.rate = static_cast<int>(get(b, at + 12, 4));
+        } else if (id == "data" && format_ok) {
+            audio.samples.resize(size / 2);
+            const uint8_t* data = b.data() + at + 8;
+            for (size_t i = 0; i < audio.samples.size(); ++i)
+                audio.samples[i] = static_cast<int16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        }
+        at += 8 + size + (size & 1);
+    }
+    return audio;
+}
+
+double peak_dbfs(const stereo_audio& audio, long first_frame, long end_frame)
+{
+    int peak = 0;
+    const int16_t* s = audio.samples.data();
+    for (long i = first_frame * 2, end = end_of(audio, end_frame) * 2; i < end; ++i) {
+        const int v = s[i] < 0 ? -s[i] : s[i];
+        peak = v > peak ? v : peak;
+    }
+    return to_db(peak);
+}
+
+double rms_dbfs(const stereo_audio& audio, long first_frame, long end_frame)
+{
+    double sum = 0;
+    const long end = end_of(audio, end_frame);
+    const int16_t* s = audio.samples.data();
+    for (long i = first_frame * 2; i < end * 2; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
+    return to_db(std::sqrt(sum / std::max(1L, (end - first_frame) * 2)));
+}
+
+double longest_silence(const stereo_audio& audio, long first_frame)
+{
+    const long window = audio.rate / 100;
+    long run = 0;
+    long longest = 0;
+    for (long start = first_frame; start + window <= audio.frames(); start += window) {
+        run = rms_dbfs(audio, start, start + window) < -60.0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest * 0.01;
+}
+
+double side_to_mid_db(const stereo_audio& audio)
+{
+    double side = 0;
+    double mid = 0;
+    for (long f = 0; f < audio.frames(); ++f) {
+        const double l = audio.samples[f * 2];
+        const double r = audio.samples[f * 2 + 1];
+        side += (l - r) * (l - r);
+        mid += (l + r) * (l + r);
+    }
+    return 10.0 * std::log10((side + 1e-9) / (mid + 1e-9));
+}
+
+std::string make_temp_dir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "music-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+std::string run_command(const std::string& command, int* status)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        if (status)
+            *status = -1;
+        return out;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    const int result = pclose(pipe);
+    if (status)
+        *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return out;
+}
