@@ -28,6 +28,7 @@ struct video_stream {
     int64_t next = 0;              // the next video frame to write
     scale_plan plan;
     std::vector<uint32_t> pixels;
+    std::vector<uint8_t> bytes;
 };
 
 // Tiles of 320x240, each a frame as the window shows it.
@@ -201,14 +202,20 @@ void write_video_frames(const vga_view& view, clock_time shown_from, clock_time 
     }
     const int w = cap.options.video_width, h = cap.options.video_height;
     render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
-    for (; video_frame_time(v.next) < shown_until; ++v.next) {
-        // Written byte by byte as blue, green, red, 0 whatever the host's byte order.
-        for (uint32_t p : v.pixels) {
-            const uint8_t bytes[4] = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
-                                      static_cast<uint8_t>(p >> 16), 0};
-            std::fwrite(bytes, 1, 4, v.file);
-        }
+    // Blue, green, red, 0 whatever the host's byte order.
+    v.bytes.resize(v.pixels.size() * 4);
+    for (size_t i = 0; i < v.pixels.size(); ++i) {
+        const uint32_t p = v.pixels[i];
+        v.bytes[i * 4] = static_cast<uint8_t>(p);
+        v.bytes[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        v.bytes[i * 4 + 2] = static_cast<uint8_t>(p >> 16);
+        v.bytes[i * 4 + 3] = 0;
     }
+    for (; video_frame_time(v.next) < shown_until; ++v.next)
+        if (std::fwrite(v.bytes.data(), 1, v.bytes.size(), v.file) != v.bytes.size()) {
+            std::fprintf(stderr, "demo-capture: failed writing the video stream\n");
+            std::exit(1);
+        }
 }
 
 void start_sheet()
