@@ -18,7 +18,7 @@ echo "== ThreadSanitizer: the music clock, the sound outputs, the show in real t
 TARGETS="music_tests music_output_tests realtime_tests show_tests demo demo-vga demo-capture x11-window" \
     scripts/setup.sh build-tsan -DDEMO_SANITIZE=thread -DDEMO_BENCHMARKS=OFF
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure \
-    -R '^(music|realtime|show[.]both)')
+    -R '^(music_clock|music_output|realtime|show[.]both)')
 
 echo "== Fuzzing the PCX loader"
 tests/fuzz-pcx.sh 20
