@@ -174,7 +174,8 @@ void upload(const vga_view& view)
     SDL_UnlockTexture(win.picture);
 }
 
-// On a display slower than the show, frames are dropped evenly: one a display refresh.
+// On a display slower than the show, frames are dropped evenly: one a display refresh. A
+// dropped frame is not taken as shown, so the next one draws whatever it holds.
 bool due_for_display()
 {
     if (win.display_hz <= 0 || win.display_hz >= 70)
@@ -361,7 +362,7 @@ void present_with_renderer(const vga_view& view)
 
 void window_present(const vga_view& view)
 {
-    if (!win.window || view.width == 0 || !frame_changed(view) || !due_for_display())
+    if (!win.window || view.width == 0 || !due_for_display() || !frame_changed(view))
         return;
     const clock_time start = clock_now();
     if (win.renderer)
