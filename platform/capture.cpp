@@ -196,10 +196,7 @@ void write_video_frames(const vga_view& view, clock_time shown_from, clock_time 
     if (video_frame_time(v.next) >= shown_until)
         return;
     uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
-        colours[i] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
-    }
+    make_screen_colours(view, colours);
     const int w = cap.options.video_width, h = cap.options.video_height;
     render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
     // Blue, green, red, 0 whatever the host's byte order.
@@ -236,10 +233,7 @@ void add_to_sheet(int64_t n, const vga_view& view)
         if (frames[i] != n)
             continue;
         uint32_t colours[256];
-        for (int c = 0; c < 256; ++c) {
-            const uint8_t* e = view.dac + (c & view.pixel_mask) * 3;
-            colours[c] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
-        }
+        make_screen_colours(view, colours);
         const int columns = std::max(1, cap.options.sheet_columns);
         const int x = static_cast<int>(i) % columns * contact_sheet::tile_w;
         const int y = static_cast<int>(i) / columns * contact_sheet::tile_h;

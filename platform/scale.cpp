@@ -75,6 +75,14 @@ void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colo
     }
 }
 
+void make_screen_colours(const vga_view& view, uint32_t* colours)
+{
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
+        colours[i] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
+    }
+}
+
 void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame)
 {
     const int by_width = static_cast<int>(w / (1.0 + 2.0 / 64));

@@ -23,6 +23,10 @@ struct scale_plan {
 
 void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h);
 
+// The 256 colours the DAC shows, each as 0x00RRGGBB, indexed by pixel value (the pixel
+// mask applied).
+void make_screen_colours(const struct vga_view& view, uint32_t* colours);
+
 struct screen_rect {
     int x, y, w, h;
 };

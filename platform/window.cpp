@@ -128,7 +128,7 @@ void ensure_textures(int w, int h, const screen_rect& picture)
 {
     if (w != win.picture_w || h != win.picture_h) {
         destroy_textures();
-        win.picture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        win.picture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
         SDL_SetTextureScaleMode(win.picture, SDL_ScaleModeNearest);
         win.picture_w = w;
         win.picture_h = h;
@@ -138,7 +138,7 @@ void ensure_textures(int w, int h, const screen_rect& picture)
     if (sw != win.sharp_w || sh != win.sharp_h) {
         if (win.sharp)
             SDL_DestroyTexture(win.sharp);
-        win.sharp = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+        win.sharp = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
         if (win.sharp)
             SDL_SetTextureScaleMode(win.sharp, SDL_ScaleModeLinear);
         win.sharp_w = sw;
@@ -146,21 +146,19 @@ void ensure_textures(int w, int h, const screen_rect& picture)
     }
 }
 
-// The 256 colours the DAC shows, as 32-bit pixels of the given format.
+// The 256 colours the DAC shows, as 32-bit pixels of the window's format.
 void make_colours(const vga_view& view, const SDL_PixelFormat* format, uint32_t* colours)
 {
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
-        colours[i] = format ? SDL_MapRGB(format, dac_to_8bit(e[0]), dac_to_8bit(e[1]), dac_to_8bit(e[2]))
-                            : 0xFF000000u | uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 |
-                                  dac_to_8bit(e[2]);
-    }
+    make_screen_colours(view, colours);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = SDL_MapRGB(format, static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
+                                static_cast<uint8_t>(colours[i]));
 }
 
 void upload(const vga_view& view)
 {
     uint32_t colours[256];
-    make_colours(view, nullptr, colours);
+    make_screen_colours(view, colours);  // the texture is 32-bit RGB, its fourth byte unused
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(win.picture, nullptr, &texels, &pitch) != 0)
