@@ -2,7 +2,7 @@
 
 #include "keyboard.h"
 #include "machine.h"
-#include "pc.h"
+#include "output.h"
 #include "png_file.h"
 #include "scale.h"
 #include "vga.h"
@@ -242,8 +242,6 @@ void add_to_sheet(int64_t n, const vga_view& view)
     }
 }
 
-}  // namespace
-
 void capture_start(const capture_options& options)
 {
     cap = capture_state{};
@@ -261,8 +259,6 @@ void capture_start(const capture_options& options)
 
 void capture_retrace_began(int64_t n)
 {
-    if (!cap.active)
-        return;
     for (const capture_key& key : cap.options.keys)
         if (key.retrace == n)
             keyboard_event(key.make_code, false, key.pressed);
@@ -270,15 +266,12 @@ void capture_retrace_began(int64_t n)
         machine_request_close();
 }
 
-void capture_frame_complete(int64_t n)
+void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clock_time shown_until)
 {
-    if (!cap.active)
-        return;
-    const vga_view view = vga_current_view();
     if (view.mode == vga_mode::text)
         return;
     if (cap.video.file)
-        write_video_frames(view, vga_last_retrace_time(), vga_next_retrace_time());
+        write_video_frames(view, shown_from, shown_until);
     add_to_sheet(n, view);
     if (!frame_selected(n))
         return;
@@ -290,11 +283,10 @@ void capture_frame_complete(int64_t n)
     }
 }
 
-void capture_log(const char* json_fields)
+void capture_log(const char* fields)
 {
-    if (!cap.log)
-        return;
-    std::fprintf(cap.log, "{%s}\n", json_fields);
+    if (cap.log)
+        std::fprintf(cap.log, "{%s}\n", fields);
 }
 
 void capture_music_started()
@@ -306,19 +298,18 @@ void capture_music_started()
     write_wav_silence(cap.video_audio, static_cast<uint64_t>(lead) * 44100 / 1000000000);
 }
 
-void capture_audio(const int16_t* frames, int count)
+void capture_hear(const int16_t* frames, int count)
 {
+    if (!frames) {
+        write_wav_silence(cap.wav, static_cast<uint64_t>(count));
+        write_wav_silence(cap.video_audio, static_cast<uint64_t>(count));
+        return;
+    }
     write_wav(cap.wav, frames, count);
     write_wav(cap.video_audio, frames, count);
 }
 
-void capture_silence(int count)
-{
-    write_wav_silence(cap.wav, static_cast<uint64_t>(count));
-    write_wav_silence(cap.video_audio, static_cast<uint64_t>(count));
-}
-
-void capture_finish()
+void capture_finish(int)
 {
     if (!cap.active)
         return;
@@ -339,62 +330,14 @@ void capture_finish()
     cap.active = false;
 }
 
-// The show's trace points, written to the log with the frame being composed.
-namespace {
-
-void log_event(const char* event, const char* fields)
-{
-    if (!cap.log)
-        return;
-    char line[512];
-    std::snprintf(line, sizeof line, "\"event\":\"%s\",\"frame\":%lld%s%s", event,
-                  static_cast<long long>(vga_last_retrace()), fields[0] ? "," : "", fields);
-    capture_log(line);
-}
-
 }  // namespace
 
-void trace_part(const char* name)
+const machine_output* capture_output(const capture_options& options)
 {
-    char fields[256];
-    std::snprintf(fields, sizeof fields, "\"name\":\"%s\",\"song_position\":%d,\"pattern_row\":%u", name,
-                  music_clock_position(), music_clock_row());
-    log_event("part", fields);
-}
-
-void trace_window_open(int start_position)
-{
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "\"start_position\":%d", start_position);
-    log_event("window_open", fields);
-}
-
-void trace_window_close(int song_position)
-{
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "\"song_position\":%d", song_position);
-    log_event("window_close", fields);
-}
-
-void trace_music_start() { log_event("music_start", ""); }
-
-void trace_exit(const char* reason, int status)
-{
-    char fields[128];
-    std::snprintf(fields, sizeof fields, "\"reason\":\"%s\",\"status\":%d", reason, status);
-    log_event("exit", fields);
-}
-
-void trace_mode(int mode)
-{
-    char fields[32];
-    std::snprintf(fields, sizeof fields, "\"mode\":%d", mode);
-    log_event("mode", fields);
-}
-
-void trace_border(int colour)
-{
-    char fields[32];
-    std::snprintf(fields, sizeof fields, "\"colour\":%d", colour);
-    log_event("border", fields);
+    static const machine_output output{
+        nullptr, capture_present, capture_retrace_began, nullptr, capture_music_started, capture_hear, capture_log,
+        capture_finish,
+    };
+    capture_start(options);
+    return &output;
 }

@@ -1,5 +1,6 @@
-// The capture tool's outputs: indexed PNG frames, a log of what ran when, a WAV of the music,
-// and the key presses and stop it schedules by retrace. Internal to the platform layer.
+// The capture tool's output of the machine: indexed PNG frames, a log of what ran when, a WAV
+// of the music, a video stream, a contact sheet, and the key presses and stop it schedules by
+// retrace. Internal to the platform layer.
 #pragma once
 
 #include <cstdint>
@@ -37,20 +38,13 @@ struct capture_options {
 // Parses a frame list such as "1-10,250" or "all"; false when it is malformed.
 bool parse_frame_list(const char* text, capture_options* options);
 
-void capture_start(const capture_options& options);
-void capture_retrace_began(int64_t n);
-void capture_frame_complete(int64_t n);
-void capture_log(const char* json_fields);   // the fields after "event" and "frame"
 // The video stream: raw 32-bit frames (bytes blue, green, red, 0: ffmpeg's bgr0) of the
 // screen as the window shows it, at the 320x200 mode's rate of 25,175,000 / 359,200 frames a
 // second, from the first frame in a graphics mode to the last.
 constexpr const char* capture_video_rate = "25175000/359200";
 
-void capture_music_started();
-void capture_audio(const int16_t* frames, int count);
-void capture_silence(int count);
-void capture_finish();
+struct machine_output;
 
-// Display events for the log.
-void trace_mode(int mode);
-void trace_border(int colour);
+// The capture tool's output of the machine: opens the files the options name (a file that
+// cannot be opened ends the program with status 1).
+const machine_output* capture_output(const capture_options& options);

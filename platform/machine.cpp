@@ -1,18 +1,17 @@
 #include "machine.h"
 
-#include "capture.h"
 #include "keyboard.h"
+#include "output.h"
 #include "pc.h"
 #include "png_file.h"
+#include "signals.h"
 #include "sound.h"
 #include "stats.h"
 #include "vga.h"
-#include "window.h"
 
 #include <SDL.h>
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,23 +19,13 @@ namespace {
 
 constexpr clock_time poll_cost = 1000000;  // a keyboard-port poll lets 1 ms pass
 
+const machine_output no_output{};
+const machine_output* output = &no_output;
 bool virtual_time = false;
-bool capturing = false;
 std::atomic<bool> close_requested{false};
 bool closing = false;
 void (*close_handler)() = nullptr;
 int polls_since_wait = 0;
-
-void on_signal(int) { close_requested.store(true); }
-
-void install_signal_handlers()
-{
-    struct sigaction action {};
-    action.sa_handler = on_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 void advance(clock_time now)
 {
@@ -50,39 +39,38 @@ void wait_for_next_retrace()
     machine_sleep_until(vga_next_retrace_time());
 }
 
-}  // namespace
-
-void machine_start_real()
+void start(const machine_output* chosen)
 {
-    // The show takes SIGINT and SIGTERM itself, through its exit path.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_Init(0);
-    install_signal_handlers();
+    output = chosen ? chosen : &no_output;
+    install_exit_signals();
     vga_reset();
     keyboard_reset();
     advance(clock_now());
 }
 
-void machine_start_virtual(const capture_options* capture)
+}  // namespace
+
+void machine_start_real(const machine_output* chosen)
+{
+    // The show takes its signals itself, through its exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(0);
+    start(chosen);
+}
+
+void machine_start_virtual(const machine_output* chosen)
 {
     clock_use_virtual_time();
     virtual_time = true;
-    install_signal_handlers();
-    vga_reset();
-    keyboard_reset();
-    if (capture) {
-        capture_start(*capture);
-        capturing = true;
-    }
-    advance(clock_now());
+    start(chosen);
 }
 
 bool machine_is_virtual() { return virtual_time; }
 
 void machine_touch()
 {
-    if (!virtual_time)
-        window_pump_events();
+    if (output->poll_input)
+        output->poll_input();
     if (close_requested.load() && !closing && close_handler) {
         closing = true;
         close_handler();
@@ -131,30 +119,53 @@ void machine_screenshot()
 
 void machine_retrace_began(int64_t n)
 {
-    if (capturing)
-        capture_retrace_began(n);
+    if (output->retrace_began)
+        output->retrace_began(n);
 }
 
 void machine_frame_complete(int64_t n)
 {
-    if (capturing)
-        capture_frame_complete(n);
-    else if (!virtual_time)
-        window_present(vga_current_view());
+    if (output->present)
+        output->present(n, vga_current_view(), vga_last_retrace_time(), vga_next_retrace_time());
 }
 
 void machine_mode_changed(int mode)
 {
-    trace_mode(mode);
-    if (virtual_time)
-        return;
-    if (mode == 0)
-        window_close();
-    else
-        window_open();
+    char fields[32];
+    std::snprintf(fields, sizeof fields, "\"mode\":%d", mode);
+    machine_log_event("mode", fields);
+    if (output->set_mode)
+        output->set_mode(static_cast<vga_mode>(mode));
 }
 
-void machine_border_changed(uint8_t colour) { trace_border(colour); }
+void machine_border_changed(uint8_t colour)
+{
+    char fields[32];
+    std::snprintf(fields, sizeof fields, "\"colour\":%d", colour);
+    machine_log_event("border", fields);
+}
+
+void machine_music_started()
+{
+    if (output->music_started)
+        output->music_started();
+}
+
+void machine_hear(const int16_t* frames, int count)
+{
+    if (output->hear)
+        output->hear(frames, count);
+}
+
+void machine_log_event(const char* event, const char* fields)
+{
+    if (!output->log)
+        return;
+    char line[512];
+    std::snprintf(line, sizeof line, "\"event\":\"%s\",\"frame\":%lld%s%s", event,
+                  static_cast<long long>(vga_last_retrace()), fields[0] ? "," : "", fields);
+    output->log(line);
+}
 
 // The show's view of the PC.
 
@@ -193,10 +204,9 @@ uint8_t dos_read_key()
 void dos_exit(int status)
 {
     std::fflush(stdout);
-    if (capturing)
-        capture_finish();
+    if (output->finish)
+        output->finish(status);
     if (!virtual_time) {
-        window_shutdown();
         SDL_Quit();
         stats_report();
     }

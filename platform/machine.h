@@ -1,21 +1,22 @@
 // The machine that ties the emulated pieces together: the two clocks, the touch points at
-// which window events and close requests are taken, and the retrace notifications that the
-// window and the capture tool act on. Internal to the platform layer.
+// which input and close requests are taken, and the output (platform/output.h) that its
+// picture and sound go to. Internal to the platform layer.
 #pragma once
 
 #include "clock.h"
 
 #include <cstdint>
 
-struct capture_options;
+struct machine_output;
 
-// Real time: a window on the first graphics mode, SDL audio, signals end the show.
-void machine_start_real();
-// Virtual time for tests and capture: no window, no audio device.
-void machine_start_virtual(const capture_options* capture);
+// Real time: the machine's clock, SDL for the devices; signals end the show.
+void machine_start_real(const machine_output* output);
+// Virtual time for tests and capture: a clock only the waits advance, no audio device.
+// A null output shows, hears and logs nothing.
+void machine_start_virtual(const machine_output* output);
 bool machine_is_virtual();
 
-// A point at which the show touches the platform: window events, a pending close request.
+// A point at which the show touches the platform: input, a pending close request.
 void machine_touch();
 // The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
 void machine_wait_point();
@@ -30,3 +31,10 @@ void machine_retrace_began(int64_t n);
 void machine_frame_complete(int64_t n);
 void machine_mode_changed(int mode);
 void machine_border_changed(uint8_t colour);
+
+// From the sound output in virtual time: the music as heard (`frames` null: silence).
+void machine_music_started();
+void machine_hear(const int16_t* frames, int count);
+
+// One event for the record of what ran when, with the frame being composed.
+void machine_log_event(const char* event, const char* fields);

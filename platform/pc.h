@@ -52,7 +52,7 @@ void set_close_handler(void (*handler)());
 int16_t music_clock_position();
 uint16_t music_clock_row();
 
-// What ran when, for the capture tool's log (nothing happens outside capture).
+// What ran when, for the record an output may keep (the capture tool's log).
 void trace_part(const char* name);
 void trace_window_open(int start_position);
 void trace_window_close(int song_position);

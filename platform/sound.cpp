@@ -1,6 +1,6 @@
 #include "sound.h"
 
-#include "capture.h"
+#include "machine.h"
 
 #include <SDL.h>
 
@@ -89,7 +89,7 @@ void consume(int16_t* out, int frames)
             if (out)
                 std::memset(out, 0, static_cast<size_t>(frames) * 4);
             else if (clock_is_virtual())
-                capture_silence(frames);
+                machine_hear(nullptr, frames);
             queue.silence += static_cast<uint64_t>(frames);
             return;
         }
@@ -99,7 +99,7 @@ void consume(int16_t* out, int frames)
             std::memcpy(out, block.data + queue.read_offset * 2, static_cast<size_t>(n) * 4);
             out += n * 2;
         } else if (clock_is_virtual()) {
-            capture_audio(block.data + queue.read_offset * 2, n);
+            machine_hear(block.data + queue.read_offset * 2, n);
         }
         queue.read_offset += n;
         queue.consumed += static_cast<uint64_t>(n);
@@ -198,7 +198,7 @@ void sound_start(sound_mixer m)
     } else if (output == output_kind::silent) {
         reset_stream(m);
         if (clock_is_virtual())
-            capture_music_started();
+            machine_music_started();
         if (!clock_is_virtual()) {
             silent_running.store(true, std::memory_order_release);
             silent_thread = std::thread(run_silent_output);

@@ -2,6 +2,7 @@
 
 #include "keyboard.h"
 #include "machine.h"
+#include "output.h"
 #include "scale.h"
 #include "stats.h"
 
@@ -259,10 +260,6 @@ void present_framebuffer(const vga_view& view)
     SDL_UpdateWindowSurface(win.window);
 }
 
-}  // namespace
-
-namespace {
-
 // Without a window the show cannot be watched: say so and end, as the other failures do.
 [[noreturn]] void fail_without_window()
 {
@@ -270,8 +267,6 @@ namespace {
     std::fflush(stdout);
     std::_Exit(1);  // the music's thread may be running: leave without running destructors
 }
-
-}  // namespace
 
 void window_open()
 {
@@ -302,8 +297,6 @@ void window_close()
     win.surface = nullptr;
     win.surface_frame = SDL_Rect{};
 }
-
-namespace {
 
 // Remembers the frame; false when the window already shows exactly this picture.
 bool frame_changed(const vga_view& view)
@@ -356,9 +349,7 @@ void present_with_renderer(const vga_view& view)
     SDL_RenderPresent(win.renderer);
 }
 
-}  // namespace
-
-void window_present(const vga_view& view)
+void window_present(int64_t, const vga_view& view, clock_time, clock_time)
 {
     if (!win.window || view.width == 0 || !due_for_display() || !frame_changed(view))
         return;
@@ -409,8 +400,26 @@ void window_pump_events()
     }
 }
 
-void window_shutdown()
+void window_set_mode(vga_mode mode)
+{
+    if (mode == vga_mode::text)
+        window_close();
+    else
+        window_open();
+}
+
+void window_finish(int)
 {
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+const machine_output* window_output()
+{
+    static const machine_output output{
+        window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, nullptr, window_finish,
+    };
+    return &output;
 }

@@ -1,13 +1,8 @@
 // The desktop window that stands for the monitor: opened by the first graphics mode, closed
-// by text mode, scaled crisply to 4:3 with the overscan border around the picture.
-// Internal to the platform layer.
+// by text mode, scaled crisply to 4:3 with the overscan border around the picture. Its keys
+// go to the emulated keyboard, its close button to the exit path.
 #pragma once
 
-#include "vga.h"
+struct machine_output;
 
-void window_open();
-void window_close();
-void window_present(const vga_view& view);
-// Takes the window's events: keys go to the emulated keyboard, a close request to the machine.
-void window_pump_events();
-void window_shutdown();
+const machine_output* window_output();

@@ -43,7 +43,7 @@ int rows_played(int first_position)
 void start_real_time(const char* audio_driver)
 {
     setenv("SDL_AUDIODRIVER", audio_driver, 1);
-    machine_start_real();
+    machine_start_real(nullptr);
     start_music();
 }
 

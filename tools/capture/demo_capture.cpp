@@ -117,7 +117,7 @@ std::vector<int64_t> find_part_frames(bool no_title)
         std::freopen("/dev/null", "w", stdout);
         capture_options first;
         first.log_path = log_path;
-        machine_start_virtual(&first);
+        machine_start_virtual(capture_output(first));
         if (no_title)
             run_demo_vga();
         run_demo();
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
             fail_usage("--contact-sheet shows the whole show, not one part", nullptr);
         options.sheet_frames = choose_sheet_frames(no_title);
     }
-    machine_start_virtual(&options);
+    machine_start_virtual(capture_output(options));
     if (part)
         run_one_part(*part);
     if (no_title)
