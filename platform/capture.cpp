@@ -5,6 +5,7 @@
 #include "output.h"
 #include "png_file.h"
 #include "scale.h"
+#include "screen_hash.h"
 #include "vga.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ struct capture_state {
     contact_sheet sheet;
     capture_options options;
     FILE* log = nullptr;
+    FILE* hashes = nullptr;
     wav_file wav;
     wav_file video_audio;
     video_stream video;
@@ -253,6 +255,8 @@ void capture_start(const capture_options& options)
     open_wav(cap.video_audio, options.video_audio_path);
     if (!options.video_path.empty())
         cap.video.file = open_output(options.video_path);
+    if (!options.hashes_path.empty())
+        cap.hashes = open_output(options.hashes_path);
     if (!options.sheet_path.empty())
         start_sheet();
 }
@@ -273,6 +277,9 @@ void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clo
     if (cap.video.file)
         write_video_frames(view, shown_from, shown_until);
     add_to_sheet(n, view);
+    if (cap.hashes)
+        std::fprintf(cap.hashes, "%lld %016llx\n", static_cast<long long>(n),
+                     static_cast<unsigned long long>(hash_screen(view)));
     if (!frame_selected(n))
         return;
     char path[4096];
@@ -316,6 +323,10 @@ void capture_finish(int)
     if (cap.log) {
         std::fclose(cap.log);
         cap.log = nullptr;
+    }
+    if (cap.hashes) {
+        std::fclose(cap.hashes);
+        cap.hashes = nullptr;
     }
     close_wav(cap.wav);
     close_wav(cap.video_audio);

@@ -28,6 +28,7 @@ struct capture_options {
     int video_width = 960;
     int video_height = 720;
     std::string video_audio_path;          // the music as a WAV that starts with the video
+    std::string hashes_path;               // empty: no frame fingerprints
     std::string sheet_path;                // empty: no contact sheet
     std::vector<int64_t> sheet_frames;     // the frames of the sheet, in its order
     int sheet_columns = 4;

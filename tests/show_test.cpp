@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -185,6 +187,32 @@ TEST(show, captures_are_the_same_on_every_run_and_the_music_is_heard)
         loud += sample > 300 || sample < -300;
     }
     EXPECT_GT(loud, 10000);
+}
+
+TEST(show, frame_hashes_tell_apart_exactly_the_frames_that_look_different)
+{
+    // The poster flashes by its palette alone, so the hash must see the DAC as well as the pixels.
+    const capture_run run = run_capture({"--part", "flashing_picture", "--hashes", "hashes.txt", "--frames", "all"});
+    std::ifstream in(run.dir + "/hashes.txt");
+    std::map<std::string, std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> seen;
+    int lines = 0;
+    for (int64_t frame; in >> frame; ++lines) {
+        std::string hash;
+        in >> hash;
+        const frame_image image = read_frame(run, frame);
+        const auto [at, added] = seen.emplace(hash, std::make_pair(image.pixels, image.palette));
+        if (!added) {
+            EXPECT_TRUE(at->second.first == image.pixels && at->second.second == image.palette) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(lines, run.first("exit").frame);
+    std::set<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> looks;
+    std::set<std::vector<uint8_t>> pictures;
+    for (const auto& entry : seen) {
+        EXPECT_TRUE(looks.insert(entry.second).second) << "two hashes for one picture";
+        pictures.insert(entry.second.first);
+    }
+    EXPECT_LT(pictures.size(), seen.size()) << "no two frames differ by their palette alone";
 }
 
 TEST(show, the_normal_end_leaves_no_leak)

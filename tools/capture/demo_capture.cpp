@@ -58,6 +58,9 @@ const char usage[] =
     "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
     "  --video-size WxH    the video's size (default 960x720)\n"
     "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
+    "  --hashes FILE       a line for every frame shown in a graphics mode: the frame\n"
+    "                      number and a 64-bit FNV-1a hash of the screen (size, pixel\n"
+    "                      mask, border, video memory, DAC), in hexadecimal\n"
     "  --contact-sheet FILE  a PNG of one frame of every part, halfway through it,\n"
     "                      four to a row, each as the window shows it (runs the show twice)\n"
     "  --key FRAME:KEY     press KEY at the start of retrace FRAME, release it at the next\n"
@@ -201,6 +204,8 @@ int main(int argc, char** argv)
                 fail_usage("bad video size (even sizes from 64x48 to 7680x4320)", size);
         } else if (arg == "--video-audio") {
             options.video_audio_path = value();
+        } else if (arg == "--hashes") {
+            options.hashes_path = value();
         } else if (arg == "--contact-sheet") {
             options.sheet_path = value();
         } else if (arg == "--key") {
