@@ -201,17 +201,10 @@ void write_video_frames(const vga_view& view, clock_time shown_from, clock_time 
     make_screen_colours(view, colours);
     const int w = cap.options.video_width, h = cap.options.video_height;
     render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
-    // Blue, green, red, 0 whatever the host's byte order.
-    v.bytes.resize(v.pixels.size() * 4);
-    for (size_t i = 0; i < v.pixels.size(); ++i) {
-        const uint32_t p = v.pixels[i];
-        v.bytes[i * 4] = static_cast<uint8_t>(p);
-        v.bytes[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        v.bytes[i * 4 + 2] = static_cast<uint8_t>(p >> 16);
-        v.bytes[i * 4 + 3] = 0;
-    }
+    const uint8_t* bytes = pack_bgr0(v.pixels.data(), v.pixels.size(), v.bytes);
+    const size_t size = v.pixels.size() * 4;
     for (; video_frame_time(v.next) < shown_until; ++v.next)
-        if (std::fwrite(v.bytes.data(), 1, v.bytes.size(), v.file) != v.bytes.size()) {
+        if (std::fwrite(bytes, 1, size, v.file) != size) {
             std::fprintf(stderr, "demo-capture: failed writing the video stream\n");
             std::exit(1);
         }

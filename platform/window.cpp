@@ -26,8 +26,11 @@ struct window_state {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;   // the framebuffer path
-    scale_plan plan;
+    scale_plan plan;                  // also what the surface holds, so only changed rows are drawn
     SDL_Rect surface_frame{};         // where the border was last drawn
+    void* surface_pixels = nullptr;   // the surface that was drawn into
+    int surface_w = 0, surface_h = 0;
+    bool update_all = true;           // the window needs all of the surface, not only what changed
     SDL_Texture* picture = nullptr;   // the video memory through the DAC, one texel a pixel
     SDL_Texture* sharp = nullptr;     // the picture enlarged by whole multiples, nearest neighbour
     int picture_w = 0, picture_h = 0;
@@ -192,19 +195,33 @@ void present_framebuffer(const vga_view& view)
     screen_rect picture, frame;
     fit_screen(win.surface->w, win.surface->h, &picture, &frame);
     const SDL_Rect outline = to_sdl(frame);
-    if (SDL_memcmp(&outline, &win.surface_frame, sizeof outline) != 0) {
+    if (SDL_memcmp(&outline, &win.surface_frame, sizeof outline) != 0 || win.surface->pixels != win.surface_pixels ||
+        win.surface->w != win.surface_w || win.surface->h != win.surface_h) {
+        // A new or resized surface holds nothing of what was drawn.
         SDL_FillRect(win.surface, nullptr, SDL_MapRGB(win.surface->format, 0, 0, 0));
+        forget_drawn(win.plan);
         win.surface_frame = outline;
+        win.surface_pixels = win.surface->pixels;
+        win.surface_w = win.surface->w;
+        win.surface_h = win.surface->h;
+        win.update_all = true;
     }
     uint32_t colours[256];
     make_colours(view, win.surface->format, colours);
     if (SDL_MUSTLOCK(win.surface))
         SDL_LockSurface(win.surface);
-    render_screen(view, win.plan, colours, static_cast<uint8_t*>(win.surface->pixels), win.surface->w,
-                  win.surface->h, win.surface->pitch);
+    const drawn_rows band = render_screen(view, win.plan, colours, static_cast<uint8_t*>(win.surface->pixels),
+                                          win.surface->w, win.surface->h, win.surface->pitch);
     if (SDL_MUSTLOCK(win.surface))
         SDL_UnlockSurface(win.surface);
-    SDL_UpdateWindowSurface(win.window);
+    // Only the rows that changed go to the display, unless it needs the whole window again.
+    if (win.update_all) {
+        SDL_UpdateWindowSurface(win.window);
+        win.update_all = false;
+    } else if (band.count > 0) {
+        const SDL_Rect rows{0, band.first, win.surface->w, band.count};
+        SDL_UpdateWindowSurfaceRects(win.window, &rows, 1);
+    }
 }
 
 // Without a window the show cannot be watched: say so and end, as the other failures do.
@@ -243,6 +260,9 @@ void window_close()
     win.window = nullptr;
     win.surface = nullptr;
     win.surface_frame = SDL_Rect{};
+    win.surface_pixels = nullptr;
+    forget_drawn(win.plan);
+    win.update_all = true;
 }
 
 // Remembers the frame; false when the window already shows exactly this picture.
@@ -338,7 +358,7 @@ void window_pump_events()
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 machine_request_close();
             else
-                win.stale = true;  // exposed, resized, moved: draw the next frame whatever it is
+                win.stale = win.update_all = true;  // exposed, resized, moved: show the next frame whole
             break;
         default:
             break;

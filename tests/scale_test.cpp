@@ -1,0 +1,255 @@
+// The window's picture: where it goes in an output of any size, and the crisp-then-smooth
+// scale, drawn in full or only where the screen changed.
+#include "platform/scale.h"
+#include "platform/vga.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t untouched = 0xDEADBEEF;
+
+// An output of w x h pixels inside guard pixels on every side, so that a write past any
+// edge, wrapped into a neighbouring row or outside the buffer, shows.
+struct guarded_output {
+    static constexpr int pad = 4;
+    int w, h, pitch_pixels;
+    std::vector<uint32_t> buffer;
+    guarded_output(int width, int height)
+        : w(width), h(height), pitch_pixels(width + 2 * pad),
+          buffer(static_cast<size_t>(pitch_pixels) * (height + 2 * pad), untouched)
+    {
+    }
+    uint8_t* origin() { return reinterpret_cast<uint8_t*>(buffer.data() + pad * pitch_pixels + pad); }
+    int pitch() const { return pitch_pixels * 4; }
+    uint32_t at(int x, int y) const { return buffer[static_cast<size_t>(y + pad) * pitch_pixels + x + pad]; }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    // The first guard pixel that was written to, or "" when none was.
+    std::string written_guard() const
+    {
+        for (int y = -pad; y < h + pad; ++y)
+            for (int x = -pad; x < w + pad; ++x)
+                if (!inside(x, y) && at(x, y) != untouched)
+                    return std::to_string(x) + "," + std::to_string(y);
+        return "";
+    }
+};
+
+struct test_screen {
+    std::vector<uint8_t> pixels;
+    uint8_t dac[768];
+    uint32_t colours[256];
+    uint8_t border = 5;
+    test_screen(int w, int h, uint32_t seed) : pixels(static_cast<size_t>(w) * h), width(w), height(h)
+    {
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint8_t>((i + seed) * 2654435761u >> 24);
+        for (int i = 0; i < 768; ++i)
+            dac[i] = static_cast<uint8_t>((i * 7 + seed) % 64);
+        update_colours();
+    }
+    void update_colours()
+    {
+        make_screen_colours(view(), colours);
+    }
+    vga_view view() const
+    {
+        return vga_view{width == 320 ? vga_mode::mode_320x200 : vga_mode::mode_640x480, width, height, pixels.data(),
+                        dac, 0xFF, border};
+    }
+    int width, height;
+};
+
+// The scale as it is defined, pixel by pixel: across each source row, then down, each step
+// blending two neighbours lane by lane as (a * (256 - w) + b * w) / 256.
+uint32_t blend_lanes(uint32_t a, uint32_t b, uint32_t w)
+{
+    uint32_t out = 0;
+    for (int lane = 0; lane < 32; lane += 8) {
+        const uint32_t x = (a >> lane) & 0xFF, y = (b >> lane) & 0xFF;
+        out |= ((x * (256 - w) + y * w) >> 8) << lane;
+    }
+    return out;
+}
+
+std::vector<uint32_t> reference_scale(const test_screen& s, int out_w, int out_h)
+{
+    const std::vector<scale_tap> columns = make_scale_taps(s.width, out_w), rows = make_scale_taps(s.height, out_h);
+    std::vector<uint32_t> across(static_cast<size_t>(s.height) * out_w), out(static_cast<size_t>(out_w) * out_h);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < out_w; ++x) {
+            const uint8_t* row = s.pixels.data() + static_cast<size_t>(y) * s.width;
+            const scale_tap& t = columns[x];
+            across[static_cast<size_t>(y) * out_w + x] = blend_lanes(s.colours[row[t.first]], s.colours[row[t.second]], t.weight);
+        }
+    for (int y = 0; y < out_h; ++y)
+        for (int x = 0; x < out_w; ++x) {
+            const scale_tap& t = rows[y];
+            out[static_cast<size_t>(y) * out_w + x] =
+                blend_lanes(across[static_cast<size_t>(t.first) * out_w + x], across[static_cast<size_t>(t.second) * out_w + x], t.weight);
+        }
+    return out;
+}
+
+bool contains(const screen_rect& outer, const screen_rect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Every pixel of the output against what it must show: the picture as the reference scale
+// has it, the border colour around it, and outside the border what was there before.
+void expect_screen(const guarded_output& out, const test_screen& s, const std::string& size)
+{
+    screen_rect picture, frame;
+    fit_screen(out.w, out.h, &picture, &frame);
+    const std::vector<uint32_t> expected = reference_scale(s, picture.w, picture.h);
+    int wrong = 0;
+    for (int y = 0; y < out.h && wrong < 5; ++y)
+        for (int x = 0; x < out.w && wrong < 5; ++x) {
+            uint32_t want = untouched;
+            if (contains(picture, {x, y, 1, 1}))
+                want = expected[static_cast<size_t>(y - picture.y) * picture.w + x - picture.x];
+            else if (contains(frame, {x, y, 1, 1}))
+                want = s.colours[s.border];
+            if (out.at(x, y) != want) {
+                ADD_FAILURE() << size << ": pixel " << x << "," << y << " is " << std::hex << out.at(x, y)
+                              << ", not " << want;
+                ++wrong;
+            }
+        }
+}
+
+}  // namespace
+
+TEST(screen_fit, the_window_and_the_video_keep_their_places)
+{
+    const struct {
+        int w, h;
+        screen_rect picture, frame;
+    } cases[] = {
+        {960, 720, {19, 15, 921, 690}, {5, 1, 949, 718}},
+        {320, 240, {6, 5, 307, 230}, {2, 1, 315, 238}},
+        {1920, 1080, {269, 22, 1382, 1036}, {248, 1, 1424, 1078}},
+    };
+    for (const auto& c : cases) {
+        screen_rect picture, frame;
+        fit_screen(c.w, c.h, &picture, &frame);
+        EXPECT_EQ(std::memcmp(&picture, &c.picture, sizeof picture), 0) << c.w << "x" << c.h;
+        EXPECT_EQ(std::memcmp(&frame, &c.frame, sizeof frame), 0) << c.w << "x" << c.h;
+    }
+}
+
+// The output sizes a window can be given, from 1x1 up, with the edges of the fit.
+class screen_size : public ::testing::TestWithParam<std::pair<int, int>> {
+protected:
+    int w() const { return GetParam().first; }
+    int h() const { return GetParam().second; }
+};
+
+INSTANTIATE_TEST_SUITE_P(sizes, screen_size,
+                         ::testing::Values(std::pair{1, 1}, std::pair{1, 1000}, std::pair{1000, 1}, std::pair{4, 3},
+                                           std::pair{6, 5}, std::pair{27, 20}, std::pair{30, 400}, std::pair{960, 5},
+                                           std::pair{66, 50}, std::pair{961, 721}, std::pair{3840, 2160}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+TEST_P(screen_size, the_picture_and_its_border_lie_inside_the_output_at_4_to_3)
+{
+    screen_rect picture, frame;
+    fit_screen(w(), h(), &picture, &frame);
+    EXPECT_TRUE(contains({0, 0, w(), h()}, frame));
+    if (picture.w == 0) {
+        // Too small for a 4x3 picture inside its border: the border covers the output.
+        EXPECT_TRUE(w() < 6 || h() < 5);
+        EXPECT_EQ(frame.w * frame.h, w() * h());
+        return;
+    }
+    EXPECT_GE(picture.w, 4);
+    EXPECT_EQ(picture.h, picture.w * 3 / 4);
+    const int b = std::max(1, picture.w / 64);
+    EXPECT_EQ(frame.x, picture.x - b);
+    EXPECT_EQ(frame.y, picture.y - b);
+    EXPECT_EQ(frame.w, picture.w + 2 * b);
+    EXPECT_EQ(frame.h, picture.h + 2 * b);
+}
+
+TEST_P(screen_size, the_output_gets_the_border_and_the_scaled_picture_and_nothing_outside_it)
+{
+    for (const auto& mode : {std::pair{320, 200}, std::pair{640, 480}}) {
+        const test_screen s(mode.first, mode.second, 3);
+        guarded_output out(w(), h());
+        scale_plan plan;
+        render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
+        EXPECT_EQ(out.written_guard(), "") << "from " << mode.first << "x" << mode.second;
+        expect_screen(out, s, std::to_string(mode.first));
+    }
+}
+
+TEST(screen_render, a_redraw_in_place_draws_only_what_changed_and_ends_as_a_full_draw_would)
+{
+    struct change {
+        const char* name;
+        void (*apply)(test_screen&, guarded_output&, scale_plan&);
+        bool draws;
+    };
+    const change changes[] = {
+        {"nothing", [](test_screen&, guarded_output&, scale_plan&) {}, false},
+        {"two rows", [](test_screen& s, guarded_output&, scale_plan&) { s.pixels[10 * 320 + 7] ^= 1; s.pixels[199 * 320] ^= 1; }, true},
+        {"one colour", [](test_screen& s, guarded_output&, scale_plan&) { s.dac[3 * 77 + 1] ^= 1; s.update_colours(); }, true},
+        {"the border", [](test_screen& s, guarded_output&, scale_plan&) { s.border = 6; }, true},
+        {"the output, forgotten", [](test_screen&, guarded_output& out, scale_plan& plan) {
+             std::fill(out.buffer.begin(), out.buffer.end(), untouched);
+             forget_drawn(plan);
+         }, true},
+    };
+    test_screen s(320, 200, 1);
+    guarded_output out(960, 720);
+    scale_plan plan;
+    render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
+    for (const change& c : changes) {
+        c.apply(s, out, plan);
+        const drawn_rows band = render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
+        EXPECT_EQ(band.count > 0, c.draws) << c.name;
+        guarded_output fresh(960, 720);
+        scale_plan fresh_plan;
+        render_screen(s.view(), fresh_plan, s.colours, fresh.origin(), fresh.w, fresh.h, fresh.pitch());
+        EXPECT_TRUE(out.buffer == fresh.buffer) << c.name;
+    }
+}
+
+TEST(screen_render, a_changed_row_redraws_the_output_rows_that_blend_it)
+{
+    test_screen s(320, 200, 1);
+    guarded_output out(960, 720);
+    scale_plan plan;
+    render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
+    s.pixels[100 * 320 + 50] ^= 0x10;
+    const drawn_rows band = render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
+    // Source row 100 reaches the output rows whose taps name it, and no others.
+    screen_rect picture, frame;
+    fit_screen(960, 720, &picture, &frame);
+    int first = -1, last = -1;
+    const std::vector<scale_tap> rows = make_scale_taps(200, picture.h);
+    for (int y = 0; y < picture.h; ++y)
+        if (rows[y].first == 100 || (rows[y].weight != 0 && rows[y].second == 100)) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    EXPECT_EQ(band.first, picture.y + first);
+    EXPECT_EQ(band.count, last - first + 1);
+}
+
+TEST(video_bytes, pixels_go_out_as_blue_green_red_and_0)
+{
+    const uint32_t pixels[2] = {0x00112233, 0x00A0B0C0};
+    std::vector<uint8_t> scratch;
+    const uint8_t* bytes = pack_bgr0(pixels, 2, scratch);
+    const uint8_t expected[8] = {0x33, 0x22, 0x11, 0, 0xC0, 0xB0, 0xA0, 0};
+    EXPECT_EQ(std::memcmp(bytes, expected, 8), 0);
+}
