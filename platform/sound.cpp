@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -56,6 +59,8 @@ uint32_t held_value = 0;
 
 std::thread silent_thread;
 std::atomic<bool> silent_running{false};
+std::mutex silent_lock;  // only for the thread's sleep, which sound_stop cuts short
+std::condition_variable silent_wake;
 clock_time start_time = 0;
 
 uint32_t pack(sound_stamp s) { return static_cast<uint32_t>(static_cast<uint16_t>(s.position)) << 16 | s.row; }
@@ -141,14 +146,30 @@ uint64_t frames_due(clock_time now)
     return static_cast<uint64_t>(elapsed) * sound_rate / 1000000000;
 }
 
+// When the silent output next has something to do: when the block after the one heard now
+// begins, for the clock changes only there (a block is one tick of the player). With nothing
+// mixed yet (the show holds the mixer's lock) it looks again shortly.
+clock_time next_silent_wake(clock_time now)
+{
+    if (queue.count == 0)
+        return now + 2000000;
+    const uint64_t next = queue.handed() + static_cast<uint64_t>(queue.blocks[queue.head].frames - queue.read_offset);
+    // Rounded up, so that the frame is due when the thread wakes.
+    return start_time + static_cast<clock_time>((next * 1000000000 + sound_rate - 1) / sound_rate);
+}
+
 void run_silent_output()
 {
+    std::unique_lock<std::mutex> lock(silent_lock);
     while (silent_running.load(std::memory_order_acquire)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const uint64_t due = frames_due(clock_now());
         if (due > queue.handed())
             consume(nullptr, static_cast<int>(std::min<uint64_t>(due - queue.handed(), 1 << 20)));
         publish(queue.consumed);
+        // Sleeps to the next tick; sound_stop wakes it at once.
+        const clock_time wake = next_silent_wake(clock_now());
+        silent_wake.wait_for(lock, std::chrono::nanoseconds(std::max<clock_time>(wake - clock_now(), 0)),
+                             [] { return !silent_running.load(std::memory_order_acquire); });
     }
 }
 
@@ -211,7 +232,11 @@ void sound_stop()
     if (output == output_kind::device && device != 0) {
         SDL_PauseAudioDevice(device, 1);  // returns once no callback runs
     } else if (silent_thread.joinable()) {
-        silent_running.store(false, std::memory_order_release);
+        {
+            std::lock_guard<std::mutex> lock(silent_lock);
+            silent_running.store(false, std::memory_order_release);
+        }
+        silent_wake.notify_all();
         silent_thread.join();
     }
     mixer = nullptr;
