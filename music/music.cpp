@@ -45,7 +45,30 @@ int tick_frames()
 
 }  // namespace
 
+namespace {
+
+// Frames of the current tick the mixer has yet to mix when nothing is mixed (see below).
+int unmixed_tick_left = 0;
+
+// What the library's mixer does for `count` frames, without the samples: it runs the player
+// whenever a tick's frames are used up, and starts counting the next tick from its tempo.
+void run_ticks_unmixed(int count)
+{
+    while (count > 0) {
+        if (unmixed_tick_left == 0) {
+            music_tick();
+            unmixed_tick_left = tick_frames();
+        }
+        const int n = count < unmixed_tick_left ? count : unmixed_tick_left;
+        unmixed_tick_left -= n;
+        count -= n;
+    }
+}
+
+}  // namespace
+
 // Called by the output's consumer: mixes exactly one tick, which begins with music_tick.
+// Null `frames`: nobody hears the music, so the player runs at the same moments unmixed.
 int mix_music_block(int16_t* frames, int max_frames, sound_stamp* stamp)
 {
     std::unique_lock<std::mutex> lock(mixer_lock, std::try_to_lock);
@@ -54,7 +77,10 @@ int mix_music_block(int16_t* frames, int max_frames, sound_stamp* stamp)
     int count = tick_frames();
     if (count > max_frames)
         count = max_frames;
-    VC_WriteBytes(reinterpret_cast<SBYTE*>(frames), static_cast<ULONG>(count) * 4);
+    if (frames)
+        VC_WriteBytes(reinterpret_cast<SBYTE*>(frames), static_cast<ULONG>(count) * 4);
+    else
+        run_ticks_unmixed(count);
     *stamp = tick_stamp;
     return count;
 }
@@ -92,6 +118,7 @@ void start_music()
     module->wrap = 1;
     module->loop = 1;
     MikMod_SetNumVoices(module->numchn, -1);
+    unmixed_tick_left = 0;
     Player_Start(module);
     mixer_lock.unlock();
     trace_music_start();

@@ -71,7 +71,9 @@ bool mix_block()
         return false;
     mixed_block& block = queue.blocks[(queue.head + queue.count) % block_queue::size];
     sound_stamp stamp;
-    block.frames = mixer(block.data, sound_block_frames, &stamp);
+    // The silent output in real time plays to nobody: the music only has to advance.
+    const bool heard = output != output_kind::silent || clock_is_virtual();
+    block.frames = mixer(heard ? block.data : nullptr, sound_block_frames, &stamp);
     if (block.frames <= 0)
         return false;
     ++queue.count;

@@ -17,7 +17,8 @@ struct sound_stamp {
 };
 
 // Mixes the next block of music into `frames` (interleaved stereo), at most `max_frames`;
-// returns the number of frames mixed, or 0 when nothing can be mixed at the moment.
+// returns the number of frames mixed, or 0 when nothing can be mixed at the moment. Null
+// `frames`: nobody hears them; the music advances as far without being mixed.
 using sound_mixer = int (*)(int16_t* frames, int max_frames, sound_stamp* stamp);
 
 // Opens SDL2's audio device; false in virtual time or when there is none.

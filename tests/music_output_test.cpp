@@ -4,6 +4,7 @@
 #include "core/part_frame.h"
 #include "core/types.h"
 #include "data/resources.h"
+#include "music/drivers.h"
 #include "music/music.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -75,6 +77,29 @@ TEST(music_output, test_module_rows_last_40_ms_and_positions_2_56_s_in_virtual_t
     EXPECT_NEAR(position_1 / 1e9, 2.56, 1.0 / 70);
     EXPECT_EQ(position, 1);
     EXPECT_GT(row, 10);
+}
+
+TEST(music_output, the_music_advances_alike_whether_it_is_mixed_or_nobody_hears_it)
+{
+    // The second pattern changes the tempo from 125 to 190: ticks of 882 and then 580 frames,
+    // which no longer line up with the blocks.
+    use_module(make_test_module(2, 125, 4, 2, 190));
+    std::vector<std::tuple<int, int, int>> blocks[2];
+    std::vector<int16_t> samples(sound_block_frames * 2);
+    for (int heard = 0; heard < 2; ++heard) {
+        machine_start_virtual(nullptr);
+        start_music();
+        for (int i = 0; i < 400; ++i) {
+            sound_stamp stamp;
+            const int frames = mix_music_block(heard ? samples.data() : nullptr, sound_block_frames, &stamp);
+            blocks[heard].emplace_back(frames, stamp.position, stamp.row);
+        }
+        stop_music();
+    }
+    EXPECT_EQ(blocks[0], blocks[1]);
+    EXPECT_EQ(std::get<0>(blocks[1].front()), 882);
+    EXPECT_EQ(std::get<0>(blocks[1].back()), 580);
+    EXPECT_EQ(std::get<1>(blocks[1].back()), 3);  // 400 ticks are 200 rows
 }
 
 TEST(music_output, both_outputs_advance_the_clock_in_real_time)

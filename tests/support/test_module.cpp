@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-std::vector<uint8_t> make_test_module(int speed, int tempo, int positions, int patterns)
+std::vector<uint8_t> make_test_module(int speed, int tempo, int positions, int patterns, int last_tempo)
 {
     xm_module module;
     module.name = "test module";
@@ -19,6 +19,11 @@ std::vector<uint8_t> make_test_module(int speed, int tempo, int positions, int p
             cell.note = static_cast<uint8_t>(49 + (row / 4) % 12 + p);
             cell.instrument = 1;
             cell.volume = 0x50;
+        }
+        if (p == patterns - 1) {
+            xm_cell& cell = pattern.cells[module.channels - 1];
+            cell.effect = 0x0F;  // Fxx from 20h up: the tempo
+            cell.parameter = static_cast<uint8_t>(last_tempo > 0 ? last_tempo : tempo);
         }
         module.patterns.push_back(pattern);
     }
