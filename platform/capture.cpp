@@ -1,5 +1,6 @@
 #include "capture.h"
 
+#include "frame_files.h"
 #include "keyboard.h"
 #include "machine.h"
 #include "output.h"
@@ -263,6 +264,18 @@ void capture_retrace_began(int64_t n)
         machine_request_close();
 }
 
+// Waits for the frame files being written; a file that could not be written ends the
+// program with status 1.
+void finish_frame_files()
+{
+    std::string failed;
+    int error = 0;
+    if (frame_files_finish(&failed, &error))
+        return;
+    std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", failed.c_str(), std::strerror(error));
+    std::exit(1);
+}
+
 void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clock_time shown_until)
 {
     if (view.mode == vga_mode::text)
@@ -277,10 +290,9 @@ void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clo
         return;
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06lld.png", cap.options.frame_dir.c_str(), static_cast<long long>(n));
-    if (!write_screen_png(path, view)) {
-        std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path, std::strerror(errno));
-        std::exit(1);
-    }
+    frame_files_add(view, path);
+    if (frame_files_failed())
+        finish_frame_files();
 }
 
 void capture_log(const char* fields)
@@ -332,6 +344,7 @@ void capture_finish(int)
         cap.video.file = nullptr;
     }
     cap.active = false;
+    finish_frame_files();
 }
 
 }  // namespace

@@ -29,7 +29,48 @@ bool close_png(png_writer& w, bool ok)
     return std::fclose(w.file) == 0 && ok;
 }
 
+// Writes the image of `view` through a libpng writer whose output is set up.
+void write_screen(png_structp png, png_infop info, const vga_view& view)
+{
+    png_set_compression_level(png, 3);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(view.width), static_cast<png_uint_32>(view.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i) {
+        palette[i].red = dac_to_8bit(view.dac[i * 3]);
+        palette[i].green = dac_to_8bit(view.dac[i * 3 + 1]);
+        palette[i].blue = dac_to_8bit(view.dac[i * 3 + 2]);
+    }
+    png_set_PLTE(png, info, palette, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < view.height; ++y)
+        png_write_row(png, view.pixels + static_cast<size_t>(y) * view.width);
+    png_write_end(png, nullptr);
+}
+
+void append_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+void flush_nothing(png_structp) {}
+
 }  // namespace
+
+bool encode_screen_png(const vga_view& view, std::vector<uint8_t>* bytes)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, bytes, append_bytes, flush_nothing);
+    write_screen(png, info, view);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 bool write_screen_png(const char* path, const vga_view& view)
 {
@@ -39,20 +80,7 @@ bool write_screen_png(const char* path, const vga_view& view)
     if (setjmp(png_jmpbuf(w.png)))
         return close_png(w, false);
     png_init_io(w.png, w.file);
-    png_set_compression_level(w.png, 3);
-    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(view.width), static_cast<png_uint_32>(view.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[256];
-    for (int i = 0; i < 256; ++i) {
-        palette[i].red = dac_to_8bit(view.dac[i * 3]);
-        palette[i].green = dac_to_8bit(view.dac[i * 3 + 1]);
-        palette[i].blue = dac_to_8bit(view.dac[i * 3 + 2]);
-    }
-    png_set_PLTE(w.png, w.info, palette, 256);
-    png_write_info(w.png, w.info);
-    for (int y = 0; y < view.height; ++y)
-        png_write_row(w.png, view.pixels + static_cast<size_t>(y) * view.width);
-    png_write_end(w.png, nullptr);
+    write_screen(w.png, w.info, view);
     return close_png(w, true);
 }
 
