@@ -368,10 +368,16 @@ void window_pump_events()
 
 void window_set_mode(vga_mode mode)
 {
-    if (mode == vga_mode::text)
+    if (mode == vga_mode::text) {
         window_close();
-    else
-        window_open();
+        return;
+    }
+    const bool opening = !win.window;
+    window_open();
+    // A mode set shows its cleared screen at once, as the card does: the new window has a
+    // picture before the show has drawn its first frame.
+    if (opening)
+        window_present(-1, vga_current_view(), 0, 0);
 }
 
 void window_finish(int)
