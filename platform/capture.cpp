@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#ifdef __linux__
+#include <fcntl.h>
+#endif
 
 namespace {
 
@@ -31,6 +34,7 @@ struct video_stream {
     scale_plan plan;
     std::vector<uint32_t> pixels;
     std::vector<uint8_t> bytes;
+    std::vector<uint8_t> yuv;      // the frame in YUV 4:2:0, when the stream carries that
 };
 
 // Tiles of 320x240, each a frame as the window shows it.
@@ -191,24 +195,52 @@ clock_time video_frame_time(int64_t k)
 void write_video_frames(const vga_view& view, clock_time shown_from, clock_time shown_until)
 {
     video_stream& v = cap.video;
+    const int w = cap.options.video_width, h = cap.options.video_height;
     if (!v.started) {
         v.started = true;
         v.start = shown_from;
-        v.pixels.assign(static_cast<size_t>(cap.options.video_width) * cap.options.video_height, 0);
+        // Around the border: black.
+        v.pixels.assign(static_cast<size_t>(w) * h, cap.options.video_yuv420p ? yuv_colour(0) : 0);
+        if (cap.options.video_yuv420p) {
+            v.yuv.resize(static_cast<size_t>(w) * h * 3 / 2);
+            split_yuv420p(v.pixels.data(), w, h, 0, h, v.yuv.data());
+        }
     }
     if (video_frame_time(v.next) >= shown_until)
         return;
     uint32_t colours[256];
     make_screen_colours(view, colours);
-    const int w = cap.options.video_width, h = cap.options.video_height;
-    render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
-    const uint8_t* bytes = pack_bgr0(v.pixels.data(), v.pixels.size(), v.bytes);
-    const size_t size = v.pixels.size() * 4;
+    if (cap.options.video_yuv420p)
+        for (uint32_t& colour : colours)
+            colour = yuv_colour(colour);
+    const drawn_rows band = render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    if (cap.options.video_yuv420p) {
+        // Only the rows drawn anew need splitting into planes: the rest are as they were.
+        split_yuv420p(v.pixels.data(), w, h, band.first, band.count, v.yuv.data());
+        bytes = v.yuv.data();
+        size = v.yuv.size();
+    } else {
+        bytes = pack_bgr0(v.pixels.data(), v.pixels.size(), v.bytes);
+        size = v.pixels.size() * 4;
+    }
     for (; video_frame_time(v.next) < shown_until; ++v.next)
         if (std::fwrite(bytes, 1, size, v.file) != size) {
             std::fprintf(stderr, "demo-capture: failed writing the video stream\n");
             std::exit(1);
         }
+}
+
+// A video stream into a pipe (an encoder reading a FIFO) moves a frame in a few large copies
+// rather than many of the pipe's default 64 KiB.
+void widen_pipe(FILE* file)
+{
+#ifdef F_SETPIPE_SZ
+    fcntl(fileno(file), F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)file;
+#endif
 }
 
 void start_sheet()
@@ -247,8 +279,10 @@ void capture_start(const capture_options& options)
         cap.log = open_output(options.log_path);
     open_wav(cap.wav, options.wav_path);
     open_wav(cap.video_audio, options.video_audio_path);
-    if (!options.video_path.empty())
+    if (!options.video_path.empty()) {
         cap.video.file = open_output(options.video_path);
+        widen_pipe(cap.video.file);
+    }
     if (!options.hashes_path.empty())
         cap.hashes = open_output(options.hashes_path);
     if (!options.sheet_path.empty())

@@ -27,6 +27,7 @@ struct capture_options {
     std::string video_path;                // empty: no video stream
     int video_width = 960;
     int video_height = 720;
+    bool video_yuv420p = false;            // planar YUV 4:2:0 in place of bgr0
     std::string video_audio_path;          // the music as a WAV that starts with the video
     std::string hashes_path;               // empty: no frame fingerprints
     std::string sheet_path;                // empty: no contact sheet
@@ -39,9 +40,10 @@ struct capture_options {
 // Parses a frame list such as "1-10,250" or "all"; false when it is malformed.
 bool parse_frame_list(const char* text, capture_options* options);
 
-// The video stream: raw 32-bit frames (bytes blue, green, red, 0: ffmpeg's bgr0) of the
-// screen as the window shows it, at the 320x200 mode's rate of 25,175,000 / 359,200 frames a
-// second, from the first frame in a graphics mode to the last.
+// The video stream: raw 32-bit frames (bytes blue, green, red, 0: ffmpeg's bgr0), or planar
+// YUV 4:2:0 frames (ffmpeg's yuv420p, BT.601, limited range), of the screen as the window
+// shows it, at the 320x200 mode's rate of 25,175,000 / 359,200 frames a second, from the
+// first frame in a graphics mode to the last.
 constexpr const char* capture_video_rate = "25175000/359200";
 
 struct machine_output;

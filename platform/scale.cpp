@@ -9,16 +9,40 @@
 
 namespace {
 
-// (a * (256 - w) + b * w) / 256 in each byte, the weight given byte by byte. The sum never
-// exceeds 255 * 256, so 16-bit lanes hold it: written so that the compiler vectorises it.
-void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint16_t* __restrict w,
-                 uint8_t* __restrict out, size_t n)
+// GCC's and Clang's vector types: SSE2 on x86-64, NEON on ARM, SIMD128 in WebAssembly, and
+// plain code where there is none.
+typedef uint8_t u8x16 __attribute__((vector_size(16)));
+typedef uint16_t u16x16 __attribute__((vector_size(32)));
+typedef uint32_t u32x4 __attribute__((vector_size(16)));
+typedef uint64_t u64x2 __attribute__((vector_size(16)));
+
+// Lanes 0 and 2 of a, then of b; and lanes 1 and 3.
+inline u32x4 even_lanes(u32x4 a, u32x4 b)
 {
-    for (size_t i = 0; i < n; ++i)
-        out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * (256 - w[i]) + b[i] * w[i]) >> 8);
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6);
+#else
+    return __builtin_shuffle(a, b, u32x4{0, 2, 4, 6});
+#endif
 }
 
-// The same with one weight for every byte.
+inline u32x4 odd_lanes(u32x4 a, u32x4 b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 1, 3, 5, 7);
+#else
+    return __builtin_shuffle(a, b, u32x4{1, 3, 5, 7});
+#endif
+}
+
+// (a * (256 - w) + b * w) / 256 in each byte, computed as (a * 256 + (b - a) * w) / 256: the
+// true value never exceeds 255 * 256, so 16-bit lanes that wrap give it exactly.
+inline uint8_t blend_byte(uint8_t a, uint8_t b, uint16_t w)
+{
+    return static_cast<uint8_t>(static_cast<uint16_t>((a << 8) + (b - a) * w) >> 8);
+}
+
+// The same over n bytes with one weight: written so that the compiler vectorises it.
 void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, uint16_t w, uint8_t* __restrict out,
                  size_t n)
 {
@@ -27,23 +51,38 @@ void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, uint1
         out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * w) >> 8);
 }
 
-// One source row scaled across into `row`: its pixels through the colours once, then both
-// taps of every column gathered and blended without a branch (a weight of 0 keeps the first).
+// One source row scaled across into `row`: its pixels through the colours once, then for
+// every four columns both taps gathered (the second is always the pixel after the first, its
+// weight 0 where the column shows one pixel) and blended in 16-bit lanes, without a branch.
 void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row)
 {
     uint32_t* rgb = plan.row_colours.data();
     for (int x = 0; x < plan.src_w; ++x)
         rgb[x] = colours[src[x]];
+    rgb[plan.src_w] = rgb[plan.src_w - 1];
     const uint16_t* first = plan.column_first.data();
-    const uint16_t* second = plan.column_second.data();
-    uint32_t* a = plan.first_pixels.data();
-    uint32_t* b = plan.second_pixels.data();
-    for (int x = 0; x < plan.out_w; ++x) {
-        a[x] = rgb[first[x]];
-        b[x] = rgb[second[x]];
+    const uint16_t* weights = plan.column_weights.data();
+    int x = 0;
+    for (; x + 4 <= plan.out_w; x += 4) {
+        uint64_t pairs[4];
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&pairs[i], rgb + first[x + i], 8);
+        const u64x2 p01 = {pairs[0], pairs[1]}, p23 = {pairs[2], pairs[3]};
+        const u32x4 a = even_lanes((u32x4)p01, (u32x4)p23);
+        const u32x4 b = odd_lanes((u32x4)p01, (u32x4)p23);
+        const u16x16 a16 = __builtin_convertvector((u8x16)a, u16x16);
+        const u16x16 b16 = __builtin_convertvector((u8x16)b, u16x16);
+        u16x16 w;
+        std::memcpy(&w, weights + x * 4, sizeof w);
+        const u8x16 blended = __builtin_convertvector(((a16 << 8) + (b16 - a16) * w) >> 8, u8x16);
+        std::memcpy(row + x, &blended, sizeof blended);
     }
-    blend_bytes(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b), plan.column_weights.data(),
-                reinterpret_cast<uint8_t*>(row), static_cast<size_t>(plan.out_w) * 4);
+    for (; x < plan.out_w; ++x) {
+        const auto a = reinterpret_cast<const uint8_t*>(rgb + first[x]);
+        auto out = reinterpret_cast<uint8_t*>(row + x);
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane] = blend_byte(a[lane], a[lane + 4], weights[x * 4]);
+    }
 }
 
 // Output row y from the rows scaled across.
@@ -91,17 +130,13 @@ void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h)
     plan.columns = make_scale_taps(src_w, out_w);
     plan.rows = make_scale_taps(src_h, out_h);
     plan.column_first.resize(plan.columns.size());
-    plan.column_second.resize(plan.columns.size());
     plan.column_weights.resize(plan.columns.size() * 4);
     for (size_t x = 0; x < plan.columns.size(); ++x) {
         plan.column_first[x] = plan.columns[x].first;
-        plan.column_second[x] = plan.columns[x].second;
         std::fill_n(plan.column_weights.begin() + static_cast<ptrdiff_t>(x * 4), 4, plan.columns[x].weight);
     }
     plan.scaled_rows.assign(static_cast<size_t>(src_h) * out_w, 0);
-    plan.row_colours.assign(static_cast<size_t>(src_w), 0);
-    plan.first_pixels.assign(static_cast<size_t>(out_w), 0);
-    plan.second_pixels.assign(static_cast<size_t>(out_w), 0);
+    plan.row_colours.assign(static_cast<size_t>(src_w) + 1, 0);
     forget_drawn(plan);
 }
 
@@ -255,4 +290,51 @@ const uint8_t* pack_bgr0(const uint32_t* pixels, size_t count, std::vector<uint8
         scratch[i * 4 + 3] = 0;
     }
     return scratch.data();
+}
+
+uint32_t yuv_colour(uint32_t rgb)
+{
+    // BT.601 scaled to the limited range (219 steps of luma, 224 of chroma), 16-bit fixed point.
+    const int32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    const int32_t y = 16 + ((16829 * r + 33039 * g + 6416 * b + 32768) >> 16);
+    const int32_t u = 128 + ((-9714 * r - 19070 * g + 28784 * b + 32768) >> 16);
+    const int32_t v = 128 + ((28784 * r - 24103 * g - 4681 * b + 32768) >> 16);
+    return static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(u) << 8 | static_cast<uint32_t>(v);
+}
+
+namespace {
+
+// Written so that the compiler vectorises them.
+void split_luma(const uint32_t* __restrict pixels, uint8_t* __restrict out, int w)
+{
+    for (int x = 0; x < w; ++x)
+        out[x] = static_cast<uint8_t>(pixels[x] >> 16);
+}
+
+void split_chroma(const uint32_t* __restrict top, const uint32_t* __restrict bottom, uint8_t* __restrict out,
+                  int half_w, int shift)
+{
+    for (int x = 0; x < half_w; ++x) {
+        const uint16_t sum = static_cast<uint16_t>(((top[2 * x] >> shift) & 0xFF) + ((top[2 * x + 1] >> shift) & 0xFF) +
+                                                   ((bottom[2 * x] >> shift) & 0xFF) +
+                                                   ((bottom[2 * x + 1] >> shift) & 0xFF));
+        out[x] = static_cast<uint8_t>((sum + 2) >> 2);
+    }
+}
+
+}  // namespace
+
+void split_yuv420p(const uint32_t* pixels, int w, int h, int first, int count, uint8_t* yuv)
+{
+    const int y0 = std::max(0, first & ~1), y1 = std::min(h, (first + count + 1) & ~1);
+    uint8_t* u_plane = yuv + static_cast<size_t>(w) * h;
+    uint8_t* v_plane = u_plane + static_cast<size_t>(w / 2) * (h / 2);
+    for (int y = y0; y < y1; y += 2) {
+        const uint32_t* top = pixels + static_cast<size_t>(y) * w;
+        split_luma(top, yuv + static_cast<size_t>(y) * w, w);
+        split_luma(top + w, yuv + static_cast<size_t>(y + 1) * w, w);
+        const size_t chroma_row = static_cast<size_t>(y / 2) * (w / 2);
+        split_chroma(top, top + w, u_plane + chroma_row, w / 2, 8);
+        split_chroma(top, top + w, v_plane + chroma_row, w / 2, 0);
+    }
 }

@@ -30,10 +30,10 @@ struct drawn_rows {
 struct scale_plan {
     int src_w = 0, src_h = 0, out_w = 0, out_h = 0;
     std::vector<scale_tap> columns, rows;
-    std::vector<uint16_t> column_first, column_second;  // the column taps, for a branch-free loop
+    std::vector<uint16_t> column_first;                 // the column taps, for a branch-free loop
     std::vector<uint16_t> column_weights;               // of the second, for each byte of a row
     std::vector<uint32_t> scaled_rows;                  // each source row scaled across, src_h * out_w
-    std::vector<uint32_t> row_colours, first_pixels, second_pixels;  // scratch for one row
+    std::vector<uint32_t> row_colours;                  // one source row through the colours
     // What was drawn last: where, and from which pixels and colours.
     bool drawn = false;
     const uint8_t* drawn_out = nullptr;
@@ -74,3 +74,12 @@ void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colo
 // 0x00RRGGBB pixels as bytes blue, green, red, 0 (ffmpeg's bgr0) whatever the host's byte
 // order: the pixels themselves on a little-endian host, else repacked into `scratch`.
 const uint8_t* pack_bgr0(const uint32_t* pixels, size_t count, std::vector<uint8_t>& scratch);
+
+// A colour 0x00RRGGBB as 0x00YYUUVV: BT.601, limited range. The scale blends each lane alike,
+// so a screen scaled through such colours is the scaled screen in YUV.
+uint32_t yuv_colour(uint32_t rgb);
+
+// Rows [first, first + count) of 0x00YYUUVV pixels, w x h (both even), as planar YUV 4:2:0
+// (ffmpeg's yuv420p; each chroma sample the mean of a 2x2 block), widened to whole pairs of
+// rows. `yuv` holds the Y plane, then U, then V.
+void split_yuv420p(const uint32_t* pixels, int w, int h, int first, int count, uint8_t* yuv);

@@ -253,3 +253,19 @@ TEST(video_bytes, pixels_go_out_as_blue_green_red_and_0)
     const uint8_t expected[8] = {0x33, 0x22, 0x11, 0, 0xC0, 0xB0, 0xA0, 0};
     EXPECT_EQ(std::memcmp(bytes, expected, 8), 0);
 }
+
+TEST(video_bytes, yuv_frames_carry_bt601_limited_range_and_the_mean_of_each_2x2_block_in_chroma)
+{
+    const struct {
+        uint32_t rgb, yuv;
+    } colours[] = {{0x000000, 0x108080}, {0xFFFFFF, 0xEB8080}, {0xFF0000, 0x515AF0},
+                   {0x00FF00, 0x913622}, {0x0000FF, 0x29F06E}};
+    for (const auto& c : colours)
+        EXPECT_EQ(yuv_colour(c.rgb), c.yuv) << std::hex << c.rgb;
+    // Two rows of four pixels: Y as they are; U and V from the 2x2 blocks, rounded.
+    const uint32_t pixels[8] = {0x100000, 0x200102, 0x300000, 0x400000, 0x500000, 0x600001, 0x700A00, 0x800B0B};
+    uint8_t yuv[12] = {};
+    split_yuv420p(pixels, 4, 2, 0, 2, yuv);
+    const uint8_t expected[12] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0, 5, 1, 3};
+    EXPECT_EQ(std::memcmp(yuv, expected, sizeof yuv), 0);
+}

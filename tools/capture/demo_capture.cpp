@@ -57,6 +57,8 @@ const char usage[] =
     "  --video FILE        the screen as the window shows it, raw 32-bit frames (ffmpeg's\n"
     "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
     "  --video-size WxH    the video's size (default 960x720)\n"
+    "  --video-format F    bgr0 (default) or yuv420p (planar 4:2:0, BT.601, limited\n"
+    "                      range: what H.264 encoders take, in less than half the bytes)\n"
     "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
     "  --hashes FILE       a line for every frame shown in a graphics mode: the frame\n"
     "                      number and a 64-bit FNV-1a hash of the screen (size, pixel\n"
@@ -202,6 +204,11 @@ int main(int argc, char** argv)
                 options.video_width < 64 || options.video_height < 48 || options.video_width > 7680 ||
                 options.video_height > 4320 || options.video_width % 2 || options.video_height % 2)
                 fail_usage("bad video size (even sizes from 64x48 to 7680x4320)", size);
+        } else if (arg == "--video-format") {
+            const std::string format = value();
+            if (format != "bgr0" && format != "yuv420p")
+                fail_usage("bad video format (bgr0 or yuv420p)", format.c_str());
+            options.video_yuv420p = format == "yuv420p";
         } else if (arg == "--video-audio") {
             options.video_audio_path = value();
         } else if (arg == "--hashes") {
