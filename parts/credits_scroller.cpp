@@ -93,18 +93,16 @@ uint8_t* font_pixels = nullptr;
 uint8_t* scroll_buffer = nullptr;
 int32_t line_counter = 0;
 
-// One retrace: the window shown, then the whole buffer moved up one row (row 199 keeps its
-// content). Held clear of the music's clock from before the wait until both copies are done.
-void scroll_step()
+}  // namespace
+
+void scroll_step(uint8_t* buffer)
 {
     disable_interrupts();
     wait_vsync();
-    std::memcpy(video_memory() + window_offset, scroll_buffer, window_bytes);
-    std::memmove(scroll_buffer, scroll_buffer + frame_width, frame_pixels - frame_width);
+    std::memcpy(video_memory() + window_offset, buffer, window_bytes);
+    std::memmove(buffer, buffer + frame_width, frame_pixels - frame_width);
     enable_interrupts();
 }
-
-}  // namespace
 
 void draw_text_line(const char* line, uint8_t row)
 {
@@ -148,7 +146,7 @@ void part_credits_scroller()
         const int32_t n = line_counter++;
         draw_text_line(credits_text[n], text_row);
         for (int step = 0; step < steps_per_line; ++step)
-            scroll_step();
+            scroll_step(scroll_buffer);
     }
 
     free_buffer(font_pixels);

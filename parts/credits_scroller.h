@@ -12,3 +12,8 @@ extern const char credits_text[credits_lines][credits_line_bytes];
 // `row`; character i at columns 38 + 8i .. 45 + 8i. A line starting with '*' draws nothing
 // and marks the end of the text.
 void draw_text_line(const char* line, uint8_t row);
+
+// One retrace: the window of the scroll buffer shown, then the whole buffer moved up one row
+// (row 199 keeps its content). Held clear of the music's clock from before the wait until
+// both copies are done.
+void scroll_step(uint8_t* buffer);

@@ -8,6 +8,7 @@
 #include "core/resources.h"
 #include "data/resources.h"
 #include "parts/parts.h"
+#include "parts/random_dissolve.h"
 #include "platform/pc.h"
 
 namespace {
@@ -25,6 +26,8 @@ int draw_position()
     return y * frame_width + x;
 }
 
+}  // namespace
+
 void dissolve_in(const uint8_t* pixels, uint8_t* screen)
 {
     for (uint32_t i = 0; i < dissolve_writes; ++i) {
@@ -41,8 +44,6 @@ void dissolve_out(uint8_t* screen)
         pace_steps(i + 1, dissolve_writes, dissolve_retraces);
     }
 }
-
-}  // namespace
 
 void part_random_dissolve()
 {
