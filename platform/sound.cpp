@@ -18,6 +18,7 @@ enum class output_kind { none, device, silent };
 
 struct mixed_block {
     int frames = 0;
+    sound_stamp stamp;
     int16_t data[sound_block_frames * 2];
 };
 
@@ -76,6 +77,7 @@ bool mix_block()
     block.frames = mixer(heard ? block.data : nullptr, sound_block_frames, &stamp);
     if (block.frames <= 0)
         return false;
+    block.stamp = stamp;
     ++queue.count;
     history.first[history.next] = queue.mixed;
     history.stamp[history.next] = stamp;
@@ -148,14 +150,22 @@ uint64_t frames_due(clock_time now)
     return static_cast<uint64_t>(elapsed) * sound_rate / 1000000000;
 }
 
-// When the silent output next has something to do: when the block after the one heard now
-// begins, for the clock changes only there (a block is one tick of the player). With nothing
-// mixed yet (the show holds the mixer's lock) it looks again shortly.
+// When the silent output next has something to do: when the first block whose stamp differs
+// from the clock heard now begins, for the clock changes only there (a block is one tick of
+// the player, a row several), or when the blocks mixed ahead run out. With nothing mixed yet
+// (the show holds the mixer's lock) it looks again shortly.
 clock_time next_silent_wake(clock_time now)
 {
     if (queue.count == 0)
         return now + 2000000;
-    const uint64_t next = queue.handed() + static_cast<uint64_t>(queue.blocks[queue.head].frames - queue.read_offset);
+    const uint32_t heard = published.load(std::memory_order_relaxed);
+    uint64_t next = queue.handed() + static_cast<uint64_t>(queue.blocks[queue.head].frames - queue.read_offset);
+    for (int i = 1; i < queue.count; ++i) {
+        const mixed_block& block = queue.blocks[(queue.head + i) % block_queue::size];
+        if (pack(block.stamp) != heard)
+            break;
+        next += static_cast<uint64_t>(block.frames);
+    }
     // Rounded up, so that the frame is due when the thread wakes.
     return start_time + static_cast<clock_time>((next * 1000000000 + sound_rate - 1) / sound_rate);
 }
