@@ -1,0 +1,104 @@
+#include "port_keys.h"
+
+#include "machine.h"
+#include "sound.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// 100 x 10^(-k/20) rounded: on the cubic volume scale, each step is 3 dB.
+constexpr int volume_ladder[] = {100, 89, 79, 71, 63, 56, 50, 45, 40, 35, 32,
+                                 28,  25, 22, 20, 18, 16, 14, 13, 11, 10};
+constexpr uint64_t volume_shown_ms = 2000;
+
+uint64_t volume_changed_at = 0;
+bool volume_changed = false;
+
+}  // namespace
+
+port_key find_port_key(SDL_Keycode key, uint16_t modifiers)
+{
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if (ctrl && key == SDLK_q && (modifiers & (KMOD_ALT | KMOD_GUI)) == 0)
+        return port_key::quit;
+    if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0)
+        return port_key::none;
+    switch (key) {
+    case SDLK_PAUSE:
+    case SDLK_p:
+        return port_key::pause;
+    case SDLK_m:
+        return port_key::mute;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return port_key::volume_down;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // plus on the US layout, shifted or not
+    case SDLK_KP_PLUS:
+        return port_key::volume_up;
+    default:
+        return port_key::none;
+    }
+}
+
+int step_volume(int percent, int direction)
+{
+    if (direction > 0) {
+        for (int i = static_cast<int>(std::size(volume_ladder)) - 1; i >= 0; --i)
+            if (volume_ladder[i] > percent)
+                return volume_ladder[i];
+        return 100;
+    }
+    for (const int level : volume_ladder)
+        if (level < percent)
+            return level;
+    return 0;
+}
+
+void apply_port_key(port_key key, uint64_t now_ms)
+{
+    switch (key) {
+    case port_key::quit:
+        machine_request_close();
+        break;
+    case port_key::pause:
+        machine_set_paused(!machine_is_paused());
+        break;
+    case port_key::mute:
+        sound_set_muted(!sound_muted());
+        break;
+    case port_key::volume_down:
+    case port_key::volume_up:
+        // A step while muted unmutes: the viewer wants to hear the level chosen.
+        sound_set_muted(false);
+        sound_set_volume(step_volume(sound_volume(), key == port_key::volume_up ? 1 : -1));
+        volume_changed = true;
+        volume_changed_at = now_ms;
+        break;
+    case port_key::none:
+        break;
+    }
+}
+
+void describe_port_state(uint64_t now_ms, char* text, size_t size)
+{
+    if (size == 0)
+        return;
+    text[0] = '\0';
+    auto add = [&](const char* part) {
+        const size_t used = std::strlen(text);
+        std::snprintf(text + used, size - used, "%s%s", used ? ", " : "", part);
+    };
+    if (machine_is_paused())
+        add("paused");
+    if (sound_muted())
+        add("muted");
+    if (volume_changed && now_ms - volume_changed_at < volume_shown_ms) {
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "volume %d%%", sound_volume());
+        add(volume);
+    }
+}
