@@ -124,6 +124,9 @@ void machine_set_paused(bool pause)
     paused = pause;
     clock_set_paused(pause);
     sound_set_paused(pause);
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"wall_ms\":%lld", static_cast<long long>(clock_wall_now() / 1000000));
+    machine_log_event(pause ? "pause" : "resume", fields);
 }
 
 bool machine_is_paused() { return paused; }
