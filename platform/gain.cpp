@@ -37,8 +37,8 @@ void apply_gain(gain_ramp& ramp, int16_t* frames, int count)
     }
 }
 
-float volume_gain(int percent)
+float volume_gain(float percent)
 {
-    const float v = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f;
+    const float v = std::clamp(percent, 0.0f, 100.0f) / 100.0f;
     return v * v * v;
 }

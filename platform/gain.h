@@ -20,4 +20,4 @@ void apply_gain(gain_ramp& ramp, int16_t* frames, int count);
 
 // The gain of a volume of 0..100 on the cubic scale of desktop mixers: 100 is full scale, 50
 // about -18 dB, 0 silence.
-float volume_gain(int percent);
+float volume_gain(float percent);

@@ -3,16 +3,17 @@
 #include "machine.h"
 #include "sound.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
-// 100 x 10^(-k/20) rounded: on the cubic volume scale, each step is 3 dB.
-constexpr int volume_ladder[] = {100, 89, 79, 71, 63, 56, 50, 45, 40, 35, 32,
-                                 28,  25, 22, 20, 18, 16, 14, 13, 11, 10};
+// Level k of the ladder is 100 x 10^(-k/20): on the cubic volume scale, each step is 3 dB.
+constexpr int ladder_steps = 20;
 constexpr uint64_t volume_shown_ms = 2000;
+
+float ladder_level(int k) { return static_cast<float>(100.0 * std::pow(10.0, -k / 20.0)); }
 
 uint64_t volume_changed_at = 0;
 bool volume_changed = false;
@@ -44,17 +45,18 @@ port_key find_port_key(SDL_Keycode key, uint16_t modifiers)
     }
 }
 
-int step_volume(int percent, int direction)
+float step_volume(float percent, int direction)
 {
+    constexpr float same = 0.5f;  // a level within half a percent (as the title rounds) is the level itself
     if (direction > 0) {
-        for (int i = static_cast<int>(std::size(volume_ladder)) - 1; i >= 0; --i)
-            if (volume_ladder[i] > percent)
-                return volume_ladder[i];
+        for (int k = ladder_steps; k >= 0; --k)
+            if (ladder_level(k) > percent + same)
+                return ladder_level(k);
         return 100;
     }
-    for (const int level : volume_ladder)
-        if (level < percent)
-            return level;
+    for (int k = 0; k <= ladder_steps; ++k)
+        if (ladder_level(k) < percent - same)
+            return ladder_level(k);
     return 0;
 }
 
@@ -98,7 +100,7 @@ void describe_port_state(uint64_t now_ms, char* text, size_t size)
         add("muted");
     if (volume_changed && now_ms - volume_changed_at < volume_shown_ms) {
         char volume[32];
-        std::snprintf(volume, sizeof volume, "volume %d%%", sound_volume());
+        std::snprintf(volume, sizeof volume, "volume %ld%%", std::lround(sound_volume()));
         add(volume);
     }
 }

@@ -20,9 +20,9 @@ port_key find_port_key(SDL_Keycode key, uint16_t modifiers);
 // closing the window does), pause and mute toggle, the volume steps.
 void apply_port_key(port_key key, uint64_t now_ms);
 
-// The volume's ladder of 3 dB steps: 100, 89, 79, 71 ... 11, 10, then 0. The next level up
-// (direction > 0) or down from `percent`, which need not be on the ladder.
-int step_volume(int percent, int direction);
+// The volume's ladder of 3 dB steps: 100, 89.1, 79.4, 70.8 ... 11.2, 10 (-60 dB), then 0. The
+// next level up (direction > 0) or down from `percent`, which need not be on the ladder.
+float step_volume(float percent, int direction);
 
 // What the port's state is, for a window title: "paused", "muted", the volume for two
 // seconds after it changed ("volume 71%"), joined by ", "; empty when there is nothing to show.

@@ -57,7 +57,7 @@ uint32_t held_value = 0;
 
 // What is heard of the device: set by the show, applied by the device's callback, which
 // alone touches the ramp while the device runs.
-std::atomic<int> volume{100};
+std::atomic<float> volume{100};
 std::atomic<bool> muted{false};
 std::atomic<bool> paused{false};
 std::atomic<bool> ending{false};     // the exit path: ramp to silence, then stop
@@ -317,8 +317,8 @@ uint16_t sound_clock_row()
     return static_cast<uint16_t>(v & 0xFFFF);
 }
 
-void sound_set_volume(int percent) { volume.store(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
-int sound_volume() { return volume.load(); }
+void sound_set_volume(float percent) { volume.store(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
+float sound_volume() { return volume.load(); }
 void sound_set_muted(bool mute) { muted.store(mute); }
 bool sound_muted() { return muted.load(); }
 void sound_set_paused(bool pause) { paused.store(pause); }

@@ -36,8 +36,8 @@ void sound_use_real_time();
 
 // What is heard through the audio device: the volume 0..100 (volume_gain, platform/gain.h) and
 // mute. Changes ramp over a few milliseconds and never touch the music clock.
-void sound_set_volume(int percent);
-int sound_volume();
+void sound_set_volume(float percent);
+float sound_volume();
 void sound_set_muted(bool muted);
 bool sound_muted();
 // Paused, the output takes no music (the device ramps to silence first), so the clock as heard

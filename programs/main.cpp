@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     program_options options = parse_program_options(argc, argv, program_name, with_title);
     options.window.class_name = program_name;
-    sound_set_volume(options.volume);
+    sound_set_volume(static_cast<float>(options.volume));
     sound_set_muted(options.mute);
     const machine_output* window = window_output(options.window);
     if (options.from)
