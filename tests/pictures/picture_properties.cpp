@@ -269,6 +269,18 @@ void check_wipe(const decoded_picture& p)
     EXPECT_LE(*used.rbegin(), 15);
     EXPECT_EQ(used.size(), 16u);
     expect_dac(p, 0, 0, 0, 0);  // band 1's colour 0 is the border: black
+    // Bright enough to show the plasma's bands: band 0 (the picture's own colours) has a mean
+    // brightness of at least 90 of 255, and band n takes n DAC units off every component, so
+    // a pixel darkens through all fifteen bands only where a component reaches 15.
+    double brightness = 0;
+    int darkening = 0;
+    for (int v : p.pixels) {
+        const uint8_t* c = p.palette8 + 3 * v;
+        brightness += 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+        darkening += std::max({p.dac[3 * v], p.dac[3 * v + 1], p.dac[3 * v + 2]}) >= 15;
+    }
+    EXPECT_GE(brightness / p.pixels.size(), 90.0);
+    EXPECT_GE(darkening, static_cast<int>(p.pixels.size() * 9 / 10)) << "too much of the picture stops darkening";
     // The pulsed values are reds, and they lie on the lava: next to its hot core (7, 8).
     for (int index : {6, 15}) {
         EXPECT_GE(p.dac[3 * index], 40);
