@@ -26,7 +26,7 @@ constexpr int centre_column = 160 - logo_left;
 constexpr int name_width = 240;        // columns
 constexpr int bar_width = 248;
 constexpr int bar_rows = 6;
-constexpr int bar_gap = 9;             // rows between a bar and the capitals
+constexpr int bar_gap = 10;            // rows between a bar and the capitals
 
 // DejaVu Sans Bold's capitals are this fraction of its em tall.
 constexpr float cap_height = 0.729f;
@@ -149,13 +149,13 @@ grey_image edge_distance(const mask_grid& mask)
 int facet_value(const grey_image& dist, int x, int y)
 {
     if (grey_at(dist, x, y) >= bevel)
-        return 5;
+        return 4;
     // The slope falls towards the nearest edge, against the distance's gradient; rows count
     // 1.2 times as much as columns on screen.
     const float gx = grey_at(dist, x + 1, y) - grey_at(dist, x - 1, y);
     const float gy = (grey_at(dist, x, y + 1) - grey_at(dist, x, y - 1)) / pixel_aspect;
     const float angle = std::atan2(-gy, -gx);  // the slope's outward direction, y down
-    static const int by_sector[8] = {3, 2, 3, 4, 6, 7, 6, 4};  // E, SE, S, SW, W, NW, N, NE
+    static const int by_sector[8] = {3, 2, 3, 5, 6, 7, 6, 5};  // E, SE, S, SW, W, NW, N, NE
     const int sector = static_cast<int>(std::lround(angle / (3.14159265f / 4)) + 8) % 8;
     return by_sector[sector];
 }
