@@ -111,7 +111,7 @@ TEST(music_module_file, samples_are_16_bit_and_loop_without_a_click)
 TEST(music_module_mikmod, the_shows_loader_reads_the_header_values)
 {
     md_mixfreq = 44100;
-    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_INTERP;
     md_device = 0;
     register_mikmod_once();
     ASSERT_EQ(MikMod_Init(""), 0);

@@ -79,20 +79,23 @@ sound make_bass()
     return out;
 }
 
-sound make_lead()
+sound make_lead(bool high)
 {
-    // Three slightly detuned saws: a bright, wide lead that beats slowly.
+    // Three slightly detuned saws: a bright, wide lead that beats slowly. The high one, an
+    // octave and a half up, keeps fewer harmonics, so that even its top notes stay below the
+    // mixer's Nyquist frequency and never alias.
     sound out;
     out.rate = 44100;
     const int loop = 16384;
     const double spacing = out.rate / loop;
-    const uint32_t cycles = 163;  // 438.7 Hz, near A-4
+    const uint32_t cycles = high ? 654 : 163;   // 1760.3 Hz near A-6, or 438.7 Hz near A-4
+    const uint32_t detune = high ? 3 : 1;
     out.frequency = cycles * spacing;
-    const tone_colour colour{9000, 4200, 1, 11000};
+    const tone_colour colour = high ? tone_colour{12000, 7000, 1, 14500} : tone_colour{9000, 4200, 1, 8800};
     std::vector<partial> partials;
     add_oscillator(partials, {cycles, 1.0, 0.0, saw_harmonic}, colour, spacing);
-    add_oscillator(partials, {cycles - 1, 0.4, 0.31, saw_harmonic}, colour, spacing);
-    add_oscillator(partials, {cycles + 1, 0.4, 0.67, saw_harmonic}, colour, spacing);
+    add_oscillator(partials, {cycles - detune, 0.4, 0.31, saw_harmonic}, colour, spacing);
+    add_oscillator(partials, {cycles + detune, 0.4, 0.67, saw_harmonic}, colour, spacing);
     const int lead = 2048;
     out.data = render_partials(partials, lead, loop, 700);
     for (int i = 0; i < 60; ++i)
