@@ -60,6 +60,18 @@ TEST(music_module_file, header_holds_the_values_the_show_relies_on)
     EXPECT_EQ(*used.rbegin(), 20);
 }
 
+TEST(music_module_file, no_run_of_four_positions_repeats_in_the_shows_part)
+{
+    // Patterns repeat, but every run of four in positions 0..59 is new: a section that comes
+    // back changes at least one of its patterns.
+    const read_module m = read_xm(read_file(module_path));
+    ASSERT_GE(m.order.size(), 60u);
+    std::set<std::vector<uint8_t>> runs;
+    for (size_t p = 0; p + 4 <= 60; ++p)
+        EXPECT_TRUE(runs.insert({m.order.begin() + p, m.order.begin() + p + 4}).second) << "positions " << p << ".."
+                                                                                         << p + 3;
+}
+
 TEST(music_module_file, patterns_hold_notes_and_volumes_but_no_effect)
 {
     const read_module m = read_xm(read_file(module_path));

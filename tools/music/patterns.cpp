@@ -108,7 +108,7 @@ xm_pattern intro_arps()
 {
     xm_pattern p = blank();
     write_hits(p, kick_channel, kick_drum, drum_note, four_kick, 16);
-    write_pad(p, away, 32, 32);
+    write_pad(p, away, 30, 30);
     write_bass(p, away, held_bass, 28);
     write_arp(p, away, arp_triad, 4, 18);
     write_melody(p, colour_channel, glass_bell, hook_away, 30);
@@ -152,8 +152,8 @@ xm_pattern accent(const chord_pair& chords)
     write_hats(p, four_hats, groove(64));
     write_crash(p, colour_channel, 0, 44);
     write_bass(p, chords, bouncing_bass, groove(56));
-    write_arp(p, chords, arp_wave, 28, 28);
-    write_stabs(p, chords, "9.......9.....5.9.......9.....5.", groove(64));
+    write_arp(p, chords, arp_wave, 32, 32);
+    write_stabs(p, chords, "9.......9.....5.9.......9.....5.", 60);
     return p;
 }
 
@@ -212,18 +212,20 @@ xm_pattern instrumental(const chord_pair& chords, const char* bell)
     return p;
 }
 
-// The drop: the groove stops on an A minor chord of pad, bass and three bells that rings out
-// for more than a second; then a slow line over a soft pad. The show ends on its ring.
+// The drop: the groove stops on an A minor chord of stab, pad, bass and three bells that
+// rings out for more than a second; then a slow line over a soft pad. The show ends on its ring.
 xm_pattern drop()
 {
     xm_pattern p = blank();
-    put_note(p, 0, kick_channel, drum_note, kick_drum, 40);
-    write_crash(p, snare_channel, 0, 28);
+    put_note(p, 0, kick_channel, drum_note, kick_drum, 36);
+    write_crash(p, snare_channel, 0, 24);
     write_ring(p, 0, 32, bass_channel, place_root(a_minor, parse_note("E1")), bass_synth, 34);
     write_ring(p, 0, 32, chord_channel, chord_note(place_root(a_minor, parse_note("E3")), true), string_pad, 36);
     put_note(p, 0, colour_channel, parse_note("A5"), glass_bell, 30);
     put_note(p, 0, lead_channel, parse_note("C6"), glass_bell, 20);
     put_note(p, 0, arp_channel, parse_note("E6"), glass_bell, 18);
+    // A stab on the hats' channel sounds the chord at once, while the pad swells in.
+    put_note(p, 0, hat_channel, chord_note(place_root(a_minor, parse_note("E4")), true), chord_stab, 30);
     // Second half, F major: only the pad, the bass, soft hats and the line.
     put_note(p, 32, chord_channel, chord_note(place_root(f_major, parse_note("E3")), false), string_pad, 20);
     put_note(p, 32, bass_channel, place_root(f_major, parse_note("E1")), bass_synth, 20);
