@@ -67,9 +67,10 @@ TEST(music_module_file, no_run_of_four_positions_repeats_in_the_shows_part)
     const read_module m = read_xm(read_file(module_path));
     ASSERT_GE(m.order.size(), 60u);
     std::set<std::vector<uint8_t>> runs;
-    for (size_t p = 0; p + 4 <= 60; ++p)
-        EXPECT_TRUE(runs.insert({m.order.begin() + p, m.order.begin() + p + 4}).second) << "positions " << p << ".."
-                                                                                         << p + 3;
+    for (size_t p = 0; p + 4 <= 60; ++p) {
+        const std::vector<uint8_t> run(m.order.begin() + p, m.order.begin() + p + 4);
+        EXPECT_TRUE(runs.insert(run).second) << "positions " << p << ".." << p + 3;
+    }
 }
 
 TEST(music_module_file, patterns_hold_notes_and_volumes_but_no_effect)

@@ -23,8 +23,9 @@ constexpr int groove_gain = 48;
 constexpr const char* hook_home = "A5:3 G5:3 E5:2 F5:3 E5:3 C5:2";
 constexpr const char* hook_away = "C5:2 E5:2 G5:3 A5:1 B5:3 A5:3 G5:2";
 constexpr const char* hook_turn = "D5:2 F5:2 A5:3 G5:1 G#5:3 B5:3 G#5:2";
-// The bell's counter-melody to the home hook: it rises where the hook falls.
-constexpr const char* hook_counter = "-:2 E6:2 C6:2 D6:1 E6:1 F6:4 E6:2 C6:2";
+// The bell's counter-melody to the home hook: it enters between the hook's notes, a sixth or
+// a tenth above them, and leaps up where the hook falls.
+constexpr const char* hook_counter = "-:2 E6:3 D6:1 C6:2 A6:3 G6:3 A6:2";
 // The second theme, broader.
 constexpr const char* theme_rise = "C6:4 A5:2 C6:2 D6:4 B5:2 G5:2";
 constexpr const char* theme_fall = "B5:4 G5:2 E5:2 A5:8";
