@@ -72,7 +72,7 @@ constexpr const char* pulse_bass = "R.......O.......";
 
 xm_pattern blank() { return make_xm_pattern(channel_count, pattern_rows); }
 
-int groove(int volume) { return volume * groove_gain / 64; }
+int scale_to_groove(int volume) { return volume * groove_gain / 64; }
 
 // A tracker's echo: the lead's melody again on the colour channel, later and softer. Notes
 // that would start past the pattern's end are dropped, as the next pattern begins anew.
@@ -87,9 +87,9 @@ void write_echo(xm_pattern& p, const char* melody, int delay, int volume)
 
 void write_breakbeat(xm_pattern& p, const char* snare = break_snare, const char* hats = break_hats, int hat_gain = 64)
 {
-    write_hits(p, kick_channel, kick_drum, drum_note, break_kick, groove(64));
-    write_hits(p, snare_channel, snare_drum, drum_note, snare, groove(64));
-    write_hats(p, hats, groove(hat_gain));
+    write_hits(p, kick_channel, kick_drum, drum_note, break_kick, scale_to_groove(64));
+    write_hits(p, snare_channel, snare_drum, drum_note, snare, scale_to_groove(64));
+    write_hats(p, hats, scale_to_groove(hat_gain));
 }
 
 // Intro: an impact as the logo flashes in, then the pad swells under the bell's hook.
@@ -148,11 +148,11 @@ xm_pattern intro_build()
 xm_pattern accent(const chord_pair& chords)
 {
     xm_pattern p = blank();
-    write_hits(p, kick_channel, kick_drum, drum_note, four_kick, groove(64));
-    write_hits(p, snare_channel, snare_drum, drum_note, four_snare, groove(64));
-    write_hats(p, four_hats, groove(64));
+    write_hits(p, kick_channel, kick_drum, drum_note, four_kick, scale_to_groove(64));
+    write_hits(p, snare_channel, snare_drum, drum_note, four_snare, scale_to_groove(64));
+    write_hats(p, four_hats, scale_to_groove(64));
     write_crash(p, colour_channel, 0, 44);
-    write_bass(p, chords, bouncing_bass, groove(56));
+    write_bass(p, chords, bouncing_bass, scale_to_groove(56));
     write_arp(p, chords, arp_wave, 32, 32);
     write_stabs(p, chords, "9.......9.....5.9.......9.....5.", 60);
     return p;
@@ -164,8 +164,8 @@ xm_pattern hook(const chord_pair& chords, const char* melody, bool turning)
     xm_pattern p = blank();
     write_breakbeat(p, turning ? turn_fill : break_snare);
     if (!turning)
-        write_crash(p, snare_channel, 0, groove(44));
-    write_bass(p, chords, rolling_bass, groove(56));
+        write_crash(p, snare_channel, 0, scale_to_groove(44));
+    write_bass(p, chords, rolling_bass, scale_to_groove(56));
     write_arp(p, chords, arp_triad, 22, 22);
     write_pad(p, chords, 30, 30);
     write_melody(p, lead_channel, lead_synth, melody, 44);
@@ -178,8 +178,8 @@ xm_pattern hook_answer()
 {
     xm_pattern p = blank();
     write_breakbeat(p, answer_fill);
-    write_crash(p, snare_channel, 0, groove(44));
-    write_bass(p, home, rolling_bass, groove(56));
+    write_crash(p, snare_channel, 0, scale_to_groove(44));
+    write_bass(p, home, rolling_bass, scale_to_groove(56));
     write_arp(p, home, arp_rise, 20, 20);
     write_pad(p, home, 30, 30);
     write_melody(p, lead_channel, lead_synth, hook_home, 44);
@@ -192,7 +192,7 @@ xm_pattern theme(const chord_pair& chords, const char* melody)
 {
     xm_pattern p = blank();
     write_breakbeat(p, break_snare, busy_hats, 48);
-    write_bass(p, chords, tresillo_bass, groove(56));
+    write_bass(p, chords, tresillo_bass, scale_to_groove(56));
     write_arp(p, chords, arp_rise, 20, 20);
     write_pad(p, chords, 34, 34);
     write_melody(p, lead_channel, lead_synth, melody, 38);
@@ -205,10 +205,10 @@ xm_pattern instrumental(const chord_pair& chords, const char* bell)
 {
     xm_pattern p = blank();
     write_breakbeat(p, "........X.....3...2.....X..3..3.");
-    write_crash(p, snare_channel, 0, groove(40));
-    write_bass(p, chords, rolling_bass, groove(56));
+    write_crash(p, snare_channel, 0, scale_to_groove(40));
+    write_bass(p, chords, rolling_bass, scale_to_groove(56));
     write_arp(p, chords, arp_wave, 32, 32);
-    write_stabs(p, chords, "....7.......7.......7.......7.5.", groove(56));
+    write_stabs(p, chords, "....7.......7.......7.......7.5.", scale_to_groove(56));
     write_melody(p, colour_channel, glass_bell, bell, 42);
     return p;
 }
