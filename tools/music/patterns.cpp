@@ -108,7 +108,7 @@ xm_pattern intro_swell()
 xm_pattern intro_arps()
 {
     xm_pattern p = blank();
-    write_hits(p, kick_channel, kick_drum, drum_note, four_kick, 16);
+    write_hits(p, kick_channel, kick_drum, drum_note, four_kick, 22);
     write_pad(p, away, 30, 30);
     write_bass(p, away, held_bass, 28);
     write_arp(p, away, arp_triad, 4, 18);
@@ -121,12 +121,12 @@ xm_pattern intro_arps()
 xm_pattern bell_beat()
 {
     xm_pattern p = blank();
-    write_hits(p, kick_channel, kick_drum, drum_note, four_kick, 40);
-    write_hats(p, "..3...3...3...3...3...3...3...3.", 56);
-    write_bass(p, home, pulse_bass, 40);
-    write_arp(p, home, arp_triad, 24, 24);
-    write_pad(p, home, 46, 46);
-    write_melody(p, colour_channel, glass_bell, hook_home, 40);
+    write_hits(p, kick_channel, kick_drum, drum_note, four_kick, 34);
+    write_hats(p, "..3...3...3...3...3...3...3...3.", 46);
+    write_bass(p, home, pulse_bass, 36);
+    write_arp(p, home, arp_triad, 20, 20);
+    write_pad(p, home, 38, 38);
+    write_melody(p, colour_channel, glass_bell, hook_home, 36);
     return p;
 }
 
