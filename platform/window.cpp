@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 namespace {
@@ -46,7 +45,7 @@ struct window_state {
     vga_view shown_view{};
     bool stale = true;
     window_options options;
-    std::string title;
+    char title[128] = "";
     // Whether the window is the size SDL takes it for is checked a moment after each change.
     uint64_t fit_due = 0;          // SDL_GetTicks64() of the next check, 0: none
     bool restore_due = false;      // the check after leaving fullscreen restores `windowed`
@@ -124,12 +123,14 @@ void show_port_state()
 {
     if (!win.window)
         return;
+    // Composed on the stack: this runs at every touch point and allocates nothing.
     char state[96];
     describe_port_state(SDL_GetTicks64(), state, sizeof state);
-    const std::string title = state[0] ? std::string("QUOBIND - ") + state : std::string("QUOBIND");
-    if (title != win.title) {
-        SDL_SetWindowTitle(win.window, title.c_str());
-        win.title = title;
+    char title[sizeof win.title];
+    std::snprintf(title, sizeof title, "QUOBIND%s%s", state[0] ? " - " : "", state);
+    if (std::strcmp(title, win.title) != 0) {
+        SDL_SetWindowTitle(win.window, title);
+        std::memcpy(win.title, title, sizeof title);
     }
 }
 
@@ -324,7 +325,7 @@ void window_close()
     win.surface = nullptr;
     win.surface_frame = SDL_Rect{};
     win.shown_view = vga_view{};
-    win.title.clear();
+    win.title[0] = '\0';
 }
 
 // Remembers the frame; false when the window already shows exactly this picture.
