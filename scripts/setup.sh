@@ -3,7 +3,8 @@
 # then configures and builds the tree: scripts/setup.sh BUILD_DIR [CMAKE OPTIONS...]
 # PACKAGES="watch record" installs only those groups of scripts/debian-packages.txt (default:
 # all of them); TARGETS="a b" builds only those targets. Configuring again changes nothing
-# that is up to date, so a second run builds only what changed.
+# that is up to date, so a second run builds only what changed. scripts/setup.sh --list
+# prints the packages of the groups and does nothing else.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,11 @@ wanted=$(awk -v groups=" ${PACKAGES:-} " '
     /^\[/ { group = substr($1, 2, length($1) - 2); next }
     NF && (groups ~ /^ *$/ || index(groups, " " group " ")) { print $1 }
 ' scripts/debian-packages.txt)
+
+if [ "${1:-}" = "--list" ]; then
+    echo "$wanted"
+    exit 0
+fi
 
 missing=""
 for package in $wanted; do
