@@ -145,6 +145,20 @@ bool send_keys(const std::vector<std::string>& keys)
     return std::system(command.c_str()) == 0;
 }
 
+// The window's title as soon as it is `expected` (the show takes keys at its next touch
+// point), or as it is after a second and a half.
+std::string title_when(const std::string& expected)
+{
+    std::string title;
+    for (int i = 0; i < 30; ++i) {
+        title = run_helper("title QUOBIND");
+        if (title == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return title;
+}
+
 // Ctrl+Q: the show may close its window before the keys' releases arrive, which xdotool
 // reports as a failure; whether the show left is what counts.
 void press_quit_key()
@@ -328,7 +342,7 @@ TEST_F(realtime_keys, pause_freezes_the_picture_and_the_clock_and_the_window_kee
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(send_keys({"p", "F12"}));
     EXPECT_EQ(screenshot_size(show, 1), "990x750");
-    EXPECT_EQ(run_helper("title QUOBIND"), "QUOBIND - paused\n");
+    EXPECT_EQ(title_when("QUOBIND - paused\n"), "QUOBIND - paused\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     // Resized while paused, the window draws its picture again at the new size.
     const std::string resize = "DISPLAY=" + display().name + " xdotool search --name '^QUOBIND' windowsize 1200 900";
@@ -345,7 +359,7 @@ TEST_F(realtime_keys, pause_freezes_the_picture_and_the_clock_and_the_window_kee
         << "the picture changed while paused";
     EXPECT_TRUE(still_running(show));
     EXPECT_TRUE(send_keys({"Pause"}));
-    EXPECT_EQ(run_helper("title QUOBIND"), "QUOBIND\n");
+    EXPECT_EQ(title_when("QUOBIND\n"), "QUOBIND\n");
     const int status = wait_for_end(show, 20);
     EXPECT_GT(seconds_since_start(show) - window_at, 5.2) << "the show went on while paused";
     expect_left_through_the_exit_path(show, status);
@@ -356,8 +370,7 @@ TEST_F(realtime_keys, the_port_s_keys_never_reach_the_show_and_the_title_tells_t
     // Any key the show took would end the credits at once; these must not.
     const show_process show = start_show(DEMO_PATH, {"--from", "credits_scroller", "--mute", "--volume", "50"});
     ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
-    const double window_at = seconds_since_start(show);
-    EXPECT_EQ(run_helper("title QUOBIND"), "QUOBIND - muted\n");
+    EXPECT_EQ(title_when("QUOBIND - muted\n"), "QUOBIND - muted\n");
     struct press {
         const char* key;
         const char* title;
@@ -371,17 +384,17 @@ TEST_F(realtime_keys, the_port_s_keys_never_reach_the_show_and_the_title_tells_t
     };
     for (const press& p : presses) {
         EXPECT_TRUE(send_keys({p.key}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        EXPECT_EQ(run_helper("title QUOBIND"), p.title) << "after " << p.key;
+        EXPECT_EQ(title_when(p.title), p.title) << "after " << p.key;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     EXPECT_EQ(run_helper("title QUOBIND"), "QUOBIND - muted\n") << "the volume shows only for a moment";
-    // Now a key for the show: the credits end, then the final blur runs, 3.2 s.
+    // Now a key for the show: the credits end, then the final blur runs, 3.2 s. Had a port key
+    // reached the show, the credits would have ended then, and the blur with them by now.
+    ASSERT_TRUE(still_running(show));
     const double space_at = seconds_since_start(show);
     EXPECT_TRUE(send_keys({"space"}));
     const int status = wait_for_end(show, 30);
-    EXPECT_GT(seconds_since_start(show) - space_at, 3.0);
-    EXPECT_GT(space_at - window_at, 4.0);
+    EXPECT_GT(seconds_since_start(show) - space_at, 3.0) << "the credits had ended before";
     expect_left_through_the_exit_path(show, status);
 }
 
