@@ -93,7 +93,7 @@ TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_
          nullptr},
         {"a hard link to a file elsewhere", "echo keep > elsewhere; ln elsewhere 'swapfile.$$$';", 1,
          "Error opening swapfile.\n", "elsewhere", nullptr},
-        {"a FIFO (the open must not block)", "mkfifo 'swapfile.$$$'; timeout 60", 1, "Error opening swapfile.\n",
+        {"a FIFO (the open must not block)", "mkfifo 'swapfile.$$$'; timeout 20", 1, "Error opening swapfile.\n",
          nullptr, nullptr},
         {"a directory", "mkdir 'swapfile.$$$';", 1, "Error opening swapfile.\n", nullptr, nullptr},
         {"a symbolic link to a file", "echo keep > target; ln -s target 'swapfile.$$$';", 1, "Error opening swapfile.\n",
@@ -115,7 +115,7 @@ TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_
         EXPECT_EQ(run.output, c.line ? c.line : farewell);
         EXPECT_EQ(run.first("exit").text("reason"), c.status == 0 ? "end" : "failure");
         if (c.kept) {
-            EXPECT_EQ(read_file(run.dir + "/" + c.kept), "keep\n") << c.kept << " was changed";
+            EXPECT_TRUE(read_file(run.dir + "/" + c.kept) == "keep\n") << c.kept << " was changed";
         }
         if (c.absent) {
             EXPECT_FALSE(std::filesystem::exists(run.dir + "/" + c.absent)) << "the link was followed";
@@ -145,7 +145,7 @@ TEST(staging, of_shows_started_together_in_one_directory_one_runs_and_the_others
         if (status == "0\n") {
             ++finished;
             EXPECT_EQ(output, farewell);
-            EXPECT_EQ(read_file(together.dir + "/hashes" + n), expected) << "frames differ from a show run alone";
+            EXPECT_TRUE(read_file(together.dir + "/hashes" + n) == expected) << "frames differ from a show run alone";
         } else {
             EXPECT_EQ(status, "1\n");
             EXPECT_EQ(output, "Error opening swapfile.\n");
