@@ -50,7 +50,7 @@ const char usage[] =
     "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
     "                      (title_picture runs alone, before the music, as in the show)\n"
     "  --no-title          run the whole show as demo-vga does (without the title picture)\n"
-    "  --out DIR           directory for the frames\n"
+    "  --out DIR           directory for the frames, made with its parents when missing\n"
     "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all\n"
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
     "  --wav FILE          the music as heard, from the music start\n"
