@@ -179,6 +179,11 @@ TEST_F(realtime, the_x_server_going_away_ends_the_show_through_the_exit_path)
     int number = 600 + static_cast<int>(getpid() % 300) * 2;
     for (const char* presentation : {"framebuffer", "gpu"}) {
         SCOPED_TRACE(presentation);
+#ifdef __SANITIZE_THREAD__
+        // OpenGL on Xvfb is Mesa's rasteriser, whose threads ThreadSanitizer cannot follow.
+        if (presentation[0] == 'g')
+            continue;
+#endif
         const x_display server = start_x_server(number++);
         const show_process show = start_show(
             DEMO_VGA_PATH, {"DISPLAY=" + server.name, std::string("DEMO_PRESENTATION=") + presentation});
