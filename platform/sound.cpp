@@ -64,6 +64,8 @@ std::atomic<bool> ending{false};     // the exit path: ramp to silence, then sto
 std::atomic<bool> faded_out{false};  // the callback has ramped to silence and sent a buffer of it
 gain_ramp ramp;
 
+bool unpaced_drivers_count = false;
+
 std::thread silent_thread;
 std::atomic<bool> silent_running{false};
 clock_time start_time = 0;
@@ -208,7 +210,16 @@ void fade_out_device()
         SDL_Delay(1);
 }
 
+// SDL's drivers that play to nobody and not in real time: `dummy` and `disk` consume samples
+// faster than they would be heard, which would run the music clock fast.
+bool is_unpaced_driver(const char* name)
+{
+    return name && (SDL_strcmp(name, "dummy") == 0 || SDL_strcmp(name, "disk") == 0);
+}
+
 }  // namespace
+
+void sound_count_unpaced_drivers_as_devices(bool count) { unpaced_drivers_count = count; }
 
 bool sound_open_device()
 {
@@ -216,6 +227,10 @@ bool sound_open_device()
         return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
+    if (!unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = sound_rate;
     wanted.format = AUDIO_S16SYS;

@@ -2,11 +2,33 @@
 
 #include <SDL_syswm.h>
 
-#if defined(SDL_VIDEO_DRIVER_X11) && defined(DEMO_HAVE_X11)
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__linux__)
 
-#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 namespace {
+
+// The few Xlib calls needed, from the library SDL has already loaded (as platform/x11_display
+// does): the program links no X library of its own.
+struct xlib_calls {
+    Status (*get_attributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    int (*move_resize)(Display*, Window, int, int, unsigned, unsigned) = nullptr;
+    int (*raise)(Display*, Window) = nullptr;
+    int (*flush)(Display*) = nullptr;
+};
+
+bool load_xlib(xlib_calls* x)
+{
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib)
+        return false;
+    x->get_attributes = reinterpret_cast<decltype(x->get_attributes)>(dlsym(xlib, "XGetWindowAttributes"));
+    x->move_resize = reinterpret_cast<decltype(x->move_resize)>(dlsym(xlib, "XMoveResizeWindow"));
+    x->raise = reinterpret_cast<decltype(x->raise)>(dlsym(xlib, "XRaiseWindow"));
+    x->flush = reinterpret_cast<decltype(x->flush)>(dlsym(xlib, "XFlush"));
+    dlclose(xlib);  // SDL holds it loaded
+    return x->get_attributes && x->move_resize && x->raise && x->flush;
+}
 
 struct x11_window {
     Display* display = nullptr;
@@ -14,14 +36,14 @@ struct x11_window {
     int w = 0, h = 0;
 };
 
-bool find_x11_window(SDL_Window* window, x11_window* found)
+bool find_x11_window(SDL_Window* window, const xlib_calls& x, x11_window* found)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+    if (!x.get_attributes(info.info.x11.display, info.info.x11.window, &attributes))
         return false;
     *found = {info.info.x11.display, info.info.x11.window, attributes.width, attributes.height};
     return true;
@@ -31,8 +53,10 @@ bool find_x11_window(SDL_Window* window, x11_window* found)
 
 bool fit_window(SDL_Window* window, bool fullscreen, const SDL_Rect* restore)
 {
+    static xlib_calls calls;
+    static const bool loaded = load_xlib(&calls);
     x11_window x;
-    if (!find_x11_window(window, &x))
+    if (!loaded || !find_x11_window(window, calls, &x))
         return false;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -43,10 +67,10 @@ bool fit_window(SDL_Window* window, bool fullscreen, const SDL_Rect* restore)
         SDL_Rect display;
         if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) != 0)
             return false;
-        XMoveResizeWindow(x.display, x.window, display.x, display.y, static_cast<unsigned>(display.w),
+        calls.move_resize(x.display, x.window, display.x, display.y, static_cast<unsigned>(display.w),
                           static_cast<unsigned>(display.h));
-        XRaiseWindow(x.display, x.window);
-        XFlush(x.display);
+        calls.raise(x.display, x.window);
+        calls.flush(x.display);
         return true;
     }
     if (restore) {

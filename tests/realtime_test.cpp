@@ -1,14 +1,14 @@
-// The show in real time, in a window on a virtual X display (Xvfb) with SDL's audio device
-// playing to nothing: the window the first graphics mode opens, the ways out of the show a
-// desktop offers (closing the window, the quit key, SIGINT, SIGTERM), each through the exit
-// path, and the port's keys and options, keys sent with xdotool.
+// The show in real time, in a window on a virtual X display (Xvfb), its music on the silent
+// output: the window the first graphics mode opens, no display at all, the ways out of the
+// show a desktop offers (closing the window, the quit key, the signals, the X server going
+// away), each through the exit path, and the port's keys and options, keys sent with xdotool.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,18 +23,15 @@ namespace {
 
 const char farewell_start[] = "Thx for watching first QUOBIND PC demo. We hope you like it :)\n";
 
-// One Xvfb for the whole program, on a display number of its own.
 struct x_display {
     pid_t server = 0;
     std::string name;
 };
 
-x_display& display()
+// An Xvfb on display `number`, once its socket is there.
+x_display start_x_server(int number)
 {
-    static x_display d;
-    if (d.server != 0 || access("/usr/bin/Xvfb", X_OK) != 0)
-        return d;
-    const int number = 70 + static_cast<int>(getpid() % 500);
+    x_display d;
     d.name = ":" + std::to_string(number);
     d.server = fork();
     if (d.server == 0) {
@@ -46,6 +43,16 @@ x_display& display()
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
     for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return d;
+}
+
+// One Xvfb for the whole program, on a display number of its own.
+x_display& display()
+{
+    static x_display d;
+    if (d.server != 0 || access("/usr/bin/Xvfb", X_OK) != 0)
+        return d;
+    d = start_x_server(70 + static_cast<int>(getpid() % 500));
     std::atexit([] {
         kill(display().server, SIGTERM);
         waitpid(display().server, nullptr, 0);
@@ -59,8 +66,11 @@ struct show_process {
     std::chrono::steady_clock::time_point started;
 };
 
-// Starts a program of the show in a fresh directory, its output going to files there.
-show_process start_show(const char* program, const std::vector<std::string>& args = {})
+// Starts a program of the show in a fresh directory, its output going to files there, on the
+// program's X display with the silent output; `environment` then sets NAME=VALUE or, for a
+// bare NAME, unsets it. `args` are the program's arguments.
+show_process start_show(const char* program, const std::vector<std::string>& environment = {},
+                        const std::vector<std::string>& args = {})
 {
     show_process show;
     std::string dir = (std::filesystem::temp_directory_path() / "demo-realtime-XXXXXX").string();
@@ -76,6 +86,13 @@ show_process start_show(const char* program, const std::vector<std::string>& arg
         std::freopen("stderr.txt", "w", stderr);
         setenv("DISPLAY", display().name.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const std::string& setting : environment) {
+            const size_t equals = setting.find('=');
+            if (equals == std::string::npos)
+                unsetenv(setting.c_str());
+            else
+                setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
+        }
         std::vector<char*> argv = {const_cast<char*>(program)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -120,7 +137,13 @@ std::string file_text(const std::string& path)
     return text.str();
 }
 
-std::string output_of(const show_process& show) { return file_text(show.dir + "/stdout.txt"); }
+std::string output_of(const show_process& show, const char* file = "stdout.txt")
+{
+    std::ifstream in(show.dir + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::string run_helper(const std::string& arguments)
 {
@@ -247,14 +270,61 @@ TEST_F(realtime, the_first_graphics_mode_opens_a_960x720_window_and_closing_it_e
     expect_left_through_the_exit_path(show, wait_for_end(show, 10));
 }
 
-TEST_F(realtime, sigint_and_sigterm_during_a_part_end_the_show_through_the_exit_path)
+TEST_F(realtime, sigint_sigterm_sighup_and_sigquit_during_a_part_end_the_show_through_the_exit_path)
 {
-    for (const int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
         const show_process show = start_show(DEMO_PATH);
         EXPECT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
         std::this_thread::sleep_for(std::chrono::seconds(2));  // the title picture is fading in
         kill(show.pid, sig);
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime, the_x_server_going_away_ends_the_show_through_the_exit_path)
+{
+    // The show's window and renderer over the X server; the framebuffer path is Xvfb's default.
+    int number = 600 + static_cast<int>(getpid() % 300) * 2;
+    for (const char* presentation : {"framebuffer", "gpu"}) {
+        SCOPED_TRACE(presentation);
+#ifdef __SANITIZE_THREAD__
+        // OpenGL on Xvfb is Mesa's rasteriser, whose threads ThreadSanitizer cannot follow.
+        if (presentation[0] == 'g')
+            continue;
+#endif
+        const x_display server = start_x_server(number++);
+        const show_process show = start_show(
+            DEMO_VGA_PATH, {"DISPLAY=" + server.name, std::string("DEMO_PRESENTATION=") + presentation});
+        const std::string helper = "DISPLAY=" + server.name + " " X11_WINDOW_PATH " size QUOBIND 10";
+        EXPECT_EQ(std::system(helper.c_str()), 0) << "no window";
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // the music plays, the logo slides in
+        kill(server.server, SIGKILL);
+        waitpid(server.server, nullptr, 0);
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+        std::remove(("/tmp/.X11-unix/X" + server.name.substr(1)).c_str());  // left by the killed server
+        std::remove(("/tmp/.X" + server.name.substr(1) + "-lock").c_str());
+    }
+}
+
+TEST_F(realtime, with_no_display_the_show_says_so_unless_a_driver_that_shows_nothing_was_asked_for)
+{
+    const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    const show_process unseen = start_show(DEMO_PATH, no_display);
+    EXPECT_EQ(wait_for_end(unseen, 10), 1);
+    EXPECT_EQ(output_of(unseen), "");
+    EXPECT_NE(output_of(unseen, "stderr.txt").find("Cannot open a window: no display.\n"), std::string::npos)
+        << output_of(unseen, "stderr.txt");
+    std::error_code ignored;
+    std::filesystem::remove_all(unseen.dir, ignored);
+
+    for (const char* asked : {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=x11,offscreen"}) {
+        SCOPED_TRACE(asked);
+        std::vector<std::string> environment = no_display;
+        environment.push_back(asked);
+        const show_process show = start_show(DEMO_VGA_PATH, environment);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(show.pid, SIGTERM);
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
     }
 }
@@ -273,7 +343,7 @@ TEST(options, wrong_options_end_with_status_2_and_help_and_version_say_what_they
     };
     for (const wrong& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
-        const show_process show = start_show(c.program, c.args);
+        const show_process show = start_show(c.program, {}, c.args);
         EXPECT_EQ(wait_for_end(show, 10), 2);
         EXPECT_EQ(output_of(show), "");
         EXPECT_NE(file_text(show.dir + "/stderr.txt"), "");
@@ -290,7 +360,7 @@ TEST(options, wrong_options_end_with_status_2_and_help_and_version_say_what_they
         {DEMO_PATH, "--help", {"Ctrl+Q", "--from PART", "--window WxH", "title_picture", "final_blur"}},
     };
     for (const asked& a : answers) {
-        const show_process show = start_show(a.program, {a.option});
+        const show_process show = start_show(a.program, {}, {a.option});
         EXPECT_EQ(wait_for_end(show, 10), 0);
         for (const std::string& text : a.said)
             EXPECT_NE(output_of(show).find(text), std::string::npos) << a.option << " says no " << text;
@@ -322,7 +392,7 @@ TEST_F(realtime_keys, ctrl_q_leaves_at_any_frame_even_where_escape_does_nothing)
     };
     for (const moment& m : moments) {
         SCOPED_TRACE(m.where);
-        const show_process show = start_show(m.program, m.args);
+        const show_process show = start_show(m.program, {}, m.args);
         EXPECT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(send_keys({"Escape"}));
@@ -336,7 +406,7 @@ TEST_F(realtime_keys, ctrl_q_leaves_at_any_frame_even_where_escape_does_nothing)
 TEST_F(realtime_keys, pause_freezes_the_picture_and_the_clock_and_the_window_keeps_answering)
 {
     // The final blur lasts 222 retraces, 3.2 s: paused for 2.5 s in it, the show lasts 5.7 s.
-    const show_process show = start_show(DEMO_VGA_PATH, {"--from", "final_blur", "--window", "800x600"});
+    const show_process show = start_show(DEMO_VGA_PATH, {}, {"--from", "final_blur", "--window", "800x600"});
     ASSERT_EQ(run_helper("size QUOBIND 10"), "800x600\n");
     const double window_at = seconds_since_start(show);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -368,7 +438,7 @@ TEST_F(realtime_keys, pause_freezes_the_picture_and_the_clock_and_the_window_kee
 TEST_F(realtime_keys, the_port_s_keys_never_reach_the_show_and_the_title_tells_their_state)
 {
     // Any key the show took would end the credits at once; these must not.
-    const show_process show = start_show(DEMO_PATH, {"--from", "credits_scroller", "--mute", "--volume", "50"});
+    const show_process show = start_show(DEMO_PATH, {}, {"--from", "credits_scroller", "--mute", "--volume", "50"});
     ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
     EXPECT_EQ(title_when("QUOBIND - muted\n"), "QUOBIND - muted\n");
     struct press {
@@ -414,7 +484,7 @@ TEST_F(realtime_keys, screenshots_are_the_window_as_seen_or_the_raw_frame)
     };
     for (const shot& s : shots) {
         SCOPED_TRACE(std::string(s.keys) + (s.args.empty() ? "" : " in " + s.args[1]));
-        const show_process show = start_show(s.program, s.args);
+        const show_process show = start_show(s.program, {}, s.args);
         ASSERT_NE(run_helper("size QUOBIND 10"), "failed");
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         EXPECT_TRUE(send_keys({s.keys}));
@@ -441,7 +511,7 @@ TEST_F(realtime_keys, fullscreen_fits_the_display_and_back_with_or_without_a_win
             }
             manager = std::make_unique<window_manager>();
         }
-        const show_process show = start_show(DEMO_VGA_PATH, {"--window", "1200x900"});
+        const show_process show = start_show(DEMO_VGA_PATH, {}, {"--window", "1200x900"});
         EXPECT_EQ(run_helper("size QUOBIND 10"), "1200x900\n");
         EXPECT_EQ(run_helper("class QUOBIND"), "quobind-vga\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -459,7 +529,7 @@ TEST_F(realtime_keys, fullscreen_fits_the_display_and_back_with_or_without_a_win
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
     }
     // Started fullscreen with no window manager, the window covers the display at once.
-    const show_process show = start_show(DEMO_PATH, {"--fullscreen"});
+    const show_process show = start_show(DEMO_PATH, {}, {"--fullscreen"});
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_EQ(run_helper("size QUOBIND 10"), "1280x1024\n");
     EXPECT_EQ(run_helper("class QUOBIND"), "quobind\n");
