@@ -159,6 +159,10 @@ std::string run_helper(const std::string& arguments)
     return read ? std::string(line) : std::string("ok");
 }
 
+// The wait for the window of a show started with --from: its run up to the part takes a
+// fraction of a second, but half a minute under ThreadSanitizer.
+const std::string window_after_a_run_up = "size QUOBIND 120";
+
 // Sends keys to the show's window the way a keyboard would: "ctrl+q", "p", "shift+F12".
 bool send_keys(const std::vector<std::string>& keys)
 {
@@ -393,7 +397,7 @@ TEST_F(realtime_keys, ctrl_q_leaves_at_any_frame_even_where_escape_does_nothing)
     for (const moment& m : moments) {
         SCOPED_TRACE(m.where);
         const show_process show = start_show(m.program, {}, m.args);
-        EXPECT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
+        EXPECT_EQ(run_helper(window_after_a_run_up), "960x720\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(send_keys({"Escape"}));
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -407,7 +411,7 @@ TEST_F(realtime_keys, pause_freezes_the_picture_and_the_clock_and_the_window_kee
 {
     // The final blur lasts 222 retraces, 3.2 s: paused for 2.5 s in it, the show lasts 5.7 s.
     const show_process show = start_show(DEMO_VGA_PATH, {}, {"--from", "final_blur", "--window", "800x600"});
-    ASSERT_EQ(run_helper("size QUOBIND 10"), "800x600\n");
+    ASSERT_EQ(run_helper(window_after_a_run_up), "800x600\n");
     const double window_at = seconds_since_start(show);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(send_keys({"p", "F12"}));
@@ -439,7 +443,7 @@ TEST_F(realtime_keys, the_port_s_keys_never_reach_the_show_and_the_title_tells_t
 {
     // Any key the show took would end the credits at once; these must not.
     const show_process show = start_show(DEMO_PATH, {}, {"--from", "credits_scroller", "--mute", "--volume", "50"});
-    ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
     EXPECT_EQ(title_when("QUOBIND - muted\n"), "QUOBIND - muted\n");
     struct press {
         const char* key;
