@@ -21,8 +21,12 @@ struct sound_stamp {
 // `frames`: nobody hears them; the music advances as far without being mixed.
 using sound_mixer = int (*)(int16_t* frames, int max_frames, sound_stamp* stamp);
 
-// Opens SDL2's audio device; false in virtual time or when there is none.
+// Opens SDL2's audio device; false in virtual time or when there is none. SDL's drivers that
+// play to nobody and faster than real time (`dummy`, `disk`) count as none.
 bool sound_open_device();
+// For tests of the device output on machines without a sound card: SDL's `dummy` and `disk`
+// drivers then count as devices.
+void sound_count_unpaced_drivers_as_devices(bool count);
 // The silent output: paced by the clock in real time, or by the waits in virtual time.
 void sound_open_silent();
 // Consumption begins: the next frame mixed is heard next.
@@ -30,6 +34,20 @@ void sound_start(sound_mixer mixer);
 // Consumption ends; when this returns no consumer runs. Never waits for the mixer's lock.
 void sound_stop();
 void sound_close();
+
+// From virtual to real time (after the clock): the music goes on where it stands, through the
+// audio device or the silent output paced by the clock.
+void sound_use_real_time();
+
+// What is heard through the audio device: the volume 0..100 (volume_gain, platform/gain.h) and
+// mute. Changes ramp over a few milliseconds and never touch the music clock.
+void sound_set_volume(float percent);
+float sound_volume();
+void sound_set_muted(bool muted);
+bool sound_muted();
+// Paused, the output takes no music (the device ramps to silence first), so the clock as heard
+// stands still; the silent output stands still with the machine's clock.
+void sound_set_paused(bool paused);
 
 // Virtual time: every frame up to `now` has been heard.
 void sound_catch_up(clock_time now);

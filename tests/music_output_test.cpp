@@ -1,5 +1,5 @@
-// The music clock and its outputs with modules the test writes: the silent output in real
-// time, the stretches with interrupts disabled, virtual time, and the failure path.
+// The music clock and its outputs with modules the test writes: the outputs in real time, the
+// stretches with interrupts disabled, virtual time, and the failure path.
 #include "core/display.h"
 #include "core/part_frame.h"
 #include "core/types.h"
@@ -12,13 +12,16 @@
 #include "platform/sound.h"
 #include "support/test_module.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <string>
 #include <tuple>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -40,8 +43,8 @@ int rows_played(int first_position)
     return (song_position() - first_position) * 64 + pattern_row();
 }
 
-// "no-such-driver": no audio device, the silent output; "dummy": SDL's audio device that
-// plays to nothing, through the device output's callback.
+// SDL_AUDIODRIVER "no-such-driver": no audio device, the silent output; "dummy" and "disk":
+// SDL's drivers that play to nobody, faster than real time, which count as no device.
 void start_real_time(const char* audio_driver)
 {
     setenv("SDL_AUDIODRIVER", audio_driver, 1);
@@ -102,21 +105,79 @@ TEST(music_output, the_music_advances_alike_whether_it_is_mixed_or_nobody_hears_
     EXPECT_EQ(std::get<1>(blocks[1].back()), 3);  // 400 ticks are 200 rows
 }
 
-TEST(music_output, both_outputs_advance_the_clock_in_real_time)
+TEST(music_output, the_clock_keeps_to_real_time_within_1_percent_on_every_output_the_show_picks)
 {
-    for (const char* driver : {"no-such-driver", "dummy"}) {
+    for (const char* driver : {"no-such-driver", "dummy", "disk"}) {
         SCOPED_TRACE(driver);
         // Tempo 250, speed 2: a row every 20 ms.
         use_module(make_test_module(2, 250));
         start_real_time(driver);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio device is in use";
         const clock_time start = clock_now();
-        while (clock_now() - start < 1500000000)
+        while (clock_now() - start < 4000000000)
             wait_vsync();
-        const double seconds = static_cast<double>(clock_now() - start) / 1e9;
-        // The device output publishes what is heard: up to a device buffer behind.
-        EXPECT_NEAR(rows_played(0), seconds / 0.020, 8) << "after " << seconds << " s";
+        const double rows = static_cast<double>(clock_now() - start) / 1e9 / 0.020;
+        EXPECT_NEAR(rows_played(0), rows, rows * 0.01);
         stop_music();
     }
+}
+
+TEST(music_output, a_pause_stops_the_mixer_and_the_clock_and_both_go_on_afterwards)
+{
+    struct output {
+        const char* driver;
+        bool device;  // SDL's dummy driver standing for a sound card, through the device output
+    };
+    for (const output& o : {output{"no-such-driver", false}, output{"dummy", true}}) {
+        SCOPED_TRACE(o.driver);
+        sound_count_unpaced_drivers_as_devices(o.device);
+        use_module(make_test_module(2, 250));
+        start_real_time(o.driver);
+        const clock_time start = clock_now();
+        while (clock_now() - start < 300000000)
+            wait_vsync();
+        machine_set_paused(true);
+        // The device may take one more buffer while it ramps to silence; then nothing moves.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int rows = rows_played(0);
+        const uint64_t consumed = sound_consumed_frames();
+        const clock_time paused_at = clock_now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_EQ(rows_played(0), rows);
+        EXPECT_EQ(sound_consumed_frames(), consumed);
+        EXPECT_EQ(clock_now(), paused_at);
+        machine_set_paused(false);
+        const clock_time resumed = clock_now();
+        while (clock_now() - resumed < 500000000)
+            wait_vsync();
+        EXPECT_GT(sound_consumed_frames(), consumed);
+        if (!o.device) {
+            // The music went on with the show's clock: what it played fits the time the show saw.
+            const double seconds = static_cast<double>(clock_now() - start) / 1e9;
+            EXPECT_NEAR(rows_played(0), seconds / 0.020, 10) << "after " << seconds << " s of the show";
+        }
+        stop_music();
+        sound_count_unpaced_drivers_as_devices(false);
+    }
+}
+
+TEST(music_output, the_device_output_publishes_what_the_device_has_heard)
+{
+    // SDL's dummy driver stands for a sound card here: it takes samples through the device
+    // output's callback, though faster than real time.
+    sound_count_unpaced_drivers_as_devices(true);
+    use_module(make_test_module(2, 250));
+    start_real_time("dummy");
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device output is not in use";
+    const clock_time start = clock_now();
+    while (clock_now() - start < 1500000000)
+        wait_vsync();
+    // 882 frames a row; what is heard is up to a device buffer (512 frames) behind the callback.
+    const double heard_rows = static_cast<double>(sound_consumed_frames()) / 882;
+    EXPECT_GT(heard_rows, 50);
+    EXPECT_NEAR(rows_played(0), heard_rows, 2);
+    stop_music();
+    sound_count_unpaced_drivers_as_devices(false);
 }
 
 TEST(music_output, stretches_with_interrupts_disabled_freeze_the_clock_and_never_starve_the_output)
