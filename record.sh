@@ -36,10 +36,15 @@ trap 'rm -rf "$work"' EXIT
 mkfifo "$work/video"
 size=960x720
 rate=25175000/359200
-ffmpeg -loglevel error -f rawvideo -pix_fmt bgr0 -s "$size" -r "$rate" -i "$work/video" \
-    -c:v libx264 -preset veryfast -crf 16 -pix_fmt yuv420p "$work/video.mkv" &
+# The capture tool hands over YUV 4:2:0, what the encoder codes, in less than half the bytes of
+# RGB and with no conversion in ffmpeg. x264's fastest preset with CABAC and two B-frames, at
+# a quality level one finer than before, keeps the encoder at several times real time with a
+# picture at least as close to the show's (PSNR and SSIM against the lossless frames).
+ffmpeg -loglevel error -f rawvideo -pix_fmt yuv420p -s "$size" -r "$rate" -i "$work/video" \
+    -c:v libx264 -preset ultrafast -crf 15 -x264-params cabac=1:bframes=2 "$work/video.mkv" &
 encoder=$!
-(cd "$work" && "$capture" --video video --video-size "$size" --video-audio sound.wav "$@" > farewell.txt)
+(cd "$work" && "$capture" --video video --video-format yuv420p --video-size "$size" --video-audio sound.wav "$@" \
+    > farewell.txt)
 wait "$encoder"
 ffmpeg -loglevel error -y -i "$work/video.mkv" -i "$work/sound.wav" -map 0:v -map 1:a -c:v copy \
     -c:a aac -b:a 192k -shortest "$output"
