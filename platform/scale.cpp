@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -142,13 +143,40 @@ void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h)
 
 void forget_drawn(scale_plan& plan) { plan.drawn = false; }
 
+namespace {
+
+// Scales the source rows marked in `changed` (all when null) across, and draws each output
+// row whose taps take a changed row as soon as its last source row is scaled, while that row
+// is still in the cache. Returns the first and last output rows drawn (-1 when none).
+std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out,
+                                  int pitch, const uint8_t* changed)
+{
+    std::pair<int, int> drawn{-1, -1};
+    int y = 0;
+    for (int s = 0; s < plan.src_h; ++s) {
+        if (!changed || changed[s])
+            scale_across(plan, pixels + static_cast<size_t>(s) * plan.src_w, colours,
+                         plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w);
+        for (; y < plan.out_h; ++y) {
+            const scale_tap& t = plan.rows[y];
+            const int last = t.weight != 0 ? t.second : t.first;
+            if (last > s)
+                break;
+            if (changed && !changed[t.first] && !(t.weight != 0 && changed[t.second]))
+                continue;
+            scale_down(plan, y, out + static_cast<ptrdiff_t>(y) * pitch);
+            drawn.first = drawn.first < 0 ? y : drawn.first;
+            drawn.second = y;
+        }
+    }
+    return drawn;
+}
+
+}  // namespace
+
 void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out, int pitch)
 {
-    for (int y = 0; y < plan.src_h; ++y)
-        scale_across(plan, pixels + static_cast<size_t>(y) * plan.src_w, colours,
-                     plan.scaled_rows.data() + static_cast<size_t>(y) * plan.out_w);
-    for (int y = 0; y < plan.out_h; ++y)
-        scale_down(plan, y, out + static_cast<ptrdiff_t>(y) * pitch);
+    scale_changed(plan, pixels, colours, out, pitch, nullptr);
 }
 
 void make_screen_colours(const vga_view& view, uint32_t* colours)
@@ -261,18 +289,11 @@ drawn_rows render_screen(const vga_view& view, scale_plan& plan, const uint32_t*
         add_rows(band, frame.y, frame.h);
     }
     if (picture.w > 0 && mark_changed_rows(plan, view.pixels, colours, !in_place)) {
-        for (int y = 0; y < plan.src_h; ++y)
-            if (plan.changed_rows[y])
-                scale_across(plan, view.pixels + static_cast<size_t>(y) * plan.src_w, colours,
-                             plan.scaled_rows.data() + static_cast<size_t>(y) * plan.out_w);
         uint8_t* origin = out + static_cast<ptrdiff_t>(picture.y) * pitch + static_cast<ptrdiff_t>(picture.x) * 4;
-        for (int y = 0; y < plan.out_h; ++y) {
-            const scale_tap& t = plan.rows[y];
-            if (!plan.changed_rows[t.first] && !(t.weight != 0 && plan.changed_rows[t.second]))
-                continue;
-            scale_down(plan, y, origin + static_cast<ptrdiff_t>(y) * pitch);
-            add_rows(band, picture.y + y, 1);
-        }
+        const std::pair<int, int> drawn =
+            scale_changed(plan, view.pixels, colours, origin, pitch, plan.changed_rows.data());
+        if (drawn.first >= 0)
+            add_rows(band, picture.y + drawn.first, drawn.second - drawn.first + 1);
     }
     remember_drawn(plan, view, colours, out, w, h, pitch, border);
     return band;
