@@ -153,10 +153,17 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
 {
     std::pair<int, int> drawn{-1, -1};
     int y = 0;
+    const size_t row_pixels = static_cast<size_t>(plan.src_w);
     for (int s = 0; s < plan.src_h; ++s) {
-        if (!changed || changed[s])
-            scale_across(plan, pixels + static_cast<size_t>(s) * plan.src_w, colours,
-                         plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w);
+        uint32_t* scaled = plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
+        const uint8_t* src = pixels + s * row_pixels;
+        // A row like the one above (a mosaic's block, an empty band) is scaled already.
+        if (!changed || changed[s]) {
+            if (s > 0 && std::memcmp(src, src - row_pixels, row_pixels) == 0)
+                std::memcpy(scaled, scaled - plan.out_w, static_cast<size_t>(plan.out_w) * 4);
+            else
+                scale_across(plan, src, colours, scaled);
+        }
         for (; y < plan.out_h; ++y) {
             const scale_tap& t = plan.rows[y];
             const int last = t.weight != 0 ? t.second : t.first;

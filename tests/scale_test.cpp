@@ -48,6 +48,9 @@ struct test_screen {
     {
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<uint8_t>((i + seed) * 2654435761u >> 24);
+        // A block of equal rows, as a mosaic has.
+        for (int y = 41; y < 48; ++y)
+            std::memcpy(pixels.data() + static_cast<size_t>(y) * w, pixels.data() + 40 * static_cast<size_t>(w), w);
         for (int i = 0; i < 768; ++i)
             dac[i] = static_cast<uint8_t>((i * 7 + seed) % 64);
         update_colours();
@@ -201,6 +204,10 @@ TEST(screen_render, a_redraw_in_place_draws_only_what_changed_and_ends_as_a_full
     const change changes[] = {
         {"nothing", [](test_screen&, guarded_output&, scale_plan&) {}, false},
         {"two rows", [](test_screen& s, guarded_output&, scale_plan&) { s.pixels[10 * 320 + 7] ^= 1; s.pixels[199 * 320] ^= 1; }, true},
+        {"a row made like the one above", [](test_screen& s, guarded_output&, scale_plan&) {
+             std::memcpy(s.pixels.data() + 100 * 320, s.pixels.data() + 99 * 320, 320);
+         }, true},
+        {"the first of equal rows", [](test_screen& s, guarded_output&, scale_plan&) { s.pixels[40 * 320 + 3] ^= 1; }, true},
         {"one colour", [](test_screen& s, guarded_output&, scale_plan&) { s.dac[3 * 77 + 1] ^= 1; s.update_colours(); }, true},
         {"the border", [](test_screen& s, guarded_output&, scale_plan&) { s.border = 6; }, true},
         {"the output, forgotten", [](test_screen&, guarded_output& out, scale_plan& plan) {
