@@ -1,5 +1,9 @@
 #include "clock.h"
 
+#ifdef _WIN32
+#include "timer_windows.h"
+#endif
+
 #include <chrono>
 #include <thread>
 
@@ -34,5 +38,9 @@ void clock_sleep_until(clock_time t)
             virtual_now = t;
         return;
     }
+#ifdef _WIN32
+    sleep_on_timer(t);  // the standard library's sleeps keep to the system's 15.6 ms tick there
+#else
     std::this_thread::sleep_until(program_start + std::chrono::nanoseconds(t));
+#endif
 }

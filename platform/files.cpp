@@ -1,5 +1,7 @@
 #include "pc.h"
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,3 +22,5 @@ FILE* create_private_file(const char* name)
         close(fd);
     return file;
 }
+
+void delete_private_file(const char* name) { std::remove(name); }

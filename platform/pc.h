@@ -36,6 +36,8 @@ uint8_t dos_read_key();                    // function 08h: read a character wit
 // Creates or truncates a file readable and writable by the user only, refusing to follow a
 // symbolic link at that name. Returns nullptr when the file cannot be created.
 FILE* create_private_file(const char* name);
+// Deletes that file at the end of the run, letting go of whatever claim the run holds on it.
+void delete_private_file(const char* name);
 
 // Pacing of loops that wait for nothing (they ran for seconds on the period machine): each
 // call marks one more step done; the platform spreads `total` steps over `retraces` retraces.

@@ -2,6 +2,7 @@
 // device, and writes what a viewer would have seen and heard.
 #include "core/part_frame.h"
 #include "core/run_demo.h"
+#include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
 #include "platform/capture.h"
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,25 +109,11 @@ const named_part* find_part(const char* name)
 // in a child process with only a log.
 std::vector<int64_t> find_part_frames(bool no_title)
 {
-    char log_path[] = "/tmp/demo-capture-log-XXXXXX";
-    const int fd = mkstemp(log_path);
-    if (fd < 0)
-        fail_usage("cannot make a temporary file", nullptr);
-    close(fd);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        capture_options first;
-        first.log_path = log_path;
-        machine_start_virtual(capture_output(first));
-        if (no_title)
-            run_demo_vga();
-        run_demo();
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string log_path = run_log_pass(no_title);
+    if (log_path.empty())
+        fail_usage("cannot run the show for the contact sheet", nullptr);
     std::vector<int64_t> frames;
-    FILE* log = std::fopen(log_path, "r");
+    FILE* log = std::fopen(log_path.c_str(), "r");
     for (char line[1024]; log && std::fgets(line, sizeof line, log);) {
         if (!std::strstr(line, "\"event\":\"part\"") && !std::strstr(line, "\"event\":\"exit\""))
             continue;
@@ -137,7 +122,7 @@ std::vector<int64_t> find_part_frames(bool no_title)
     }
     if (log)
         std::fclose(log);
-    std::remove(log_path);
+    std::remove(log_path.c_str());
     return frames;
 }
 
