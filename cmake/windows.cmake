@@ -22,10 +22,10 @@ set_target_properties(PkgConfig::MIKMOD PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include)
 
 # zlib from Debian's libz-mingw-w64-dev, linked statically like libpng.
-set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "zlib for Windows")
-set(ZLIB_INCLUDE_DIR /usr/x86_64-w64-mingw32/include CACHE PATH "zlib's headers for Windows")
-set(PNG_LIBRARY ${prefix}/lib/libpng16.a CACHE FILEPATH "libpng for Windows")
-set(PNG_PNG_INCLUDE_DIR ${prefix}/include CACHE PATH "libpng's headers for Windows")
+set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "zlib for Windows" FORCE)
+set(ZLIB_INCLUDE_DIR /usr/x86_64-w64-mingw32/include CACHE PATH "zlib's headers for Windows" FORCE)
+set(PNG_LIBRARY ${prefix}/lib/libpng16.a CACHE FILEPATH "libpng for Windows" FORCE)
+set(PNG_PNG_INCLUDE_DIR ${prefix}/include CACHE PATH "libpng's headers for Windows" FORCE)
 
 # The C and C++ runtimes and winpthreads go inside each program: nothing to install but the
 # one DLL beside them.
