@@ -2,8 +2,11 @@
 // the tests that run the show in real time under Xvfb:
 //   x11-window size NAME SECONDS   waits for a window called NAME, prints WIDTHxHEIGHT
 //   x11-window close NAME          asks it to close (WM_DELETE_WINDOW)
+//   x11-window key NAME KEY        presses and releases KEY in it: an X key name, after
+//                                  "ctrl+" to hold the control key down with it (ctrl+q)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,6 +38,41 @@ Window find_window(Display* display, Window root, const char* name)
     return found;
 }
 
+// Sends one key event to the window, with the modifiers in `state`.
+void send_key(Display* display, Window window, KeyCode code, bool press, unsigned state)
+{
+    XEvent event{};
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = code;
+    event.xkey.state = state;
+    XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+bool press_key(Display* display, Window window, const char* key)
+{
+    const bool ctrl = std::strncmp(key, "ctrl+", 5) == 0;
+    const KeySym symbol = XStringToKeysym(ctrl ? key + 5 : key);
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (code == 0)
+        return false;
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    if (ctrl)
+        send_key(display, window, control, true, 0);
+    const unsigned state = ctrl ? ControlMask : 0;
+    send_key(display, window, code, true, state);
+    send_key(display, window, code, false, state);
+    if (ctrl)
+        send_key(display, window, control, false, ControlMask);
+    XFlush(display);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -46,7 +84,7 @@ int main(int argc, char** argv)
         return 3;
     const char* command = argv[1];
     const char* name = argv[2];
-    const double seconds = argc > 3 ? std::atof(argv[3]) : 0;
+    const double seconds = argc > 3 && std::strcmp(command, "key") != 0 ? std::atof(argv[3]) : 0;
     Window window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!(window = find_window(display, DefaultRootWindow(display), name)) &&
@@ -68,6 +106,9 @@ int main(int argc, char** argv)
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
+    } else if (std::strcmp(command, "key") == 0 && argc > 3) {
+        if (!press_key(display, window, argv[3]))
+            return 2;
     } else {
         return 2;
     }
