@@ -1,6 +1,7 @@
 // The Windows build under Wine: the programs of the zip that DEMO_WINDOWS_ZIP names, unpacked
 // as a user would, against the native capture tool. The Windows capture tool gives the same
-// frames, music and log byte for byte; demo-vga.exe plays in a real window on a virtual X
+// frames, music and log byte for byte and leaves through the exit path on Ctrl+C (which Wine
+// makes of SIGINT); demo-vga.exe plays in a real window on a virtual X
 // display (Xvfb), keeps its swap file from a second run and leaves through the exit path; the
 // swap file's failures end with one line and status 1. test.sh runs this after ./windows.sh.
 #include "support/capture_run.h"
@@ -11,13 +12,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -174,8 +179,10 @@ std::string window_helper(const std::string& arguments)
     return read ? std::string(line) : std::string("ok");
 }
 
-// Starts demo-vga.exe in `dir` in a window on the virtual display, its output to show.out.
-pid_t start_windows_show(const std::string& dir)
+// Starts a program of the zip in `dir` without waiting for it, its output to show.out; in a
+// window on the virtual display if it opens one.
+pid_t start_windows_program(const std::string& dir, const std::string& program,
+                            const std::vector<std::string>& args = {})
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -188,8 +195,12 @@ pid_t start_windows_show(const std::string& dir)
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
         setenv("DISPLAY", x_display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // as the native real-time tests: no sound card here
-        const std::string program = setup().programs + "/demo-vga.exe";
-        execl(setup().wine.c_str(), setup().wine.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        const std::string path = setup().programs + "/" + program;
+        std::vector<char*> argv = {const_cast<char*>(setup().wine.c_str()), const_cast<char*>(path.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
@@ -251,6 +262,34 @@ TEST_F(wine, the_capture_tool_gives_the_native_frames_music_and_log_byte_for_byt
     }
 }
 
+TEST_F(wine, ctrl_c_takes_the_exit_path)
+{
+    // The capture tool writes its video into a pipe that nobody reads yet, so it stops at its
+    // first frame: Ctrl+C arrives while it waits there, the exit path follows once it goes on.
+    const std::string dir = make_dir("ctrl-c");
+    const std::string pipe = dir + "/video";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const pid_t capture = start_windows_program(dir, "demo-capture.exe", {"--log", "log.jsonl", "--video", "video"});
+    pollfd first_frame{reader, POLLIN, 0};
+    ASSERT_EQ(poll(&first_frame, 1, 60000), 1) << "no video came";
+    kill(capture, SIGINT);
+    std::this_thread::sleep_for(500ms);
+    fcntl(reader, F_SETFL, 0);
+    char buffer[65536];
+    while (read(reader, buffer, sizeof buffer) > 0) {
+    }
+    close(reader);
+    EXPECT_EQ(wait_for_end(capture, 30s), 0);
+    EXPECT_NE(read_file(dir + "/log.jsonl").find(R"("event":"exit","frame":0,"reason":"close","status":0)"),
+              std::string::npos)
+        << read_file(dir + "/log.jsonl");
+    EXPECT_EQ(without_cr(read_file(dir + "/show.out")).rfind(farewell_start, 0), 0u);
+    EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
+    fs::remove_all(dir);
+}
+
 TEST_F(wine, swap_file_failures_end_with_one_line_and_status_1)
 {
     struct failure {
@@ -284,7 +323,7 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_t
     const frame_image expected = read_frame(native, smear_frame);
 
     const std::string dir = make_dir("window");
-    const pid_t show = start_windows_show(dir);
+    const pid_t show = start_windows_program(dir, "demo-vga.exe");
     ASSERT_EQ(window_helper("size QUOBIND 60"), "960x720\n");
     const auto window_opened = std::chrono::steady_clock::now();  // the music has started
 
