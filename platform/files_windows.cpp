@@ -14,7 +14,12 @@
 
 namespace {
 
-HANDLE claimed = INVALID_HANDLE_VALUE;
+struct claimed_file {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD volume = 0, index_high = 0, index_low = 0;  // which file it is
+};
+
+claimed_file claimed;
 
 struct token_owners {
     std::unique_ptr<uint8_t[]> user, owner;  // TOKEN_USER and TOKEN_OWNER
@@ -54,28 +59,65 @@ bool owned_by_us(HANDLE file)
     return ours;
 }
 
-// A plain file on a disk with one name, owned by us: not a directory, a device, a symbolic
-// link or junction (opened as itself, never followed) or a second name of another file.
-bool is_private_file(HANDLE file)
+// Readable and writable by this process's user alone, whatever the folder lets others do: a
+// DACL of its own, none inherited.
+bool make_private(HANDLE file)
 {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info))
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
         return false;
-    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+    const auto user = query_token(token, TokenUser);
+    CloseHandle(token);
+    if (!user)
         return false;
-    return info.nNumberOfLinks == 1 && owned_by_us(file);
+    EXPLICIT_ACCESSA access{};
+    access.grfAccessPermissions = FILE_GENERIC_READ | FILE_GENERIC_WRITE | DELETE | WRITE_DAC;
+    access.grfAccessMode = SET_ACCESS;
+    access.grfInheritance = NO_INHERITANCE;
+    access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    access.Trustee.TrusteeType = TRUSTEE_IS_USER;
+    access.Trustee.ptstrName = static_cast<LPSTR>(reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid);
+    PACL acl = nullptr;
+    if (SetEntriesInAclA(1, &access, nullptr, &acl) != ERROR_SUCCESS)
+        return false;
+    const bool done = SetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, acl, nullptr) == ERROR_SUCCESS;
+    LocalFree(acl);
+    return done;
 }
 
-HANDLE claim(const char* name)
+// A plain file on a disk with one name, owned by us: not a directory, a device, a symbolic
+// link or junction (opened as itself, never followed) or a second name of another file.
+bool is_private_file(HANDLE file, BY_HANDLE_FILE_INFORMATION* info)
 {
-    const HANDLE file = CreateFileA(name, GENERIC_WRITE | READ_CONTROL, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, info))
+        return false;
+    if (info->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+        return false;
+    return info->nNumberOfLinks == 1 && owned_by_us(file);
+}
+
+bool same_file(const claimed_file& file, const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return info.dwVolumeSerialNumber == file.volume && info.nFileIndexHigh == file.index_high &&
+           info.nFileIndexLow == file.index_low;
+}
+
+claimed_file claim(const char* name)
+{
+    claimed_file file;
+    file.handle = CreateFileA(name, GENERIC_WRITE | READ_CONTROL | WRITE_DAC, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file.handle == INVALID_HANDLE_VALUE)
         return file;
-    if (!is_private_file(file)) {
-        CloseHandle(file);
-        return INVALID_HANDLE_VALUE;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!is_private_file(file.handle, &info) || !make_private(file.handle)) {
+        CloseHandle(file.handle);
+        return claimed_file{};
     }
+    file.volume = info.dwVolumeSerialNumber;
+    file.index_high = info.nFileIndexHigh;
+    file.index_low = info.nFileIndexLow;
     return file;
 }
 
@@ -83,13 +125,14 @@ HANDLE claim(const char* name)
 
 FILE* create_private_file(const char* name)
 {
-    if (claimed == INVALID_HANDLE_VALUE && (claimed = claim(name)) == INVALID_HANDLE_VALUE)
+    if (claimed.handle == INVALID_HANDLE_VALUE && (claimed = claim(name)).handle == INVALID_HANDLE_VALUE)
         return nullptr;
     // Cut to nothing only now that it is known to be ours.
     LARGE_INTEGER start{};
     HANDLE copy = nullptr;
-    if (!SetFilePointerEx(claimed, start, nullptr, FILE_BEGIN) || !SetEndOfFile(claimed) ||
-        !DuplicateHandle(GetCurrentProcess(), claimed, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    if (!SetFilePointerEx(claimed.handle, start, nullptr, FILE_BEGIN) || !SetEndOfFile(claimed.handle) ||
+        !DuplicateHandle(GetCurrentProcess(), claimed.handle, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
         return nullptr;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(copy), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
@@ -104,9 +147,20 @@ FILE* create_private_file(const char* name)
 
 void delete_private_file(const char* name)
 {
-    if (claimed != INVALID_HANDLE_VALUE) {
-        CloseHandle(claimed);
-        claimed = INVALID_HANDLE_VALUE;
+    if (claimed.handle == INVALID_HANDLE_VALUE)
+        return;
+    // Deleting needs a handle of its own that no other open shares, so the claim goes first;
+    // a run that takes the file in between keeps it (this open then fails), and a file put
+    // at the name in between is not the one this run held.
+    CloseHandle(claimed.handle);
+    const HANDLE file = CreateFileA(name, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info) && same_file(claimed, info)) {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
     }
-    DeleteFileA(name);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    claimed = claimed_file{};
 }
