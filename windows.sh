@@ -12,7 +12,7 @@ set -eu
 cd "$(dirname "$0")"
 root="$(pwd)"
 out="$root/build-windows"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$out"
 
 # install_missing PACKAGE...: installs those that are missing (with sudo when not root).

@@ -1,7 +1,9 @@
 // The swap file on Windows. The first open claims the file for the whole run: a handle that
 // lets others read it but not write, rename or delete it, so a second run at the same place
 // fails to open it and nobody can swap another file in between a staging and the decoder's
-// read. Every staging writes through a duplicate of that handle.
+// read. The claim takes only a plain file of the user's own with one name, never following a
+// link or junction, and leaves it readable and writable by the user alone. Every staging
+// writes through a duplicate of that handle.
 #include "pc.h"
 
 #include <windows.h>
@@ -20,10 +22,6 @@ struct claimed_file {
 };
 
 claimed_file claimed;
-
-struct token_owners {
-    std::unique_ptr<uint8_t[]> user, owner;  // TOKEN_USER and TOKEN_OWNER
-};
 
 std::unique_ptr<uint8_t[]> query_token(HANDLE token, TOKEN_INFORMATION_CLASS what)
 {

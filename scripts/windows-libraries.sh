@@ -6,7 +6,7 @@
 set -eu
 here="$(cd "$(dirname "$0")/.." && pwd)"
 prefix="$1" work="$2" sdl2="$3" libpng="$4" libmikmod="$5"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$prefix/bin" "$work"
 
 # build NAME SOURCE CMAKE-OPTIONS...: configure, build and install one library, quietly.
