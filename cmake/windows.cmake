@@ -27,6 +27,9 @@ set(ZLIB_INCLUDE_DIR /usr/x86_64-w64-mingw32/include CACHE PATH "zlib's headers 
 set(PNG_LIBRARY ${prefix}/lib/libpng16.a CACHE FILEPATH "libpng for Windows" FORCE)
 set(PNG_PNG_INCLUDE_DIR ${prefix}/include CACHE PATH "libpng's headers for Windows" FORCE)
 
+# access() as POSIX has it: Windows' msvcrt fails a check for X_OK, which means nothing there.
+add_compile_definitions(__USE_MINGW_ACCESS)
+
 # The C and C++ runtimes and winpthreads go inside each program: nothing to install but the
 # one DLL beside them.
 add_link_options(-static)

@@ -13,11 +13,13 @@
 #include <io.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
 struct claimed_file {
     HANDLE handle = INVALID_HANDLE_VALUE;
+    std::string name;
     DWORD volume = 0, index_high = 0, index_low = 0;  // which file it is
 };
 
@@ -113,6 +115,7 @@ claimed_file claim(const char* name)
         CloseHandle(file.handle);
         return claimed_file{};
     }
+    file.name = name;
     file.volume = info.dwVolumeSerialNumber;
     file.index_high = info.nFileIndexHigh;
     file.index_low = info.nFileIndexLow;
@@ -121,8 +124,13 @@ claimed_file claim(const char* name)
 
 }  // namespace
 
-FILE* create_private_file(const char* name)
+FILE* rewrite_swap_file(const char* name)
 {
+    // While held, the file can be neither renamed nor deleted: the name still refers to it.
+    if (claimed.handle != INVALID_HANDLE_VALUE && claimed.name != name) {
+        CloseHandle(claimed.handle);
+        claimed = claimed_file{};
+    }
     if (claimed.handle == INVALID_HANDLE_VALUE && (claimed = claim(name)).handle == INVALID_HANDLE_VALUE)
         return nullptr;
     // Cut to nothing only now that it is known to be ours.
@@ -143,7 +151,7 @@ FILE* create_private_file(const char* name)
     return file;
 }
 
-void delete_private_file(const char* name)
+void remove_swap_file()
 {
     if (claimed.handle == INVALID_HANDLE_VALUE)
         return;
@@ -151,7 +159,7 @@ void delete_private_file(const char* name)
     // a run that takes the file in between keeps it (this open then fails), and a file put
     // at the name in between is not the one this run held.
     CloseHandle(claimed.handle);
-    const HANDLE file = CreateFileA(name, DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+    const HANDLE file = CreateFileA(claimed.name.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     BY_HANDLE_FILE_INFORMATION info;
     if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info) && same_file(claimed, info)) {

@@ -15,6 +15,7 @@ std::string run_log_pass(bool no_title)
     if (fd < 0)
         return "";
     close(fd);
+    std::fflush(nullptr);  // the child must not write out what this process has buffered
     const pid_t child = fork();
     if (child == 0) {
         std::freopen("/dev/null", "w", stdout);
