@@ -1,9 +1,9 @@
 // The Windows build under Wine: the programs of the zip that DEMO_WINDOWS_ZIP names, unpacked
 // as a user would, against the native capture tool. The Windows capture tool gives the same
-// frames, music and log byte for byte and leaves through the exit path on Ctrl+C (which Wine
-// makes of SIGINT); demo-vga.exe plays in a real window on a virtual X
-// display (Xvfb), keeps its swap file from a second run and leaves through the exit path; the
-// swap file's failures end with one line and status 1. test.sh runs this after ./windows.sh.
+// frames, music and log byte for byte, and leaves through the exit path on Ctrl+C (which Wine
+// makes of SIGINT); demo-vga.exe plays in a real window on a virtual X display (Xvfb), keeps
+// its swap file from a second run and leaves through the exit path; the swap file is used only
+// when it is a plain file of the user's own. test.sh runs this after ./windows.sh.
 #include "support/capture_run.h"
 
 #include <gtest/gtest.h>
@@ -290,22 +290,32 @@ TEST_F(wine, ctrl_c_takes_the_exit_path)
     fs::remove_all(dir);
 }
 
-TEST_F(wine, swap_file_failures_end_with_one_line_and_status_1)
+TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_free)
 {
-    struct failure {
+    struct swap_case {
         const char* what;
         const char* prepare;  // shell commands run in the run's folder first
+        int status;
+        const char* output;   // the whole output, or the farewell's first line when it ran
     };
-    const failure cases[] = {
-        {"a directory at the name", "mkdir 'swapfile.$$$'"},
-        {"a second name of another file", "echo kept > other && ln other 'swapfile.$$$'"},
+    const swap_case cases[] = {
+        {"a file of our own left by an earlier run", "echo old > 'swapfile.$$$'", 0, farewell_start},
+        {"a directory at the name", "mkdir 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
+        {"a second name of another file", "echo kept > other && ln other 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
+        {"a FIFO, which must not block the open", "mkfifo 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
     };
-    for (const failure& f : cases) {
-        SCOPED_TRACE(f.what);
+    for (const swap_case& c : cases) {
+        SCOPED_TRACE(c.what);
         const std::string dir = make_dir("swap");
-        ASSERT_EQ(std::system(("cd " + quote(dir) + " && " + f.prepare).c_str()), 0);
-        EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title"), 1);
-        EXPECT_EQ(without_cr(read_file(dir + "/stdout.out")), "Error opening swapfile.\n");
+        ASSERT_EQ(std::system(("cd " + quote(dir) + " && " + c.prepare).c_str()), 0);
+        EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title"), c.status);
+        const std::string output = without_cr(read_file(dir + "/stdout.out"));
+        if (c.status == 0) {
+            EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
+            EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
+        } else {
+            EXPECT_EQ(output, c.output);
+        }
         if (fs::exists(dir + "/other")) {
             EXPECT_EQ(read_file(dir + "/other"), "kept\n");
         }
