@@ -341,9 +341,9 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_t
     EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title", "second"), 1);
     EXPECT_EQ(without_cr(read_file(dir + "/second.out")), "Error opening swapfile.\n");
 
-    // F12 writes what the window shows: the smear part, with its own colours.
+    // Shift+F12 writes the frame the window shows: the smear part, with its own colours.
     std::this_thread::sleep_until(window_opened + std::chrono::milliseconds(smear_frame * 1000 / 70));
-    EXPECT_EQ(window_helper("key QUOBIND F12"), "ok");
+    EXPECT_EQ(window_helper("key QUOBIND shift+F12"), "ok");
     const std::string screenshot = dir + "/quobind-001.png";
     for (int i = 0; i < 150 && !fs::exists(screenshot); ++i)
         std::this_thread::sleep_for(20ms);

@@ -3,7 +3,7 @@
 //   x11-window size NAME SECONDS   waits for a window called NAME, prints WIDTHxHEIGHT
 //   x11-window close NAME          asks it to close (WM_DELETE_WINDOW)
 //   x11-window key NAME KEY        presses and releases KEY in it: an X key name, after
-//                                  "ctrl+" to hold the control key down with it (ctrl+q)
+//                                  "ctrl+" or "shift+" to hold those down with it (ctrl+q)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,23 +55,38 @@ void send_key(Display* display, Window window, KeyCode code, bool press, unsigne
     XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
 }
 
+// KEY with "ctrl+" or "shift+" before it (or both) holds those down around it.
 bool press_key(Display* display, Window window, const char* key)
 {
-    const bool ctrl = std::strncmp(key, "ctrl+", 5) == 0;
-    const KeySym symbol = XStringToKeysym(ctrl ? key + 5 : key);
+    struct modifier {
+        const char* prefix;
+        KeySym key;
+        unsigned mask;
+    };
+    const modifier modifiers[] = {{"ctrl+", XK_Control_L, ControlMask}, {"shift+", XK_Shift_L, ShiftMask}};
+    std::vector<KeyCode> held;
+    unsigned state = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const modifier& m : modifiers)
+            if (std::strncmp(key, m.prefix, std::strlen(m.prefix)) == 0) {
+                key += std::strlen(m.prefix);
+                held.push_back(XKeysymToKeycode(display, m.key));
+                send_key(display, window, held.back(), true, state);
+                state |= m.mask;
+                found = true;
+            }
+    }
+    const KeySym symbol = XStringToKeysym(key);
     const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
-    if (code == 0)
-        return false;
-    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
-    if (ctrl)
-        send_key(display, window, control, true, 0);
-    const unsigned state = ctrl ? ControlMask : 0;
-    send_key(display, window, code, true, state);
-    send_key(display, window, code, false, state);
-    if (ctrl)
-        send_key(display, window, control, false, ControlMask);
+    if (code != 0) {
+        send_key(display, window, code, true, state);
+        send_key(display, window, code, false, state);
+    }
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        send_key(display, window, *it, false, state);
     XFlush(display);
-    return true;
+    return code != 0;
 }
 
 }  // namespace
