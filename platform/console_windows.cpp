@@ -24,18 +24,21 @@ BOOL WINAPI on_console_event(DWORD event)
     return TRUE;
 }
 
-bool has_output(DWORD which)
+// Output sent to a file, a pipe or NUL stays there; a console handle is no redirection.
+bool is_redirected(DWORD which)
 {
     const HANDLE handle = GetStdHandle(which);
-    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+    DWORD mode = 0;
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN &&
+           !GetConsoleMode(handle, &mode);
 }
 
-// Output redirected to a file or a pipe stays where it was sent; the rest goes to the console
-// of the process that started this one, if it has one.
+// A program without a console of its own takes that of the process that started it, if it has
+// one: its Ctrl+C and close then reach the show, and what is not redirected is written there.
 void use_parent_console()
 {
-    const bool out = has_output(STD_OUTPUT_HANDLE), err = has_output(STD_ERROR_HANDLE);
-    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+    const bool out = is_redirected(STD_OUTPUT_HANDLE), err = is_redirected(STD_ERROR_HANDLE);
+    if (GetConsoleWindow() || !AttachConsole(ATTACH_PARENT_PROCESS))
         return;
     if (!out)
         std::freopen("CONOUT$", "w", stdout);
