@@ -39,7 +39,7 @@ void clock_sleep_until(clock_time t)
         return;
     }
 #ifdef _WIN32
-    sleep_on_timer(t);  // the standard library's sleeps keep to the system's 15.6 ms tick there
+    sleep_on_timer(t);  // the standard library's sleeps there go by whole ticks of the system timer
 #else
     std::this_thread::sleep_until(program_start + std::chrono::nanoseconds(t));
 #endif

@@ -146,7 +146,7 @@ uint64_t frames_due(clock_time now)
 void run_silent_output()
 {
     while (silent_running.load(std::memory_order_acquire)) {
-        clock_sleep_until(clock_now() + 2000000);  // 2 ms, on Windows too (its plain sleeps keep a 15.6 ms tick)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const uint64_t due = frames_due(clock_now());
         if (due > queue.handed())
             consume(nullptr, static_cast<int>(std::min<uint64_t>(due - queue.handed(), 1 << 20)));
