@@ -234,8 +234,11 @@ protected:
 
 TEST_F(wine, the_capture_tool_gives_the_native_frames_music_and_log_byte_for_byte)
 {
-    // The whole show with its contact sheet (a first pass in a second process), and demo-vga's.
-    const std::vector<std::vector<std::string>> shows = {{"--contact-sheet", "sheet.png"}, {"--no-title"}};
+    // The whole show with its contact sheet (a first pass in a second process) and a small video
+    // stream with its sound, and demo-vga's.
+    const std::vector<std::vector<std::string>> shows = {
+        {"--contact-sheet", "sheet.png", "--video", "video.raw", "--video-size", "64x48", "--video-audio", "va.wav"},
+        {"--no-title"}};
     for (const std::vector<std::string>& show : shows) {
         SCOPED_TRACE(show[0]);
         std::vector<std::string> args = {"--hashes", "hashes.txt", "--wav", "music.wav"};
@@ -250,7 +253,7 @@ TEST_F(wine, the_capture_tool_gives_the_native_frames_music_and_log_byte_for_byt
         EXPECT_EQ(run_windows(dir, "demo-capture.exe", windows_args), 0) << read_file(dir + "/stdout.err");
         std::vector<std::string> files = {"hashes.txt", "music.wav", "log.jsonl"};
         if (show[0] == "--contact-sheet")
-            files.push_back("sheet.png");
+            files.insert(files.end(), {"sheet.png", "video.raw", "va.wav"});
         for (const std::string& file : files) {
             const std::string expected = read_file(native.dir + "/" + file);
             EXPECT_FALSE(expected.empty()) << file;
