@@ -46,6 +46,10 @@ void use_parent_console()
         std::freopen("CONOUT$", "w", stderr);
 }
 
+// Before main, so that whatever a program prints before the machine starts (its options'
+// help and errors) reaches the console too.
+[[maybe_unused]] const bool console_taken = (use_parent_console(), true);
+
 }  // namespace
 
 void install_exit_signals()
@@ -54,6 +58,5 @@ void install_exit_signals()
     if (installed)
         return;
     installed = true;
-    use_parent_console();
     SetConsoleCtrlHandler(on_console_event, TRUE);
 }
