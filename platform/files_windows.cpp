@@ -2,8 +2,8 @@
 // lets others read it but not write, rename or delete it, so a second run at the same place
 // fails to open it and nobody can swap another file in between a staging and the decoder's
 // read. The claim takes only a plain file of the user's own with one name, never following a
-// link or junction, and leaves it readable and writable by the user alone. Every staging
-// writes through a duplicate of that handle.
+// link or junction, and leaves it readable and writable by the user alone (where the volume
+// keeps owners and permissions at all). Every staging writes through a duplicate of that handle.
 #include "pc.h"
 
 #include <windows.h>
@@ -35,6 +35,16 @@ std::unique_ptr<uint8_t[]> query_token(HANDLE token, TOKEN_INFORMATION_CLASS wha
     if (!GetTokenInformation(token, what, data.get(), size, &size))
         return nullptr;
     return data;
+}
+
+// False on a volume that keeps no owners or permissions (FAT32 and exFAT, as on most USB
+// sticks): there anyone may write any file, and only the claim keeps other runs out.
+bool keeps_permissions(HANDLE file)
+{
+    DWORD flags = 0;
+    if (!GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0))
+        return true;
+    return (flags & FILE_PERSISTENT_ACLS) != 0;
 }
 
 // Ours: owned by this process's user, or by the owner it gives new files (the
@@ -94,7 +104,7 @@ bool is_private_file(HANDLE file, BY_HANDLE_FILE_INFORMATION* info)
         return false;
     if (info->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
         return false;
-    return info->nNumberOfLinks == 1 && owned_by_us(file);
+    return info->nNumberOfLinks == 1 && (!keeps_permissions(file) || owned_by_us(file));
 }
 
 bool same_file(const claimed_file& file, const BY_HANDLE_FILE_INFORMATION& info)
@@ -111,7 +121,7 @@ claimed_file claim(const char* name)
     if (file.handle == INVALID_HANDLE_VALUE)
         return file;
     BY_HANDLE_FILE_INFORMATION info;
-    if (!is_private_file(file.handle, &info) || !make_private(file.handle)) {
+    if (!is_private_file(file.handle, &info) || (keeps_permissions(file.handle) && !make_private(file.handle))) {
         CloseHandle(file.handle);
         return claimed_file{};
     }
