@@ -78,7 +78,8 @@ mkdir -p "$package/licences"
 cp "$out/show/programs/demo.exe" "$out/show/programs/demo-vga.exe" "$out/show/tools/capture/demo-capture.exe" \
     "$libraries/prefix/bin/libmikmod.dll" "$package/"
 x86_64-w64-mingw32-strip "$package"/*.exe "$package"/*.dll
-as_text() { sed 's/\r*$/\r/' "$1" > "$2"; }
+# UTF-8 with its byte-order mark, so that every Notepad reads it as such.
+as_text() { { printf '\357\273\277'; sed 's/\r*$/\r/' "$1"; } > "$2"; }
 as_text README.md "$package/README.txt"
 for file in LICENSE NOTICE; do
     [ ! -f "$file" ] || as_text "$file" "$package/$file.txt"
