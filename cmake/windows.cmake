@@ -21,6 +21,10 @@ set_target_properties(PkgConfig::MIKMOD PROPERTIES
     IMPORTED_LOCATION ${prefix}/bin/libmikmod.dll
     INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include)
 
+# The build embeds the pictures and the music with a tool that runs on the build machine.
+add_executable(demo-embed IMPORTED GLOBAL)
+set_target_properties(demo-embed PROPERTIES IMPORTED_LOCATION ${DEMO_HOST_EMBED})
+
 # zlib from Debian's libz-mingw-w64-dev, linked statically like libpng.
 set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "zlib for Windows" FORCE)
 set(ZLIB_INCLUDE_DIR /usr/x86_64-w64-mingw32/include CACHE PATH "zlib's headers for Windows" FORCE)
