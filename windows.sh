@@ -60,9 +60,15 @@ if [ ! -x "$embed" ] || [ tools/embed/embed.cpp -nt "$embed" ]; then
     c++ -std=c++20 -O2 -Wall -Wextra -o "$embed" tools/embed/embed.cpp
 fi
 
-# The programs' icon, from the title picture: no tool in this tree makes a .ico yet, so the
-# programs carry none (programs/windows.rc takes one through DEMO_WINDOWS_ICON).
+# The programs' icon, drawn from the title picture by the tree's own tool (tools/icon) in a
+# build for this machine; a tree without that tool gives programs without an icon.
 icon=""
+if [ -f tools/icon/CMakeLists.txt ]; then
+    echo "Drawing the icon"
+    PACKAGES=watch TARGETS=icons scripts/setup.sh "$out/host-tools" -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF \
+        -DDEMO_BENCHMARKS=OFF > "$out/host-tools.log" 2>&1 || { tail -30 "$out/host-tools.log"; exit 1; }
+    icon="$out/host-tools/icons/quobind.ico"
+fi
 
 echo "Building the show for Windows"
 cmake -S . -B "$out/show" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
