@@ -39,7 +39,8 @@ void clock_sleep_until(clock_time t)
         return;
     }
 #ifdef _WIN32
-    sleep_on_timer(t);  // the standard library's sleeps there go by whole ticks of the system timer
+    // The standard library's sleeps there go by whole ticks of the system timer.
+    sleep_on_timer(program_start + std::chrono::nanoseconds(t));
 #else
     std::this_thread::sleep_until(program_start + std::chrono::nanoseconds(t));
 #endif

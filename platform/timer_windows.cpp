@@ -4,6 +4,8 @@
 
 #include <timeapi.h>
 
+#include <cstdint>
+
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
@@ -23,11 +25,12 @@ HANDLE make_timer()
 
 }  // namespace
 
-void sleep_on_timer(clock_time t)
+void sleep_on_timer(std::chrono::steady_clock::time_point deadline)
 {
     thread_local HANDLE timer = make_timer();
     // A timer may fire a little early; the loop waits again for what is left.
-    for (clock_time left; (left = t - clock_now()) > 0;) {
+    for (int64_t left; (left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   deadline - std::chrono::steady_clock::now()).count()) > 0;) {
         LARGE_INTEGER due;
         due.QuadPart = -((left + 99) / 100);  // relative, in units of 100 ns
         if (timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
