@@ -138,26 +138,32 @@ int run_windows(const std::string& dir, const std::string& program, const std::s
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// One Xvfb for the whole program, on a display number of its own.
+// One Xvfb for the whole program, on a display number it finds free itself (-displayfd), so
+// that servers left by other runs on this machine are never taken for it.
 const std::string& x_display()
 {
     static std::string name;
     static pid_t server = 0;
     if (server != 0 || access("/usr/bin/Xvfb", X_OK) != 0)
         return name;
-    const int number = 600 + static_cast<int>(getpid() % 300);
+    int told[2];
+    if (pipe(told) != 0)
+        return name;
     server = fork();
     if (server == 0) {
+        close(told[0]);
         std::freopen("/dev/null", "w", stderr);
-        const std::string display = ":" + std::to_string(number);
-        execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        const std::string fd = std::to_string(told[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 200 && !fs::exists(socket); ++i)
-        std::this_thread::sleep_for(25ms);
-    name = ":" + std::to_string(number);
+    close(told[1]);
+    char number[16] = {};
+    pollfd ready{told[0], POLLIN, 0};
+    if (poll(&ready, 1, 10000) == 1 && read(told[0], number, sizeof number - 1) > 0)
+        name = ":" + std::to_string(std::atoi(number));
+    close(told[0]);
     std::atexit([] {
         kill(server, SIGTERM);
         waitpid(server, nullptr, 0);
@@ -326,7 +332,7 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
     }
 }
 
-TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_through_the_exit_path)
+TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_on_the_quit_key)
 {
     if (x_display().empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
@@ -355,7 +361,7 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_t
     EXPECT_EQ(seen.width, 320);
     EXPECT_TRUE(seen.palette == expected.palette) << "the window does not show the smear part 15.5 s in";
 
-    EXPECT_EQ(window_helper("close QUOBIND"), "ok");
+    EXPECT_EQ(window_helper("key QUOBIND ctrl+q"), "ok");  // the quit key
     EXPECT_EQ(wait_for_end(show, 20s), 0);
     EXPECT_EQ(without_cr(read_file(dir + "/show.out")).rfind(farewell_start, 0), 0u) << read_file(dir + "/show.out");
     EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
