@@ -11,6 +11,12 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool has_threads = false;  // the browser page: the waits drive the silent output
+#else
+constexpr bool has_threads = true;
+#endif
+
 enum class output_kind { none, device, silent };
 
 struct mixed_block {
@@ -44,6 +50,7 @@ struct stamp_history {
 output_kind output = output_kind::none;
 SDL_AudioDeviceID device = 0;
 int device_latency = 0;
+const sound_heard_clock* heard_clock = nullptr;
 sound_mixer mixer = nullptr;
 block_queue queue;
 stamp_history history;
@@ -129,10 +136,33 @@ void publish(uint64_t heard)
 
 void device_callback(void*, Uint8* stream, int bytes)
 {
+    const uint64_t first = queue.handed();
     consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    if (heard_clock) {
+        heard_clock->block_handed(first, bytes / 4);
+        return;
+    }
     // What is handed over now is heard after the device's own buffer.
     const uint64_t latency = static_cast<uint64_t>(device_latency);
     publish(queue.consumed > latency ? queue.consumed - latency : 0);
+}
+
+// With an output's own audio clock: the block heard now, found when the show reads the clock.
+// Such an output calls the device on the show's thread, so the queue is not touched meanwhile.
+void publish_heard()
+{
+    if (!heard_clock || output != output_kind::device || !mixer)
+        return;
+    const uint64_t heard = heard_clock->heard();
+    publish(heard > queue.silence ? heard - queue.silence : 0);
+}
+
+uint32_t clock_value()
+{
+    if (held)
+        return held_value;
+    publish_heard();
+    return published.load(std::memory_order_acquire);
 }
 
 uint64_t frames_due(clock_time now)
@@ -165,6 +195,8 @@ void reset_stream(sound_mixer m)
 
 }  // namespace
 
+void sound_use_heard_clock(const sound_heard_clock* clock) { heard_clock = clock; }
+
 bool sound_open_device()
 {
     if (clock_is_virtual())
@@ -175,7 +207,7 @@ bool sound_open_device()
     wanted.freq = sound_rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 512;
+    wanted.samples = static_cast<Uint16>(heard_clock ? heard_clock->device_frames : 512);
     wanted.callback = device_callback;
     SDL_AudioSpec obtained{};
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
@@ -199,7 +231,7 @@ void sound_start(sound_mixer m)
         reset_stream(m);
         if (clock_is_virtual())
             machine_music_started();
-        if (!clock_is_virtual()) {
+        if (!clock_is_virtual() && has_threads) {
             silent_running.store(true, std::memory_order_release);
             silent_thread = std::thread(run_silent_output);
         }
@@ -229,7 +261,7 @@ void sound_close()
 
 void sound_catch_up(clock_time now)
 {
-    if (output != output_kind::silent || !clock_is_virtual() || !mixer)
+    if (output != output_kind::silent || (!clock_is_virtual() && has_threads) || !mixer)
         return;
     const uint64_t due = frames_due(now);
     while (due > queue.handed())
@@ -239,22 +271,15 @@ void sound_catch_up(clock_time now)
 
 void sound_hold_clock(bool hold)
 {
-    if (hold && !held)
+    if (hold && !held) {
+        publish_heard();
         held_value = published.load(std::memory_order_acquire);
+    }
     held = hold;
 }
 
-int16_t sound_clock_position()
-{
-    const uint32_t v = held ? held_value : published.load(std::memory_order_acquire);
-    return static_cast<int16_t>(v >> 16);
-}
-
-uint16_t sound_clock_row()
-{
-    const uint32_t v = held ? held_value : published.load(std::memory_order_acquire);
-    return static_cast<uint16_t>(v & 0xFFFF);
-}
+int16_t sound_clock_position() { return static_cast<int16_t>(clock_value() >> 16); }
+uint16_t sound_clock_row() { return static_cast<uint16_t>(clock_value() & 0xFFFF); }
 
 uint64_t sound_starved_count() { return starved.load(std::memory_order_relaxed); }
 uint64_t sound_consumed_frames() { return consumed_total.load(std::memory_order_relaxed); }

@@ -1,0 +1,12 @@
+// What the browser page's clock (platform/clock_web.cpp) has beyond platform/clock.h.
+// Internal to the platform layer.
+#pragma once
+
+// A held clock stands still and the waits yield until it runs again: before the viewer's
+// first gesture, and while the tab is hidden.
+void clock_web_hold(bool held);
+bool clock_web_is_held();
+
+// Milliseconds the page spent outside the waits since it started: the show's work and what it
+// hands to the page.
+double clock_web_busy_ms();

@@ -1,0 +1,227 @@
+// The browser page's output of the machine (platform/output.h). In real time every frame goes
+// through the DAC into a picture that the page draws on its canvas at the display's next
+// refresh (so a slower display drops frames evenly and never slows the show); the music goes
+// through SDL's audio device to Web Audio, and the music clock is what Web Audio plays now.
+// In virtual time (the page's test mode) it keeps a hash of every frame and the log, hands
+// the music as heard to the page as it is mixed, and all of it to the page at the end.
+#include "web.h"
+
+#include "clock_web.h"
+#include "machine.h"
+#include "output.h"
+#include "scale.h"
+#include "screen_hash.h"
+#include "sdl_keys.h"
+#include "sound.h"
+
+#include <emscripten.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The page's side (platform/web/page.js, Module.page).
+EM_JS(void, page_show_frame, (const uint8_t* rgba, int w, int h, uint32_t border, double frame, const char* hash), {
+    Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, hash ? UTF8ToString(hash) : null);
+});
+EM_JS(void, page_text_mode, (), { Module.page.textMode(); });
+EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
+EM_JS(void, page_report, (const char* line), { Module.page.report(UTF8ToString(line)); });
+EM_JS(void, page_finished, (int status), { Module.page.finished(status); });
+EM_JS(void, page_hear, (const int16_t* frames, int count), {
+    Module.page.hear(frames ? HEAP16.slice(frames >> 1, (frames >> 1) + count * 2) : new Int16Array(count * 2));
+});
+EM_JS(void, page_test_results, (const char* hashes, const char* log), {
+    Module.page.testResults(UTF8ToString(hashes), UTF8ToString(log));
+});
+EM_JS(double, page_audio_playback_time, (), { return Module.page.audioPlaybackTime(); });
+EM_JS(double, page_audio_output_time, (), { return Module.page.audioOutputTime(); });
+
+namespace {
+
+constexpr double report_every_ms = 10000;
+
+// The latest block handed to Web Audio and when it plays, in the audio context's time.
+struct heard_block {
+    uint64_t first = 0;
+    int frames = 0;
+    double playback_time = -1;
+};
+
+struct web_state {
+    web_options options;
+    std::vector<uint32_t> picture;  // the latest frame as the canvas takes it: bytes R, G, B, A
+    int64_t frames = 0;             // frames shown in a graphics mode
+    double presenting_ms = 0;
+    double next_report_ms = report_every_ms;
+    heard_block heard;
+    std::string hashes;
+    std::string log;
+};
+
+web_state web;
+
+void add_hash_line(std::string& text, int64_t n, uint64_t hash)
+{
+    char line[48];
+    std::snprintf(line, sizeof line, "%" PRId64 " %016" PRIx64 "\n", n, hash);
+    text += line;
+}
+
+void web_hear(const int16_t* frames, int count) { page_hear(frames, count); }
+
+void make_canvas_colours(const vga_view& view, uint32_t* colours)
+{
+    make_screen_colours(view, colours);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = canvas_colour(colours[i]);
+}
+
+void report_work()
+{
+    const double work = clock_web_busy_ms() - web.presenting_ms;
+    const double frames = static_cast<double>(web.frames > 0 ? web.frames : 1);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "the show's own work %.3f ms a frame on average over %" PRId64 " frames; presenting %.3f ms a frame",
+                  work / frames, web.frames, web.presenting_ms / frames);
+    page_report(line);
+}
+
+void present_to_page(int64_t n, const vga_view& view)
+{
+    const double start = emscripten_get_now();
+    uint32_t colours[256];
+    make_canvas_colours(view, colours);
+    const size_t count = static_cast<size_t>(view.width) * view.height;
+    web.picture.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        web.picture[i] = colours[view.pixels[i]];
+    char hash[20] = "";
+    if (web.options.hashes)
+        std::snprintf(hash, sizeof hash, "%016" PRIx64, hash_screen(view));
+    page_show_frame(reinterpret_cast<const uint8_t*>(web.picture.data()), view.width, view.height,
+                    colours[view.border], static_cast<double>(n), web.options.hashes ? hash : nullptr);
+    web.presenting_ms += emscripten_get_now() - start;
+}
+
+void web_present(int64_t n, const vga_view& view, clock_time, clock_time)
+{
+    if (view.mode == vga_mode::text)
+        return;
+    ++web.frames;
+    if (web.options.test) {
+        add_hash_line(web.hashes, n, hash_screen(view));
+        return;
+    }
+    present_to_page(n, view);
+    if (static_cast<double>(clock_now()) / 1e6 >= web.next_report_ms) {
+        web.next_report_ms += report_every_ms;
+        report_work();
+    }
+}
+
+void web_set_mode(vga_mode mode)
+{
+    if (mode == vga_mode::text && !web.options.test)
+        page_text_mode();
+}
+
+void web_log(const char* fields)
+{
+    if (web.options.test) {
+        web.log += '{';
+        web.log += fields;
+        web.log += "}\n";
+        return;
+    }
+    const std::string line = std::string("{") + fields + "}";
+    page_log(line.c_str());
+}
+
+void web_finish(int status)
+{
+    if (web.options.test)
+        page_test_results(web.hashes.c_str(), web.log.c_str());
+    else
+        report_work();
+    page_finished(status);
+}
+
+// Web Audio plays the block handed at `playback_time`; what is heard now is as far into the
+// stream as the audio output has come since then.
+void note_block_handed(uint64_t first, int frames) { web.heard = {first, frames, page_audio_playback_time()}; }
+
+uint64_t heard_frame()
+{
+    const heard_block& b = web.heard;
+    if (b.playback_time < 0)
+        return 0;
+    const double into = (page_audio_output_time() - b.playback_time) * sound_rate;
+    const double heard = static_cast<double>(b.first) + (into < b.frames ? into : b.frames);
+    return heard > 0 ? static_cast<uint64_t>(heard) : 0;
+}
+
+// Web Audio asks for a block about every 46 ms, on the show's thread between its waits.
+const sound_heard_clock web_audio_clock{2048, note_block_handed, heard_frame};
+
+bool started = false;
+bool hidden = false;
+
+void update_hold() { clock_web_hold(!started || hidden); }
+
+}  // namespace
+
+const machine_output* web_output(const web_options& options)
+{
+    static const machine_output output{
+        web_set_mode, web_present, nullptr, nullptr, nullptr, web_hear, web_log, web_finish,
+    };
+    web = web_state{};
+    web.options = options;
+    if (!options.test) {
+        sound_use_heard_clock(&web_audio_clock);
+        update_hold();
+    }
+    return &output;
+}
+
+// Called by the page.
+extern "C" {
+
+// The viewer's first gesture: the show starts from its first frame.
+EMSCRIPTEN_KEEPALIVE void web_start()
+{
+    started = true;
+    update_hold();
+}
+
+// A hidden tab holds the show; Web Audio is suspended by the page at the same moment.
+EMSCRIPTEN_KEEPALIVE void web_set_hidden(int is_hidden)
+{
+    hidden = is_hidden != 0;
+    update_hold();
+}
+
+// A key of the show's keyboard, as an SDL scan code: pressed (or repeated) or released.
+EMSCRIPTEN_KEEPALIVE void web_key(int scancode, int pressed) { send_sdl_key(static_cast<SDL_Scancode>(scancode), pressed != 0); }
+
+EMSCRIPTEN_KEEPALIVE void web_screenshot() { machine_screenshot(); }
+
+// The figures of the show's work so far, on the console (and to the play test).
+EMSCRIPTEN_KEEPALIVE void web_report() { report_work(); }
+
+// Where the picture and its border go on a canvas of w x h: picture x, y, w, h, then the frame's.
+EMSCRIPTEN_KEEPALIVE const int* web_fit_screen(int w, int h)
+{
+    static int rects[8];
+    screen_rect picture, frame;
+    fit_screen(w, h, &picture, &frame);
+    const int values[8] = {picture.x, picture.y, picture.w, picture.h, frame.x, frame.y, frame.w, frame.h};
+    for (int i = 0; i < 8; ++i)
+        rects[i] = values[i];
+    return rects;
+}
+
+}  // extern "C"

@@ -1,0 +1,314 @@
+#!/usr/bin/python3
+"""The browser tests: the page (build-web/quobind.html) in headless Chromium, served from
+127.0.0.1, compared with the native capture tool.
+
+- frames: the page's test mode runs each show (with and without the title) in virtual time
+  and posts a hash of every frame, the music as heard, the log and the text it printed; each
+  equals the capture tool's.
+- play: the page plays for 20 s in real time; the logo slide starts on time by the log it
+  prints to the console, nothing goes to the console as an error, the show's own work stays
+  within 1 ms a frame, and a picture of the canvas at 17 s shows the part running then.
+- size: the page is at most 3 MB.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import io
+import json
+import os
+import queue
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import Image
+
+SIZE_LIMIT = 3 * 1024 * 1024
+WORK_LIMIT_MS = 1.0
+PLAY_SECONDS = 20
+SHOT_SECONDS = 17
+ON_TIME_SECONDS = 0.35
+
+results = {'passed': 0, 'failed': 0}
+
+
+def check(name, ok, detail='', failure=''):
+    """Counts and prints one result; `detail` is printed always, `failure` when it failed."""
+    results['passed' if ok else 'failed'] += 1
+    said = '; '.join(text for text in (detail, '' if ok else failure) if text)
+    print(f"{'PASS' if ok else 'FAIL'}: {name}{': ' + said if said else ''}", flush=True)
+    return ok
+
+
+# The page's results arrive as POSTs to /results/KIND.
+class Server(http.server.ThreadingHTTPServer):
+    def __init__(self, directory):
+        self.posted = queue.Queue()
+        super().__init__(('127.0.0.1', 0), functools.partial(Handler, directory=directory))
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        self.send_response(204)
+        self.end_headers()
+        kind = self.path.rsplit('/', 1)[-1]
+        self.server.posted.put((kind, body if kind == 'music' else json.loads(body)))
+
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """Debian's Chromium, headless, on one address; its console goes to `log`."""
+
+    def __init__(self, chromium, url, log):
+        self.profile = tempfile.mkdtemp(prefix='quobind-chromium-')
+        flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
+                 '--autoplay-policy=no-user-gesture-required', '--window-size=960,720',
+                 '--enable-logging=stderr', '--v=0', f'--user-data-dir={self.profile}']
+        if os.geteuid() == 0:
+            flags.append('--no-sandbox')  # Chromium refuses to run as root inside its sandbox
+        self.process = subprocess.Popen([chromium, *flags, url], stdout=subprocess.DEVNULL, stderr=log,
+                                        start_new_session=True)
+
+    def close(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            self.process.wait(timeout=10)
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def wait_for(server, kind, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            got, body = server.posted.get(timeout=max(0.1, deadline - time.monotonic()))
+        except queue.Empty:
+            break
+        if got == kind:
+            return body
+    return None
+
+
+def wav_data(path):
+    with open(path, 'rb') as f:
+        wav = f.read()
+    at = wav.index(b'data') + 8
+    return wav[at:]
+
+
+def native_run(capture, work, no_title):
+    """The capture tool's hashes, music, log and text for one show."""
+    name = 'vga' if no_title else 'full'
+    out = os.path.join(work, name)
+    os.makedirs(out, exist_ok=True)
+    args = [capture, '--hashes', 'hashes.txt', '--wav', 'music.wav', '--log', 'log.jsonl']
+    if no_title:
+        args.append('--no-title')
+    stdout = subprocess.run(args, cwd=out, check=True, capture_output=True, text=True).stdout
+    with open(os.path.join(out, 'hashes.txt')) as f:
+        hashes = f.read()
+    with open(os.path.join(out, 'log.jsonl')) as f:
+        log = f.read()
+    return {'dir': out, 'hashes': hashes, 'music': wav_data(os.path.join(out, 'music.wav')), 'log': log,
+            'stdout': stdout}
+
+
+def first_difference(expected, got):
+    a, b = expected.splitlines(), got.splitlines()
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return f'line {i + 1}: expected "{x}", got "{y}"'
+    return f'{len(a)} lines expected, {len(b)} got'
+
+
+def test_frames(args, server, base, native, no_title):
+    name = 'demo-vga' if no_title else 'demo'
+    url = f'{base}?test=frames' + ('&vga' if no_title else '')
+    with open(os.devnull, 'wb') as log:
+        browser = Browser(args.chromium, url, log)
+        try:
+            music = wait_for(server, 'music', 180)
+            got = wait_for(server, 'frames', 30) if music is not None else None
+        finally:
+            browser.close()
+    if not check(f'{name}: the page ran the show in virtual time', got is not None, failure='no result within 180 s'):
+        return
+    print(f'  {name}: the whole show in virtual time took {got["seconds"]:.2f} s in Chromium')
+    for part in ('hashes', 'log', 'stdout'):
+        same = got[part] == native[part]
+        what = {'hashes': f'{len(native["hashes"].splitlines())} frame hashes', 'log': 'the log',
+                'stdout': 'the farewell text'}[part]
+        check(f'{name}: {what} equal the capture tool\'s', same, failure='' if same else first_difference(native[part], got[part]))
+    same = music == native['music']
+    check(f'{name}: the music equals the capture tool\'s WAV, sample for sample', same,
+          failure='' if same else music_difference(native['music'], music))
+    check(f'{name}: no errors on the console', not got['errors'], failure='; '.join(got['errors']))
+
+
+def music_difference(expected, got):
+    if len(expected) != len(got):
+        return f'{len(expected) // 4} frames expected, {len(got) // 4} got'
+    at = next(i for i in range(len(got)) if got[i] != expected[i])
+    return f'the first difference at frame {at // 4} ({at // 4 / 44100:.3f} s)'
+
+
+def retrace_times(log):
+    """The time of every retrace from the native log: each mode has its own period from the
+    retrace after the next one on (the next keeps its time)."""
+    periods = {0: 800 * 449, 1: 800 * 449, 2: 800 * 525}
+    changes = {}
+    for line in log.splitlines():
+        event = json.loads(line)
+        if event['event'] == 'mode':
+            changes[event['frame']] = event['mode']
+
+    def time_of(n):
+        t, mode = 0.0, 0
+        for k in range(n):
+            if k - 1 in changes:
+                mode = changes[k - 1]
+            t += periods[mode] / 25175000
+        return t
+    return time_of
+
+
+def part_ranges(log):
+    parts = [(e['frame'], e['name']) for e in map(json.loads, log.splitlines()) if e['event'] == 'part']
+    end = [json.loads(l)['frame'] for l in log.splitlines() if json.loads(l)['event'] == 'exit'][0]
+    return {name: (start, (parts[i + 1][0] if i + 1 < len(parts) else end)) for i, (start, name) in enumerate(parts)}
+
+
+def border_at(log, frame):
+    border = 0
+    for e in map(json.loads, log.splitlines()):
+        if e['frame'] > frame:
+            break
+        if e['event'] == 'mode':
+            border = 0
+        elif e['event'] == 'border':
+            border = e['colour']
+    return border
+
+
+def compare_canvas(shot, native_png, border):
+    """The canvas against the native frame: each screen pixel's colour at its cell's centre,
+    and the border ring."""
+    canvas = Image.open(io.BytesIO(base64.b64decode(shot['png'].split(',', 1)[1]))).convert('RGB')
+    frame = Image.open(native_png)
+    palette = frame.getpalette()
+    expected = frame.convert('RGB')
+    px, py, pw, ph = shot['picture']
+    w, h = expected.size
+    close = 0
+    for j in range(h):
+        for i in range(w):
+            got = canvas.getpixel((int(px + (i + 0.5) * pw / w), int(py + (j + 0.5) * ph / h)))
+            want = expected.getpixel((i, j))
+            close += all(abs(a - b) <= 8 for a, b in zip(got, want))
+    fx, fy = shot['frameRect'][0], shot['frameRect'][1]
+    ring = canvas.getpixel((fx + (px - fx) // 2, fy + (py - fy) // 2 + ph // 2))
+    want_ring = tuple(palette[border * 3:border * 3 + 3])
+    return close / (w * h), ring, want_ring
+
+
+def console_lines(path):
+    with open(path, errors='replace') as f:
+        return [m.group(1) for m in re.finditer(r':CONSOLE:\d+\] "(.*)", source:', f.read())]
+
+
+def test_play(args, server, base, native, work):
+    url = f'{base}?test=play&shot={SHOT_SECONDS}&stop={PLAY_SECONDS}'
+    console_path = os.path.join(work, 'play-console.txt')
+    with open(console_path, 'wb') as log:
+        browser = Browser(args.chromium, url, log)
+        try:
+            shot = wait_for(server, 'shot', PLAY_SECONDS + 40)
+            played = wait_for(server, 'play', 30) if shot else None
+        finally:
+            browser.close()
+    if not check('play: the page played 20 s in real time', played is not None, failure='no result'):
+        return
+    lines = console_lines(console_path)
+    time_of = retrace_times(native['log'])
+    ranges = part_ranges(native['log'])
+    expected_frame = ranges['logo_slide'][0]
+    logo = [l for l in lines if '"event":"part"' in l and '"logo_slide"' in l]
+    if check('play: the log on the console reaches the logo slide', bool(logo)):
+        m = re.match(r'quobind ([\d.]+) s: (.*)', logo[0])
+        seconds, event = float(m.group(1)), json.loads(m.group(2))
+        expected = time_of(expected_frame)
+        check('play: the logo slide starts on time', abs(event['frame'] - expected_frame) <= 2 and
+              abs(seconds - expected) <= ON_TIME_SECONDS,
+              f'frame {event["frame"]} at {seconds:.3f} s, expected frame {expected_frame} at {expected:.3f} s')
+    uncaught = [l for l in lines if l.startswith('Uncaught')]
+    check('play: no errors on the console', not played['errors'] and not uncaught,
+          failure='; '.join(played['errors'] + uncaught))
+    m = re.search(r"own work ([\d.]+) ms a frame on average over (\d+) frames", played['report'])
+    if check('play: the page measured the show\'s own work', m is not None, played['report']):
+        check(f'play: the show\'s own work is at most {WORK_LIMIT_MS} ms a frame', float(m.group(1)) <= WORK_LIMIT_MS,
+              m.group(1) + ' ms')
+    # The picture: a frame of the part running at 17 s, drawn as the native frame is.
+    part = next(name for name, (a, b) in ranges.items() if time_of(a) <= SHOT_SECONDS < time_of(b))
+    first, end = ranges[part]
+    frames = {}
+    for line in native['hashes'].splitlines():
+        n, h = line.split()
+        if first <= int(n) < end:
+            frames.setdefault(h, int(n))
+    if not check(f'play: the canvas at {SHOT_SECONDS} s shows a frame of {part}', shot['hash'] in frames,
+                 f'frame {shot["frame"]}, hash {shot["hash"]}'):
+        return
+    n = frames[shot['hash']]
+    out = os.path.join(work, 'shot-frames')
+    os.makedirs(out, exist_ok=True)
+    subprocess.run([args.capture, '--out', out, '--frames', str(n)], cwd=work, check=True, capture_output=True)
+    with open(os.path.join(work, 'canvas.png'), 'wb') as f:
+        f.write(base64.b64decode(shot['png'].split(',', 1)[1]))
+    share, ring, want_ring = compare_canvas(shot, os.path.join(out, f'frame-{n:06d}.png'), border_at(native['log'], n))
+    check('play: the canvas shows that frame, scaled', share >= 0.97, f'{share:.1%} of the pixels as the capture tool\'s')
+    check('play: the border ring has the border colour', all(abs(a - b) <= 2 for a, b in zip(ring, want_ring)),
+          f'{ring} for {want_ring}')
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--page', required=True)
+    parser.add_argument('--capture', required=True)
+    parser.add_argument('--chromium', required=True)
+    parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
+    args = parser.parse_args()
+    args.capture = os.path.abspath(args.capture)
+
+    size = os.path.getsize(args.page)
+    check('the page is at most 3 MB', size <= SIZE_LIMIT, f'{size} bytes')
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    native = {no_title: native_run(args.capture, work, no_title) for no_title in (False, True)}
+    server = Server(os.path.dirname(os.path.abspath(args.page)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f'http://127.0.0.1:{server.server_address[1]}/{os.path.basename(args.page)}'
+    try:
+        for no_title in (False, True):
+            test_frames(args, server, base, native[no_title], no_title)
+        test_play(args, server, base, native[False], work)
+    finally:
+        server.shutdown()
+    print(f'web: the runs and the canvas picture are in {work}')
+    print(f"web: {results['passed']} passed, {results['failed']} failed")
+    sys.exit(1 if results['failed'] else 0)
+
+
+if __name__ == '__main__':
+    main()
