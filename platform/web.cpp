@@ -163,8 +163,9 @@ uint64_t heard_frame()
     return heard > 0 ? static_cast<uint64_t>(heard) : 0;
 }
 
-// Web Audio asks for a block about every 46 ms, on the show's thread between its waits.
-const sound_heard_clock web_audio_clock{2048, note_block_handed, heard_frame};
+// Web Audio asks for a block every 23 ms, on the show's thread between its waits: the show's
+// longest stretch of work is far shorter, and the music is heard soon after it is mixed.
+const sound_heard_clock web_audio_clock{1024, note_block_handed, heard_frame};
 
 bool started = false;
 bool hidden = false;

@@ -1,14 +1,19 @@
 // The page around the show (platform/web.cpp): the canvas that stands for the monitor, the
 // start overlay, the keys, fullscreen, the hidden tab, the text screen after the show, and
-// the test modes that the browser tests drive (?test=frames, ?test=play).
+// the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
+// ?test=play plays it at once, and at the seconds given takes a picture of the canvas and a
+// screenshot (shot=S), hides the page for a while (hide=S:D), holds Escape down (esc=S), and
+// reports at the end of the show or at stop=S.
 'use strict';
 
 var Module = (function () {
   const query = new URLSearchParams(location.search);
   const test = query.get('test');            // 'frames': virtual time; 'play': real time at once
   const vga = query.has('vga');              // the show as demo-vga runs it
-  const shotAt = Number(query.get('shot') || 0);   // play test: seconds to the canvas picture
-  const stopAt = Number(query.get('stop') || 20);  // play test: seconds to the report
+  const shotAt = Number(query.get('shot') || 0);
+  const hideAt = (query.get('hide') || '-1:0').split(':').map(Number);
+  const escapeAt = Number(query.get('esc') || -1);
+  const stopAt = Number(query.get('stop') || 20);
 
   const screen = document.getElementById('screen');
   const display = document.getElementById('display');
@@ -44,12 +49,14 @@ var Module = (function () {
   }
 
   // Crisp scaling: nearest neighbour up to whole multiples, then smooth to the 4:3 picture.
+  // A new frame is drawn at the display's next refresh, and the last one again when the page
+  // changes size.
   function draw() {
-    if (!frame.fresh || textMode) return;
-    frame.fresh = false;
-    if (!frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
+    if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
     const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
     const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
+    if (!frame.fresh && display.width === width && display.height === height) return;
+    frame.fresh = false;
     if (display.width !== width || display.height !== height) {
       display.width = width;
       display.height = height;
@@ -171,15 +178,18 @@ var Module = (function () {
 
   function audioContext() { return module.SDL2 && module.SDL2.audioContext; }
 
-  function onVisibility() {
+  // A hidden page holds the show and suspends its sound together; both go on from there.
+  function setHidden(hidden) {
     if (!started || ended) return;
-    module._web_set_hidden(document.hidden ? 1 : 0);
+    module._web_set_hidden(hidden ? 1 : 0);
     const context = audioContext();
     if (context) {
-      if (document.hidden) context.suspend();
+      if (hidden) context.suspend();
       else context.resume();
     }
   }
+
+  function onVisibility() { setHidden(document.hidden); }
 
   // The first gesture: sound may start now, and the show starts from its first frame.
   function start() {
@@ -190,7 +200,7 @@ var Module = (function () {
     if (AudioContextType) {
       let context;
       try {
-        context = new AudioContextType({ sampleRate: 44100, latencyHint: 'playback' });
+        context = new AudioContextType({ sampleRate: 44100 });
       } catch (error) {
         context = new AudioContextType();
       }
@@ -213,22 +223,38 @@ var Module = (function () {
     fetch('/results/' + kind, { method: 'POST', body: typeof body === 'string' ? body : JSON.stringify(body) });
   }
 
-  // The play test: a picture of the canvas at `shot` seconds, the figures at `stop` seconds.
-  let shotSent = false;
-  let stopSent = false;
+  // The play test's steps, each once, at the display's refresh.
+  const done = new Set();
   let lastReport = '';
+  function once(name, due, action) {
+    if (due && !done.has(name)) {
+      done.add(name);
+      action();
+    }
+  }
+
+  function pressKey(type, code) { window.dispatchEvent(new KeyboardEvent(type, { code: code })); }
+
+  function reportPlay() {
+    once('play', true, function () {
+      if (!ended) module._web_report();
+      send('play', { errors: errors, report: lastReport, text: text.hidden ? '' : text.textContent });
+    });
+  }
+
   function playTestStep() {
     if (!started) return;
-    if (!shotSent && seconds() >= shotAt && drawn.number >= 0) {
-      shotSent = true;
-      send('shot', { seconds: seconds(), frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
+    const now = seconds();
+    once('shot', now >= shotAt && drawn.number >= 0 && !ended, function () {
+      send('shot', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
                      frameRect: drawn.frameRect, png: display.toDataURL('image/png') });
-    }
-    if (!stopSent && seconds() >= stopAt) {
-      stopSent = true;
-      module._web_report();
-      send('play', { errors: errors, report: lastReport });
-    }
+      pressKey('keydown', 'F12');
+      pressKey('keyup', 'F12');
+    });
+    once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
+    once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { setHidden(false); });
+    once('escape', escapeAt >= 0 && now >= escapeAt, function () { pressKey('keydown', 'Escape'); });
+    if (ended || now >= stopAt) reportPlay();
   }
 
   // The frames test: the show in virtual time; the music as heard goes to the test as it is,
@@ -295,6 +321,10 @@ var Module = (function () {
         canvas.height = h;
         const pixels = new Uint8ClampedArray(heap.buffer, ptr, w * h * 4);
         canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
+        if (test) {
+          send('picture', { name: name, png: canvas.toDataURL('image/png') });
+          return;
+        }
         canvas.toBlob(function (blob) {
           const link = document.createElement('a');
           link.href = URL.createObjectURL(blob);

@@ -5,9 +5,12 @@
 - frames: the page's test mode runs each show (with and without the title) in virtual time
   and posts a hash of every frame, the music as heard, the log and the text it printed; each
   equals the capture tool's.
-- play: the page plays for 20 s in real time; the logo slide starts on time by the log it
-  prints to the console, nothing goes to the console as an error, the show's own work stays
-  within 1 ms a frame, and a picture of the canvas at 17 s shows the part running then.
+- play: the page plays for about 20 s in real time: the logo slide starts on time by the log
+  it prints to the console, with the music in step; hidden for 2 s, the show and the music
+  stand still together and go on in step; a picture of the canvas and an F12 screenshot at
+  17 s show the part running then; Escape held down ends the show at the next poll, and the
+  text screen shows the farewell. Nothing goes to the console as an error, and the show's
+  own work stays within 1 ms a frame.
 - size: the page is at most 3 MB.
 """
 import argparse
@@ -31,9 +34,13 @@ from PIL import Image
 
 SIZE_LIMIT = 3 * 1024 * 1024
 WORK_LIMIT_MS = 1.0
-PLAY_SECONDS = 20
-SHOT_SECONDS = 17
+PLAY_SECONDS = 30      # the most the play test waits for the show's end
+SHOT_SECONDS = 17      # the canvas picture and F12, in the picture fade-in
+HIDE_AT, HIDE_FOR = 10, 2
+ESCAPE_AT = 20         # held down during the fade-in, which does not poll; the smear does
 ON_TIME_SECONDS = 0.35
+ROW_SECONDS = 0.04     # a pattern row of the show's module
+MOST_LAG_MS = 160      # Web Audio: a 23 ms block, the output's latency, rows of 40 ms
 
 results = {'passed': 0, 'failed': 0}
 
@@ -201,10 +208,9 @@ def border_at(log, frame):
     return border
 
 
-def compare_canvas(shot, native_png, border):
+def compare_canvas(canvas, shot, native_png, border):
     """The canvas against the native frame: each screen pixel's colour at its cell's centre,
     and the border ring."""
-    canvas = Image.open(io.BytesIO(base64.b64decode(shot['png'].split(',', 1)[1]))).convert('RGB')
     frame = Image.open(native_png)
     palette = frame.getpalette()
     expected = frame.convert('RGB')
@@ -227,58 +233,110 @@ def console_lines(path):
         return [m.group(1) for m in re.finditer(r':CONSOLE:\d+\] "(.*)", source:', f.read())]
 
 
+def logged_events(lines):
+    """The page's log on the console: (seconds since the start, event) for each line."""
+    events = []
+    for line in lines:
+        m = re.match(r'quobind ([\d.]+) s: (\{.*\})$', line)
+        if m:
+            events.append((float(m.group(1)), json.loads(m.group(2))))
+    return events
+
+
+def rows(event):
+    return event['song_position'] * 64 + event['pattern_row']
+
+
+def decode_png(data_url):
+    return Image.open(io.BytesIO(base64.b64decode(data_url.split(',', 1)[1])))
+
+
 def test_play(args, server, base, native, work):
-    url = f'{base}?test=play&shot={SHOT_SECONDS}&stop={PLAY_SECONDS}'
+    """One real-time run: on time, hidden a while, a picture and a screenshot, then Escape."""
+    url = (f'{base}?test=play&shot={SHOT_SECONDS}&hide={HIDE_AT}:{HIDE_FOR}&esc={ESCAPE_AT}'
+           f'&stop={PLAY_SECONDS}')
     console_path = os.path.join(work, 'play-console.txt')
     with open(console_path, 'wb') as log:
         browser = Browser(args.chromium, url, log)
         try:
-            shot = wait_for(server, 'shot', PLAY_SECONDS + 40)
-            played = wait_for(server, 'play', 30) if shot else None
+            posted = {}
+            deadline = time.monotonic() + PLAY_SECONDS + 30
+            while 'play' not in posted and time.monotonic() < deadline:
+                try:
+                    kind, body = server.posted.get(timeout=1)
+                    posted[kind] = body
+                except queue.Empty:
+                    pass
         finally:
             browser.close()
-    if not check('play: the page played 20 s in real time', played is not None, failure='no result'):
+    played, shot, picture = posted.get('play'), posted.get('shot'), posted.get('picture')
+    if not check('play: the page played in real time', played is not None and shot is not None, failure='no result'):
         return
     lines = console_lines(console_path)
+    events = logged_events(lines)
     time_of = retrace_times(native['log'])
     ranges = part_ranges(native['log'])
-    expected_frame = ranges['logo_slide'][0]
-    logo = [l for l in lines if '"event":"part"' in l and '"logo_slide"' in l]
-    if check('play: the log on the console reaches the logo slide', bool(logo)):
-        m = re.match(r'quobind ([\d.]+) s: (.*)', logo[0])
-        seconds, event = float(m.group(1)), json.loads(m.group(2))
-        expected = time_of(expected_frame)
-        check('play: the logo slide starts on time', abs(event['frame'] - expected_frame) <= 2 and
-              abs(seconds - expected) <= ON_TIME_SECONDS,
-              f'frame {event["frame"]} at {seconds:.3f} s, expected frame {expected_frame} at {expected:.3f} s')
-    uncaught = [l for l in lines if l.startswith('Uncaught')]
+    native_parts = {e['name']: e for e in map(json.loads, native['log'].splitlines()) if e['event'] == 'part'}
+    parts = {e['name']: (t, e) for t, e in events if e['event'] == 'part'}
+
+    def on_time(name, hidden):
+        if not check(f'play: the log on the console reaches {name}', name in parts):
+            return
+        seconds, event = parts[name]
+        want = native_parts[name]
+        expected = time_of(want['frame']) + hidden
+        check(f'play: {name} starts on time', abs(seconds - expected) <= ON_TIME_SECONDS,
+              f'frame {event["frame"]} at {seconds:.3f} s, expected frame {want["frame"]} at {expected:.3f} s')
+        # What the capture tool hears at the frame the page began the part in, less what the
+        # page heard then: the audio output's latency, never negative, never much.
+        heard = rows(want) + (time_of(event['frame']) - time_of(want['frame'])) / ROW_SECONDS
+        lag = (heard - rows(event)) * ROW_SECONDS * 1000
+        check(f'play: the music as heard is in step at the start of {name}', -ROW_SECONDS * 1000 <= lag <= MOST_LAG_MS,
+              f'position {event["song_position"]} row {event["pattern_row"]}, {lag:.0f} ms after the capture tool\'s')
+
+    on_time('logo_slide', 0)
+    on_time('picture_fade_in', HIDE_FOR)  # after the page was hidden for a while
+    exits = [e for t, e in events if e['event'] == 'exit']
+    smear = ranges['picture_smear'][0]
+    check('play: Escape held down ends the show at the first poll of the next synchronised part',
+          bool(exits) and exits[0]['reason'] == 'escape' and abs(exits[0]['frame'] - smear) <= 2,
+          f'{exits[0] if exits else "no exit"}; picture_smear begins at frame {smear}')
+    check('play: the text screen shows the farewell', played['text'] == native['stdout'],
+          failure=repr(played['text'][:200]))
+    uncaught = [line for line in lines if line.startswith('Uncaught')]
     check('play: no errors on the console', not played['errors'] and not uncaught,
           failure='; '.join(played['errors'] + uncaught))
     m = re.search(r"own work ([\d.]+) ms a frame on average over (\d+) frames", played['report'])
     if check('play: the page measured the show\'s own work', m is not None, played['report']):
-        check(f'play: the show\'s own work is at most {WORK_LIMIT_MS} ms a frame', float(m.group(1)) <= WORK_LIMIT_MS,
-              m.group(1) + ' ms')
-    # The picture: a frame of the part running at 17 s, drawn as the native frame is.
-    part = next(name for name, (a, b) in ranges.items() if time_of(a) <= SHOT_SECONDS < time_of(b))
+        check(f'play: the show\'s own work is at most {WORK_LIMIT_MS} ms a frame', float(m.group(1)) <= WORK_LIMIT_MS)
+
+    # The picture: a frame of the part running at that moment, drawn as the native frame is.
+    show_seconds = shot['seconds'] - (HIDE_FOR if shot['seconds'] > HIDE_AT else 0)
+    part = next(name for name, (a, b) in ranges.items() if time_of(a) <= show_seconds < time_of(b))
     first, end = ranges[part]
     frames = {}
     for line in native['hashes'].splitlines():
         n, h = line.split()
         if first <= int(n) < end:
             frames.setdefault(h, int(n))
-    if not check(f'play: the canvas at {SHOT_SECONDS} s shows a frame of {part}', shot['hash'] in frames,
+    if not check(f'play: the canvas at {shot["seconds"]:.1f} s shows a frame of {part}', shot['hash'] in frames,
                  f'frame {shot["frame"]}, hash {shot["hash"]}'):
         return
     n = frames[shot['hash']]
     out = os.path.join(work, 'shot-frames')
     os.makedirs(out, exist_ok=True)
     subprocess.run([args.capture, '--out', out, '--frames', str(n)], cwd=work, check=True, capture_output=True)
-    with open(os.path.join(work, 'canvas.png'), 'wb') as f:
-        f.write(base64.b64decode(shot['png'].split(',', 1)[1]))
-    share, ring, want_ring = compare_canvas(shot, os.path.join(out, f'frame-{n:06d}.png'), border_at(native['log'], n))
+    native_png = os.path.join(out, f'frame-{n:06d}.png')
+    canvas = decode_png(shot['png']).convert('RGB')
+    canvas.save(os.path.join(work, 'canvas.png'))
+    share, ring, want_ring = compare_canvas(canvas, shot, native_png, border_at(native['log'], n))
     check('play: the canvas shows that frame, scaled', share >= 0.97, f'{share:.1%} of the pixels as the capture tool\'s')
     check('play: the border ring has the border colour', all(abs(a - b) <= 2 for a, b in zip(ring, want_ring)),
           f'{ring} for {want_ring}')
+    same = picture is not None and picture['name'] == 'quobind-001.png' and \
+        decode_png(picture['png']).convert('RGB').tobytes() == Image.open(native_png).convert('RGB').tobytes()
+    check('play: F12 saves the screen as quobind-001.png, as the capture tool has it', same,
+          failure='no picture' if picture is None else picture['name'])
 
 
 def main():
