@@ -81,7 +81,7 @@ void quit_demo()
     for (const char* line : farewell_text)
         std::printf("%s\n", line);
     std::fflush(stdout);
-    std::remove(swap_file_name);
+    remove_swap_file();
     trace_exit(exit_reason, 0);
     dos_exit(0);
     std::exit(0);

@@ -27,6 +27,6 @@ void escape_poll();
 // file stays.
 [[noreturn]] void fail_program(const char* line);
 
-// Taken by run_demo at the start: a window closed, SIGINT or SIGTERM leave through the exit
-// path at the next point the show touches the platform.
+// Taken by run_demo at the start: a window closed, the display gone, SIGINT, SIGTERM, SIGHUP or
+// SIGQUIT leave through the exit path at the next point the show touches the platform.
 void take_close_requests();

@@ -7,7 +7,7 @@
 
 void stage_resource(const uint8_t* data, int32_t length)
 {
-    FILE* file = create_private_file(swap_file_name);
+    FILE* file = rewrite_swap_file(swap_file_name);
     if (!file)
         fail_program("Error opening swapfile.");
     bool written = true;

@@ -71,7 +71,9 @@ void start_music()
 {
     mixer_lock.lock();
     md_mixfreq = 44100;
-    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
+    // Interpolated mixing: without it, resampling leaves images of the instruments' tones
+    // near 20 kHz. It changes only the samples' values, not the ticks or their timing.
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_INTERP;
     md_device = 0;
     MikMod_RegisterLoader(&load_xm);
     register_output_drivers();

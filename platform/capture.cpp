@@ -3,6 +3,7 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "output.h"
+#include "pc.h"
 #include "png_file.h"
 #include "scale.h"
 #include "screen_hash.h"
@@ -13,12 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 struct wav_file {
     FILE* file = nullptr;
+    std::string path;
     uint64_t frames = 0;
 };
 
@@ -65,56 +70,88 @@ bool frame_selected(int64_t n)
     return false;
 }
 
-void put_le(FILE* file, uint32_t value, int bytes)
+// An output that cannot be written ends the run, with the reason: a run with a file missing
+// is no success. The swap file goes too, as at the end of a run.
+[[noreturn]] void fail_output(const std::string& path, int error)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path.c_str(), std::strerror(error ? error : EIO));
+    remove_swap_file();
+    std::exit(1);
+}
+
+bool put_le(FILE* file, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
-        std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+        if (std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file) == EOF)
+            return false;
+    return true;
 }
 
 // A RIFF header for 44,100 Hz 16-bit stereo; the sizes are filled in at the end.
-void write_wav_header(FILE* file, uint64_t frames)
+bool write_wav_header(FILE* file, uint64_t frames)
 {
     const uint32_t data_bytes = static_cast<uint32_t>(frames * 4);
-    std::fputs("RIFF", file);
-    put_le(file, 36 + data_bytes, 4);
-    std::fputs("WAVEfmt ", file);
-    put_le(file, 16, 4);
-    put_le(file, 1, 2);
-    put_le(file, 2, 2);
-    put_le(file, 44100, 4);
-    put_le(file, 44100 * 4, 4);
-    put_le(file, 4, 2);
-    put_le(file, 16, 2);
-    std::fputs("data", file);
-    put_le(file, data_bytes, 4);
+    return std::fputs("RIFF", file) >= 0 && put_le(file, 36 + data_bytes, 4) && std::fputs("WAVEfmt ", file) >= 0 &&
+           put_le(file, 16, 4) && put_le(file, 1, 2) && put_le(file, 2, 2) && put_le(file, 44100, 4) &&
+           put_le(file, 44100 * 4, 4) && put_le(file, 4, 2) && put_le(file, 16, 2) && std::fputs("data", file) >= 0 &&
+           put_le(file, data_bytes, 4);
 }
 
 FILE* open_output(const std::string& path)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        std::exit(1);
-    }
+    if (!file)
+        fail_output(path, errno);
     return file;
 }
 
-bool parse_number(const char*& p, int64_t* value)
+// Closes an output; a close that fails (the last of the data could not be written) fails the run.
+void close_output(FILE*& file, const std::string& path)
+{
+    if (!file)
+        return;
+    const bool failed = std::ferror(file) != 0;
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    if (failed || !closed)
+        fail_output(path, errno);
+}
+
+// The folder for the frames, made with its parents when missing.
+void make_frame_folder(const std::string& dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!std::filesystem::is_directory(dir))
+        fail_output(dir, error ? error.value() : ENOTDIR);
+    if (access(dir.c_str(), W_OK | X_OK) != 0)
+        fail_output(dir, errno);
+}
+
+// The contact sheet is written at the end: make sure now that it can be.
+void check_sheet_path(const std::string& path)
+{
+    FILE* file = open_output(path);
+    close_output(file, path);
+}
+
+}  // namespace
+
+bool parse_frame_number(const char*& p, int64_t* value)
 {
     if (*p < '0' || *p > '9')
         return false;
     int64_t v = 0;
     while (*p >= '0' && *p <= '9') {
         v = v * 10 + (*p - '0');
-        if (v > (int64_t{1} << 40))
+        if (v > capture_max_frame)
             return false;
         ++p;
     }
     *value = v;
     return true;
 }
-
-}  // namespace
 
 bool parse_frame_list(const char* text, capture_options* options)
 {
@@ -125,12 +162,12 @@ bool parse_frame_list(const char* text, capture_options* options)
     const char* p = text;
     for (;;) {
         capture_range range{};
-        if (!parse_number(p, &range.first))
+        if (!parse_frame_number(p, &range.first))
             return false;
         range.last = range.first;
         if (*p == '-') {
             ++p;
-            if (!parse_number(p, &range.last) || range.last < range.first)
+            if (!parse_frame_number(p, &range.last) || range.last < range.first)
                 return false;
         }
         options->frames.push_back(range);
@@ -147,8 +184,10 @@ void open_wav(wav_file& wav, const std::string& path)
 {
     if (path.empty())
         return;
+    wav.path = path;
     wav.file = open_output(path);
-    write_wav_header(wav.file, 0);
+    if (!write_wav_header(wav.file, 0))
+        fail_output(path, errno);
 }
 
 void write_wav(wav_file& wav, const int16_t* frames, int count)
@@ -157,7 +196,8 @@ void write_wav(wav_file& wav, const int16_t* frames, int count)
         return;
     // Little-endian 16-bit samples, written byte by byte so the file is the same on any host.
     for (int i = 0; i < count * 2; ++i)
-        put_le(wav.file, static_cast<uint16_t>(frames[i]), 2);
+        if (!put_le(wav.file, static_cast<uint16_t>(frames[i]), 2))
+            fail_output(wav.path, errno);
     wav.frames += static_cast<uint64_t>(count);
 }
 
@@ -175,10 +215,9 @@ void close_wav(wav_file& wav)
 {
     if (!wav.file)
         return;
-    std::fseek(wav.file, 0, SEEK_SET);
-    write_wav_header(wav.file, wav.frames);
-    std::fclose(wav.file);
-    wav.file = nullptr;
+    if (std::fseek(wav.file, 0, SEEK_SET) != 0 || !write_wav_header(wav.file, wav.frames))
+        fail_output(wav.path, errno);
+    close_output(wav.file, wav.path);
 }
 
 // Video frame k is the picture in force at start + k periods of the 320x200 mode.
@@ -211,10 +250,8 @@ void write_video_frames(const vga_view& view, clock_time shown_from, clock_time 
         v.bytes[i * 4 + 3] = 0;
     }
     for (; video_frame_time(v.next) < shown_until; ++v.next)
-        if (std::fwrite(v.bytes.data(), 1, v.bytes.size(), v.file) != v.bytes.size()) {
-            std::fprintf(stderr, "demo-capture: failed writing the video stream\n");
-            std::exit(1);
-        }
+        if (std::fwrite(v.bytes.data(), 1, v.bytes.size(), v.file) != v.bytes.size())
+            fail_output(cap.options.video_path, errno);
 }
 
 void start_sheet()
@@ -249,6 +286,8 @@ void capture_start(const capture_options& options)
     cap = capture_state{};
     cap.active = true;
     cap.options = options;
+    if (!options.frame_dir.empty())
+        make_frame_folder(options.frame_dir);
     if (!options.log_path.empty())
         cap.log = open_output(options.log_path);
     open_wav(cap.wav, options.wav_path);
@@ -257,8 +296,10 @@ void capture_start(const capture_options& options)
         cap.video.file = open_output(options.video_path);
     if (!options.hashes_path.empty())
         cap.hashes = open_output(options.hashes_path);
-    if (!options.sheet_path.empty())
+    if (!options.sheet_path.empty()) {
+        check_sheet_path(options.sheet_path);
         start_sheet();
+    }
 }
 
 void capture_retrace_began(int64_t n)
@@ -277,23 +318,22 @@ void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clo
     if (cap.video.file)
         write_video_frames(view, shown_from, shown_until);
     add_to_sheet(n, view);
-    if (cap.hashes)
-        std::fprintf(cap.hashes, "%lld %016llx\n", static_cast<long long>(n),
-                     static_cast<unsigned long long>(hash_screen(view)));
+    if (cap.hashes && std::fprintf(cap.hashes, "%lld %016llx\n", static_cast<long long>(n),
+                                   static_cast<unsigned long long>(hash_screen(view))) < 0)
+        fail_output(cap.options.hashes_path, errno);
     if (!frame_selected(n))
         return;
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06lld.png", cap.options.frame_dir.c_str(), static_cast<long long>(n));
-    if (!write_screen_png(path, view)) {
-        std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path, std::strerror(errno));
-        std::exit(1);
-    }
+    errno = 0;
+    if (!write_screen_png(path, view))
+        fail_output(path, errno);
 }
 
 void capture_log(const char* fields)
 {
-    if (cap.log)
-        std::fprintf(cap.log, "{%s}\n", fields);
+    if (cap.log && std::fprintf(cap.log, "{%s}\n", fields) < 0)
+        fail_output(cap.options.log_path, errno);
 }
 
 void capture_music_started()
@@ -320,28 +360,25 @@ void capture_finish(int)
 {
     if (!cap.active)
         return;
-    if (cap.log) {
-        std::fclose(cap.log);
-        cap.log = nullptr;
-    }
-    if (cap.hashes) {
-        std::fclose(cap.hashes);
-        cap.hashes = nullptr;
-    }
+    close_output(cap.log, cap.options.log_path);
+    close_output(cap.hashes, cap.options.hashes_path);
     close_wav(cap.wav);
     close_wav(cap.video_audio);
+    errno = 0;
     if (!cap.options.sheet_path.empty() &&
         !write_rgb_png(cap.options.sheet_path.c_str(), cap.sheet.width, cap.sheet.height, cap.sheet.pixels.data()))
-        std::fprintf(stderr, "demo-capture: cannot write %s\n", cap.options.sheet_path.c_str());
-    if (cap.video.file) {
-        if (std::fclose(cap.video.file) != 0)
-            std::fprintf(stderr, "demo-capture: failed writing the video stream\n");
-        cap.video.file = nullptr;
-    }
+        fail_output(cap.options.sheet_path, errno);
+    close_output(cap.video.file, cap.options.video_path);
     cap.active = false;
 }
 
 }  // namespace
+
+void set_capture_sheet_frames(const std::vector<int64_t>& frames)
+{
+    cap.options.sheet_frames = frames;
+    start_sheet();
+}
 
 const machine_output* capture_output(const capture_options& options)
 {

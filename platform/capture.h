@@ -46,6 +46,14 @@ constexpr const char* capture_video_rate = "25175000/359200";
 
 struct machine_output;
 
-// The capture tool's output of the machine: opens the files the options name (a file that
-// cannot be opened ends the program with status 1).
+// The capture tool's output of the machine: makes the frames' folder and opens the files the
+// options name, before anything runs. An output that cannot be made, opened, written or
+// closed ends the program with "cannot write FILE: reason", the swap file removed, status 1.
 const machine_output* capture_output(const capture_options& options);
+// The frames of the contact sheet, when they are known only after capture_output.
+void set_capture_sheet_frames(const std::vector<int64_t>& frames);
+
+// Frame numbers on the command line: decimal, at most this.
+constexpr int64_t capture_max_frame = int64_t{1} << 40;
+// Reads a frame number at p and moves p past it; false when there is none or it is too large.
+bool parse_frame_number(const char*& p, int64_t* value);

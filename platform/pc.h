@@ -33,9 +33,29 @@ bool dos_key_waiting();                    // function 0Bh: console input status
 uint8_t dos_read_key();                    // function 08h: read a character without echo
 [[noreturn]] void dos_exit(int status);    // function 4Ch
 
-// Creates or truncates a file readable and writable by the user only, refusing to follow a
-// symbolic link at that name. Returns nullptr when the file cannot be created.
-FILE* create_private_file(const char* name);
+// The swap file: the one scratch file through which every resource reaches the decoders,
+// which open it by its name and read it back. It is held open and locked from its first
+// staging to the end of the run, so that no other run (of this program or of another one
+// started in the same directory) can write it, empty it or remove it meanwhile.
+//
+// rewrite_swap_file(name): a stream that writes the file at `name` from its start, the file
+// emptied first. fclose of the stream flushes it; the file itself stays open and locked.
+// The first call (and any call that finds the name no longer refers to the held file, when
+// it was removed or replaced meanwhile) opens the file with these guarantees:
+// - a link at the name is never followed (a symbolic link; on Windows a junction or any
+//   other reparse point), and the open never blocks (a FIFO, a device);
+// - nothing at the name is changed, truncated or removed until it is known to be a regular
+//   file owned by the user, with a single link (no hard link to a file elsewhere); a new file
+//   is readable and writable by the user only, and a file of the user's own is narrowed so;
+// - the file is locked for the run (POSIX: an exclusive advisory lock on the open file,
+//   which the decoders' own opens and closes by name do not release; Windows: a share mode
+//   that lets other opens read but neither write nor delete it), and a file another run holds
+//   is left exactly as it is.
+// Returns nullptr, having changed nothing at the name, when any of that cannot be done.
+FILE* rewrite_swap_file(const char* name);
+// Deletes the swap file if this run holds it and the name still refers to it, and releases
+// it. Never removes a file this run does not hold; does nothing when none is held.
+void remove_swap_file();
 
 // Pacing of loops that wait for nothing (they ran for seconds on the period machine): each
 // call marks one more step done; the platform spreads `total` steps over `retraces` retraces.
@@ -43,8 +63,9 @@ void pace_steps(uint32_t done, uint32_t total, uint32_t retraces);
 // One step per retrace of the 320x200 mode.
 void pace_retrace();
 
-// Called at the next point the show touches the platform after the window was closed or
-// SIGINT or SIGTERM arrived; it is expected not to return.
+// Called at the next point the show touches the platform after the window was closed, the
+// display went away, or SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; it is expected not to
+// return.
 void set_close_handler(void (*handler)());
 
 // The music clock the show reads: song position and pattern row of the music being heard,

@@ -3,6 +3,7 @@
 #include "machine.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace {
 
@@ -15,6 +16,11 @@ void install_exit_signals()
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Ctrl+C, kill, the terminal closed, Ctrl+\: each leaves through the exit path.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaction(sig, &action, nullptr);
+    // A write past a file-size limit or into a closed pipe fails like any other write, and the
+    // show's own checks say so, instead of the signal ending the show with its swap file left.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }

@@ -61,6 +61,8 @@ std::atomic<uint64_t> consumed_total{0};
 bool held = false;
 uint32_t held_value = 0;
 
+bool unpaced_drivers_count = false;
+
 std::thread silent_thread;
 std::atomic<bool> silent_running{false};
 clock_time start_time = 0;
@@ -193,9 +195,18 @@ void reset_stream(sound_mixer m)
     start_time = clock_now();
 }
 
+// SDL's drivers that play to nobody and not in real time: `dummy` and `disk` consume samples
+// faster than they would be heard, which would run the music clock fast.
+bool is_unpaced_driver(const char* name)
+{
+    return name && (SDL_strcmp(name, "dummy") == 0 || SDL_strcmp(name, "disk") == 0);
+}
+
 }  // namespace
 
 void sound_use_heard_clock(const sound_heard_clock* clock) { heard_clock = clock; }
+
+void sound_count_unpaced_drivers_as_devices(bool count) { unpaced_drivers_count = count; }
 
 bool sound_open_device()
 {
@@ -203,6 +214,10 @@ bool sound_open_device()
         return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
+    if (!unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = sound_rate;
     wanted.format = AUDIO_S16SYS;

@@ -31,8 +31,12 @@ struct sound_heard_clock {
 };
 void sound_use_heard_clock(const sound_heard_clock* clock);
 
-// Opens SDL2's audio device; false in virtual time or when there is none.
+// Opens SDL2's audio device; false in virtual time or when there is none. SDL's drivers that
+// play to nobody and faster than real time (`dummy`, `disk`) count as none.
 bool sound_open_device();
+// For tests of the device output on machines without a sound card: SDL's `dummy` and `disk`
+// drivers then count as devices.
+void sound_count_unpaced_drivers_as_devices(bool count);
 // The silent output: paced by the clock in real time, or by the waits in virtual time.
 void sound_open_silent();
 // Consumption begins: the next frame mixed is heard next.

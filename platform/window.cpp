@@ -3,9 +3,11 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "output.h"
+#include "pc.h"
 #include "scale.h"
 #include "sdl_keys.h"
 #include "stats.h"
+#include "x11_display.h"
 
 #include <SDL.h>
 
@@ -39,6 +41,11 @@ struct window_state {
     // What the window shows now: a frame that looks the same is not drawn again.
     std::vector<uint8_t> shown;
     bool stale = true;
+    // The display went away: nothing may call SDL's video or Xlib again.
+    bool lost = false;
+    bool closing = false;             // inside window_close
+    bool finishing = false;           // inside window_finish, with the program's status
+    int finish_status = 0;
 };
 
 window_state win;
@@ -208,23 +215,73 @@ void present_framebuffer(const vga_view& view)
 }
 
 // Without a window the show cannot be watched: say so and end, as the other failures do.
-[[noreturn]] void fail_without_window()
+[[noreturn]] void fail_without_window(const char* reason)
 {
-    std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "Cannot open a window: %s\n", reason);
     std::fflush(stdout);
     std::_Exit(1);  // the music's thread may be running: leave without running destructors
 }
 
+// True when SDL_VIDEODRIVER, a comma-separated list, names the driver.
+bool video_driver_asked_for(const char* driver)
+{
+    const char* list = SDL_getenv("SDL_VIDEODRIVER");
+    const size_t length = SDL_strlen(driver);
+    for (const char* p = list; p && *p;) {
+        const char* end = SDL_strchr(p, ',');
+        const size_t n = end ? static_cast<size_t>(end - p) : SDL_strlen(p);
+        if (n == length && SDL_strncasecmp(p, driver, n) == 0)
+            return true;
+        p = end ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+// With no display SDL falls back to a video driver that shows nothing, and the show would play
+// to nobody; tests and headless use ask for such a driver by name.
+void refuse_invisible_driver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                      SDL_strcmp(driver, "evdev") == 0);
+    if (invisible && !video_driver_asked_for(driver))
+        fail_without_window("no display.");
+}
+
+// The display went away under the show (the X server killed, the user logged out). This runs
+// inside Xlib, which must not be returned to; the show leaves from here through its exit path,
+// as at a window close, with the window's functions doing nothing from now on.
+void leave_without_display()
+{
+    win.lost = true;
+    if (win.finishing) {
+        std::fflush(stdout);
+        std::_Exit(win.finish_status);  // everything else of the exit path is done
+    }
+    if (!win.closing) {
+        machine_request_close();
+        machine_touch();  // the exit path: it does not return
+    }
+    // Already on the way out, inside the window's own close: what can be done safely here.
+    remove_swap_file();
+    std::fflush(stdout);
+    std::fprintf(stderr, "The display has gone.\n");
+    std::_Exit(1);
+}
+
 void window_open()
 {
-    if (win.window)
+    if (win.window || win.lost)
         return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        fail_without_window();
+        fail_without_window(SDL_GetError());
+    refuse_invisible_driver();
     win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
-        fail_without_window();
+        fail_without_window(SDL_GetError());
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        watch_x_connection(leave_without_display);
     choose_presentation();
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
@@ -234,6 +291,14 @@ void window_open()
 void window_close()
 {
     win.stale = true;
+    if (win.lost) {
+        win.picture = win.sharp = nullptr;  // gone with the display, never to be destroyed
+        win.renderer = nullptr;
+        win.window = nullptr;
+        win.surface = nullptr;
+        return;
+    }
+    win.closing = true;
     destroy_textures();
     if (win.renderer)
         SDL_DestroyRenderer(win.renderer);
@@ -243,6 +308,7 @@ void window_close()
     win.window = nullptr;
     win.surface = nullptr;
     win.surface_frame = SDL_Rect{};
+    win.closing = false;
 }
 
 // Remembers the frame; false when the window already shows exactly this picture.
@@ -298,7 +364,7 @@ void present_with_renderer(const vga_view& view)
 
 void window_present(int64_t, const vga_view& view, clock_time, clock_time)
 {
-    if (!win.window || view.width == 0 || !due_for_display() || !frame_changed(view))
+    if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
         return;
     const clock_time start = clock_now();
     if (win.renderer)
@@ -310,6 +376,8 @@ void window_present(int64_t, const vga_view& view, clock_time, clock_time)
 
 void window_pump_events()
 {
+    if (win.lost)
+        return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -354,10 +422,17 @@ void window_set_mode(vga_mode mode)
         window_open();
 }
 
-void window_finish(int)
+void window_finish(int status)
 {
+    if (win.lost) {
+        std::fflush(stdout);
+        std::_Exit(status);  // not even SDL's shutdown may talk to the display now
+    }
+    win.finishing = true;
+    win.finish_status = status;
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    win.finishing = false;
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
-// The exit path and the failure paths, seen from outside through the capture tool.
+// The exit path and the failure paths, seen from outside through the capture tool: the swap
+// file, the signals of failed writes, and the capture tool's own outputs.
 #include "support/capture_run.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +22,12 @@ const char farewell[] =
     "               quobind@example.org      \n"
     "\n"
     "(C) 1996 QUOBIND. Coded, drawn and composed by the crew.\n";
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 bool swap_file_left(const capture_run& run)
 {
@@ -58,27 +71,173 @@ TEST(exit_path, stop_at_leaves_through_the_exit_path_as_a_close)
     EXPECT_FALSE(swap_file_left(run));
 }
 
-TEST(staging, failures_end_with_one_line_and_status_1)
+TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_free)
 {
-    struct failure {
+    // The signal of a write past a file-size limit at its default, as in a user's shell: the
+    // show must not rely on its caller ignoring it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    const bool root = geteuid() == 0;
+    struct name_case {
         const char* what;
-        const char* prepare;     // shell commands run in the run's directory first
-        const char* line;
+        const char* prepare;     // shell text run in the run's directory just before the tool
+        int status;
+        const char* line;        // standard output, or null for the farewell
+        const char* kept;        // a file that must still hold "keep\n", or null
+        const char* absent;      // a file that must not have been created, or null
     };
-    const failure cases[] = {
-        // Nothing can be created at the name (a directory stands there, root or not).
-        {"no file can be created", "mkdir 'swapfile.$$$';", "Error opening swapfile.\n"},
-        // A symbolic link at the name is never followed.
-        {"a symbolic link at the name", "ln -s target 'swapfile.$$$';", "Error opening swapfile.\n"},
-        // A file-size limit makes the write short.
-        {"a short write", "trap '' XFSZ; ulimit -f 8;", "Error writing swapfile.\n"},
+    const std::string other_user = root ? "echo keep > 'swapfile.$$$'; chmod 666 'swapfile.$$$'; chown nobody 'swapfile.$$$';" : "";
+    const name_case cases[] = {
+        {"a file of our own left by an earlier run is reused", "echo keep > 'swapfile.$$$'; chmod 644 'swapfile.$$$';", 0,
+         nullptr, nullptr, nullptr},
+        {"another user's world-writable file", other_user.c_str(), 1, "Error opening swapfile.\n", "swapfile.$$$",
+         nullptr},
+        {"a hard link to a file elsewhere", "echo keep > elsewhere; ln elsewhere 'swapfile.$$$';", 1,
+         "Error opening swapfile.\n", "elsewhere", nullptr},
+        {"a FIFO (the open must not block)", "mkfifo 'swapfile.$$$'; timeout 20", 1, "Error opening swapfile.\n",
+         nullptr, nullptr},
+        {"a directory", "mkdir 'swapfile.$$$';", 1, "Error opening swapfile.\n", nullptr, nullptr},
+        {"a symbolic link to a file", "echo keep > target; ln -s target 'swapfile.$$$';", 1, "Error opening swapfile.\n",
+         "target", nullptr},
+        {"a dangling symbolic link", "ln -s target 'swapfile.$$$';", 1, "Error opening swapfile.\n", nullptr, "target"},
+        // Descriptor 9 holds the lock a running show holds, and the tool inherits it.
+        {"a file locked by a run", "echo keep > 'swapfile.$$$'; exec 9< 'swapfile.$$$'; flock 9;", 1,
+         "Error opening swapfile.\n", "swapfile.$$$", nullptr},
+        {"a file-size limit makes the write short", "ulimit -f 8;", 1, "Error writing swapfile.\n", nullptr, nullptr},
     };
-    for (const failure& f : cases) {
-        SCOPED_TRACE(f.what);
-        const capture_run run = run_capture({}, f.prepare);
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.prepare[0]) {
+            std::printf("skipped, needs root: %s\n", c.what);
+            continue;
+        }
+        const capture_run run = run_capture({}, c.prepare);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output, c.line ? c.line : farewell);
+        EXPECT_EQ(run.first("exit").text("reason"), c.status == 0 ? "end" : "failure");
+        if (c.kept) {
+            EXPECT_TRUE(read_file(run.dir + "/" + c.kept) == "keep\n") << c.kept << " was changed";
+        }
+        if (c.absent) {
+            EXPECT_FALSE(std::filesystem::exists(run.dir + "/" + c.absent)) << "the link was followed";
+        }
+        if (c.status == 0) {
+            EXPECT_FALSE(swap_file_left(run));
+        }
+    }
+}
+
+TEST(staging, of_shows_started_together_in_one_directory_one_runs_and_the_others_leave_its_file_alone)
+{
+    const capture_run alone = run_capture({"--no-title", "--hashes", "hashes"});
+    ASSERT_EQ(alone.status, 0);
+    const std::string expected = read_file(alone.dir + "/hashes");
+    constexpr int shows = 6;
+    const std::string tool = capture_tool_path();
+    const capture_run together = run_capture(
+        {"--no-title"}, "for i in 1 2 3 4 5 6; do ('" + tool + "' --no-title --hashes hashes$i > out$i 2>&1;"
+                        " echo $? > status$i) & done; wait;");
+    int finished = 0;
+    for (int i = 1; i <= shows; ++i) {
+        SCOPED_TRACE("show " + std::to_string(i));
+        const std::string n = std::to_string(i);
+        const std::string status = read_file(together.dir + "/status" + n);
+        const std::string output = read_file(together.dir + "/out" + n);
+        if (status == "0\n") {
+            ++finished;
+            EXPECT_EQ(output, farewell);
+            EXPECT_TRUE(read_file(together.dir + "/hashes" + n) == expected) << "frames differ from a show run alone";
+        } else {
+            EXPECT_EQ(status, "1\n");
+            EXPECT_EQ(output, "Error opening swapfile.\n");
+        }
+    }
+    EXPECT_GE(finished, 1);
+    // The run after them all finds the name free: no file left, none locked.
+    EXPECT_EQ(together.status, 0);
+    EXPECT_FALSE(swap_file_left(together));
+}
+
+TEST(exit_path, a_farewell_into_a_closed_pipe_still_removes_the_swap_file_and_exits_0)
+{
+    // `demo | tee log` with tee gone: SIGPIPE at its default, as in a user's shell.
+    std::signal(SIGPIPE, SIG_DFL);
+    std::string dir = (std::filesystem::temp_directory_path() / "demo-pipe-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(dir.data()));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], 1);
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        execl(capture_tool_path(), capture_tool_path(), "--stop-at", "100", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/swapfile.$$$"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(capture_tool, an_output_it_cannot_write_ends_the_run_with_the_reason_and_status_1)
+{
+    struct output_case {
+        std::vector<std::string> args;
+        const char* prepare;
+        const char* message;     // what standard error must hold
+        bool before_the_show;    // found before anything ran
+    };
+    const output_case cases[] = {
+        {{"--log", "/dev/full"}, "", "cannot write /dev/full: No space left on device", false},
+        {{"--wav", "/dev/full"}, "", "cannot write /dev/full: No space left on device", false},
+        {{"--video", "/dev/full", "--video-size", "64x48"}, "", "cannot write /dev/full: No space left on device", false},
+        {{"--no-title", "--video", "/dev/null", "--video-size", "64x48", "--video-audio", "/dev/full"}, "",
+         "cannot write /dev/full: No space left on device", false},
+        {{"--hashes", "/dev/full"}, "", "cannot write /dev/full: No space left on device", false},
+        {{"--contact-sheet", "/nonexistent/s.png"}, "", "cannot write /nonexistent/s.png: No such file or directory",
+         true},
+        {{"--out", "frames", "--frames", "600"}, "mkdir -p frames/frame-000600.png;",
+         "cannot write frames/frame-000600.png: Is a directory", false},
+        {{"--out", "frames", "--frames", "5"}, "touch frames;", "cannot write frames: Not a directory", true},
+    };
+    for (const output_case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.args)
+            what += a + " ";
+        SCOPED_TRACE(what);
+        const capture_run run = run_capture(c.args, c.prepare);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.output, f.line);
-        EXPECT_EQ(run.first("exit").text("reason"), "failure");
-        EXPECT_FALSE(std::filesystem::exists(run.dir + "/target")) << "the link was followed";
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_FALSE(swap_file_left(run));
+        if (c.before_the_show) {
+            EXPECT_EQ(run.output, "");
+            EXPECT_TRUE(run.all("part").empty());
+        }
+    }
+}
+
+TEST(capture_tool, makes_the_frames_folder_and_its_parents)
+{
+    const capture_run run = run_capture({"--no-title", "--stop-at", "10", "--out", "a/b/frames", "--frames", "3"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(run.dir + "/a/b/frames/frame-000003.png"));
+}
+
+TEST(capture_tool, rejects_a_frame_number_beyond_what_a_frame_list_takes_in_every_option)
+{
+    const std::string huge = "99999999999999999999";
+    for (const char* option : {"--frames", "--stop-at", "--key", "--key-down", "--key-up"}) {
+        SCOPED_TRACE(option);
+        const std::string value = option[2] == 'k' ? huge + ":esc" : huge;
+        std::vector<std::string> args = {option, value};
+        if (option[2] == 'f')
+            args.insert(args.end(), {"--out", "frames"});
+        const capture_run run = run_capture(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find("bad frame"), std::string::npos) << run.errors;
     }
 }

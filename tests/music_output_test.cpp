@@ -1,5 +1,5 @@
-// The music clock and its outputs with modules the test writes: the silent output in real
-// time, the stretches with interrupts disabled, virtual time, and the failure path.
+// The music clock and its outputs with modules the test writes: the outputs in real time, the
+// stretches with interrupts disabled, virtual time, and the failure path.
 #include "core/display.h"
 #include "core/part_frame.h"
 #include "core/types.h"
@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "support/test_module.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,8 +39,8 @@ int rows_played(int first_position)
     return (song_position() - first_position) * 64 + pattern_row();
 }
 
-// "no-such-driver": no audio device, the silent output; "dummy": SDL's audio device that
-// plays to nothing, through the device output's callback.
+// SDL_AUDIODRIVER "no-such-driver": no audio device, the silent output; "dummy" and "disk":
+// SDL's drivers that play to nobody, faster than real time, which count as no device.
 void start_real_time(const char* audio_driver)
 {
     setenv("SDL_AUDIODRIVER", audio_driver, 1);
@@ -77,21 +78,40 @@ TEST(music_output, test_module_rows_last_40_ms_and_positions_2_56_s_in_virtual_t
     EXPECT_GT(row, 10);
 }
 
-TEST(music_output, both_outputs_advance_the_clock_in_real_time)
+TEST(music_output, the_clock_keeps_to_real_time_within_1_percent_on_every_output_the_show_picks)
 {
-    for (const char* driver : {"no-such-driver", "dummy"}) {
+    for (const char* driver : {"no-such-driver", "dummy", "disk"}) {
         SCOPED_TRACE(driver);
         // Tempo 250, speed 2: a row every 20 ms.
         use_module(make_test_module(2, 250));
         start_real_time(driver);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio device is in use";
         const clock_time start = clock_now();
-        while (clock_now() - start < 1500000000)
+        while (clock_now() - start < 4000000000)
             wait_vsync();
-        const double seconds = static_cast<double>(clock_now() - start) / 1e9;
-        // The device output publishes what is heard: up to a device buffer behind.
-        EXPECT_NEAR(rows_played(0), seconds / 0.020, 8) << "after " << seconds << " s";
+        const double rows = static_cast<double>(clock_now() - start) / 1e9 / 0.020;
+        EXPECT_NEAR(rows_played(0), rows, rows * 0.01);
         stop_music();
     }
+}
+
+TEST(music_output, the_device_output_publishes_what_the_device_has_heard)
+{
+    // SDL's dummy driver stands for a sound card here: it takes samples through the device
+    // output's callback, though faster than real time.
+    sound_count_unpaced_drivers_as_devices(true);
+    use_module(make_test_module(2, 250));
+    start_real_time("dummy");
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device output is not in use";
+    const clock_time start = clock_now();
+    while (clock_now() - start < 1500000000)
+        wait_vsync();
+    // 882 frames a row; what is heard is up to a device buffer (512 frames) behind the callback.
+    const double heard_rows = static_cast<double>(sound_consumed_frames()) / 882;
+    EXPECT_GT(heard_rows, 50);
+    EXPECT_NEAR(rows_played(0), heard_rows, 2);
+    stop_music();
+    sound_count_unpaced_drivers_as_devices(false);
 }
 
 TEST(music_output, stretches_with_interrupts_disabled_freeze_the_clock_and_never_starve_the_output)

@@ -16,3 +16,10 @@ target_compile_definitions(picture_tests PRIVATE
     PILLOW_DECODE="${CMAKE_CURRENT_SOURCE_DIR}/pictures/pillow_decode.py")
 target_link_libraries(picture_tests PRIVATE demo_show GTest::gtest_main)
 gtest_discover_tests(picture_tests TEST_PREFIX pictures. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
+# The balls measured in the capture tool's video, the window's 4:3 picture.
+add_executable(ball_aspect_tests pictures/ball_aspect_test.cpp)
+target_compile_definitions(ball_aspect_tests PRIVATE DEMO_CAPTURE_PATH="$<TARGET_FILE:demo-capture>")
+target_link_libraries(ball_aspect_tests PRIVATE GTest::gtest_main)
+add_dependencies(ball_aspect_tests demo-capture)
+gtest_discover_tests(ball_aspect_tests TEST_PREFIX pictures. WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -99,6 +99,85 @@ double side_to_mid_db(const stereo_audio& audio)
     return 10.0 * std::log10((side + 1e-9) / (mid + 1e-9));
 }
 
+namespace {
+
+struct biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double run(double x)
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The K-weighting of ITU-R BS.1770 at any rate: a high shelf of +4 dB above about 1.7 kHz,
+// then a high-pass at 38 Hz (the standard's constants for the analogue prototypes).
+void make_k_weighting(int rate, biquad& shelf, biquad& high_pass)
+{
+    const double pi = 3.14159265358979323846;
+    double k = std::tan(pi * 1681.974450955533 / rate);
+    double q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1.0 + k / q + k * k;
+    shelf = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+             2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    k = std::tan(pi * 38.13547087602444 / rate);
+    q = 0.5003270373238773;
+    a0 = 1.0 + k / q + k * k;
+    high_pass = {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+}  // namespace
+
+std::vector<double> short_term_loudness(const stereo_audio& audio)
+{
+    biquad shelf[2], high_pass[2];
+    for (int c = 0; c < 2; ++c)
+        make_k_weighting(audio.rate, shelf[c], high_pass[c]);
+    // Mean square of the weighted signal, summed over the channels, per 100 ms block.
+    const long block = audio.rate / 10;
+    std::vector<double> blocks;
+    double sum = 0;
+    for (long f = 0; f < audio.frames(); ++f) {
+        for (int c = 0; c < 2; ++c) {
+            const double y = high_pass[c].run(shelf[c].run(audio.samples[f * 2 + c] / 32768.0));
+            sum += y * y;
+        }
+        if ((f + 1) % block == 0) {
+            blocks.push_back(sum / block);
+            sum = 0;
+        }
+    }
+    std::vector<double> out;
+    for (size_t end = 30; end <= blocks.size(); ++end) {
+        double power = 0;
+        for (size_t i = end - 30; i < end; ++i)
+            power += blocks[i];
+        out.push_back(-0.691 + 10.0 * std::log10(power / 30 + 1e-20));
+    }
+    return out;
+}
+
+double mean_short_term(const std::vector<double>& loudness, int rate, long first_frame, long end_frame)
+{
+    double sum = 0;
+    int count = 0;
+    for (size_t i = 0; i < loudness.size(); ++i) {
+        const long window_end = static_cast<long>(i + 30) * (rate / 10);
+        if (window_end - 30L * (rate / 10) >= first_frame && window_end <= end_frame) {
+            sum += loudness[i];
+            ++count;
+        }
+    }
+    return count ? sum / count : -200.0;
+}
+
 std::string make_temp_dir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "music-test-XXXXXX").string();

@@ -22,6 +22,12 @@ double longest_silence(const stereo_audio& audio, long first_frame);
 // Level of the difference of the channels against their sum, in dB: very low for mono.
 double side_to_mid_db(const stereo_audio& audio);
 
+// Short-term loudness as EBU R 128 defines it (K-weighted, both channels, 3 s windows), in
+// LUFS, every 100 ms: entry i is the window that ends at frame (i + 30) * rate / 10.
+std::vector<double> short_term_loudness(const stereo_audio& audio);
+// The mean of the short-term loudness over the windows that lie wholly between two frames.
+double mean_short_term(const std::vector<double>& loudness, int rate, long first_frame, long end_frame);
+
 // A fresh directory under the system's temporary one.
 std::string make_temp_dir();
 // Runs a shell command and returns what it printed on standard output.

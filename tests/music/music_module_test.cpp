@@ -60,6 +60,19 @@ TEST(music_module_file, header_holds_the_values_the_show_relies_on)
     EXPECT_EQ(*used.rbegin(), 20);
 }
 
+TEST(music_module_file, no_run_of_four_positions_repeats_in_the_shows_part)
+{
+    // Patterns repeat, but every run of four in positions 0..59 is new: a section that comes
+    // back changes at least one of its patterns.
+    const read_module m = read_xm(read_file(module_path));
+    ASSERT_GE(m.order.size(), 60u);
+    std::set<std::vector<uint8_t>> runs;
+    for (size_t p = 0; p + 4 <= 60; ++p) {
+        const std::vector<uint8_t> run(m.order.begin() + p, m.order.begin() + p + 4);
+        EXPECT_TRUE(runs.insert(run).second) << "positions " << p << ".." << p + 3;
+    }
+}
+
 TEST(music_module_file, patterns_hold_notes_and_volumes_but_no_effect)
 {
     const read_module m = read_xm(read_file(module_path));
@@ -111,7 +124,7 @@ TEST(music_module_file, samples_are_16_bit_and_loop_without_a_click)
 TEST(music_module_mikmod, the_shows_loader_reads_the_header_values)
 {
     md_mixfreq = 44100;
-    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_INTERP;
     md_device = 0;
     register_mikmod_once();
     ASSERT_EQ(MikMod_Init(""), 0);

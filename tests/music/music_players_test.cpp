@@ -75,10 +75,10 @@ TEST(music_players, openmpt_plays_the_shows_part_at_a_steady_level)
     const double rms = rms_dbfs(audio);
     EXPECT_GT(rms, -24.0);
     EXPECT_LT(rms, -12.0);
-    // Every position after the first carries the music at a level in the same range.
+    // Every position after the first carries the music, from the soft drop to the climax.
     for (long p = 1; p < 60 && (p + 1) * frames_per_position <= audio.frames(); ++p) {
         const double level = rms_dbfs(audio, p * frames_per_position, (p + 1) * frames_per_position);
-        EXPECT_GT(level, -27.0) << "position " << p;
+        EXPECT_GT(level, -30.0) << "position " << p;
         EXPECT_LT(level, -11.0) << "position " << p;
     }
     EXPECT_LE(longest_silence(audio, frames_per_position), 1.0);

@@ -91,6 +91,17 @@ int ink_bands(const decoded_picture& p)
     return bands;
 }
 
+// A ball in columns 0..last_column, centred on row `centre_row`, that the screen shows round:
+// a row there is 1.2 times as tall as a column is wide, so it spans 1/1.2 as many rows.
+void expect_round_on_screen(const box& b, int last_column, int centre_row)
+{
+    EXPECT_EQ(b.x0, 0);
+    EXPECT_EQ(b.x1, last_column);
+    EXPECT_EQ(b.y0 + b.y1, 2 * centre_row) << "not centred on row " << centre_row;
+    const double rows = b.y1 - b.y0 + 1;
+    EXPECT_NEAR(rows * 1.2, last_column + 1, 1.5) << "rows " << b.y0 << ".." << b.y1;
+}
+
 }  // namespace
 
 void check_title(const decoded_picture& p) { expect_rich_colours(p); }
@@ -130,6 +141,19 @@ void check_logo(const decoded_picture& p)
     EXPECT_LE(logo.x1, 287);
     EXPECT_GE(logo.y0, 60);
     EXPECT_LE(logo.y1, 147);
+    EXPECT_NEAR(logo.x0 + logo.x1, 319, 2) << "the logo is not centred";
+    // Shaded in flat facets: hardly a pixel differs from all four of its neighbours, as
+    // pixels of a noise dither do.
+    int lone = 0, pixels = 0;
+    for (int y = logo.y0; y <= logo.y1; ++y)
+        for (int x = logo.x0; x <= logo.x1; ++x) {
+            const int v = p.at(x, y);
+            if (v == 0)
+                continue;
+            ++pixels;
+            lone += v != p.at(x - 1, y) && v != p.at(x + 1, y) && v != p.at(x, y - 1) && v != p.at(x, y + 1);
+        }
+    EXPECT_LT(lone, pixels / 100) << "of " << pixels << " logo pixels " << lone << " stand alone";
     EXPECT_LE(logo.y0, 89) << "the spot, sweeping rows 89..135, would miss the logo's top";
     EXPECT_GE(logo.y1, 135) << "the spot, sweeping rows 89..135, would miss the logo's foot";
 }
@@ -193,6 +217,19 @@ void check_font_sheet(const decoded_picture& p)
                 ink += v != 0;
             }
         EXPECT_GE(ink, 12) << "cell " << k << " (" << static_cast<char>('A' + k) << ") is nearly empty";
+        // As in a monospaced face, every glyph fills its cell's seven ink columns but for a
+        // column at most on either side (the eighth holds the shadow), so that a narrow
+        // letter leaves no gap in a word.
+        int first = 8, last = -1;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (p.at(8 * k + x, y) > 16) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_LE(first, 1) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
+        EXPECT_GE(last, 5) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
+        EXPECT_LE(last, 6) << "cell " << k << " (" << static_cast<char>('A' + k) << ") reaches the shadow's column";
     }
     for (int y = 0; y < 16; ++y)
         for (int x = 208; x < 320; ++x)
@@ -202,12 +239,8 @@ void check_font_sheet(const decoded_picture& p)
 void check_red_ball(const decoded_picture& p)
 {
     expect_values_within(p, 32, 47);
-    const box b = non_zero_box(p);
-    EXPECT_EQ(b.x0, 0);
-    EXPECT_EQ(b.y0, 0);
-    EXPECT_EQ(b.x1, 44);
-    EXPECT_EQ(b.y1, 44);
-    EXPECT_EQ(p.at(0, 0), 0) << "not a ball: the corner is filled";
+    expect_round_on_screen(non_zero_box(p), 44, 22);
+    EXPECT_EQ(p.at(0, 22 - 12), 0) << "not a ball: the side is square";
     EXPECT_GT(mean_value(p, {0, 0, 21, 21}), mean_value(p, {23, 23, 44, 44})) << "not lit from the upper left";
 }
 
@@ -224,12 +257,8 @@ void check_orange_ball(const decoded_picture& p)
     for (int i = 0; i < 8; ++i)
         expect_dac(p, 56 + i, ball[i][0], ball[i][1], ball[i][2]);
     expect_values_within(p, 56, 63);
-    const box b = non_zero_box(p);
-    EXPECT_EQ(b.x0, 0);
-    EXPECT_EQ(b.y0, 0);
-    EXPECT_EQ(b.x1, 48);
-    EXPECT_EQ(b.y1, 48);
-    EXPECT_EQ(p.at(0, 0), 0) << "not a ball: the corner is filled";
+    expect_round_on_screen(non_zero_box(p), 48, 24);
+    EXPECT_EQ(p.at(0, 24 - 13), 0) << "not a ball: the side is square";
     // Value 56 is the brightest shade.
     EXPECT_LT(mean_value(p, {0, 0, 23, 23}), mean_value(p, {25, 25, 48, 48})) << "not lit from the upper left";
 }
@@ -240,6 +269,18 @@ void check_wipe(const decoded_picture& p)
     EXPECT_LE(*used.rbegin(), 15);
     EXPECT_EQ(used.size(), 16u);
     expect_dac(p, 0, 0, 0, 0);  // band 1's colour 0 is the border: black
+    // Bright enough to show the plasma's bands: band 0 (the picture's own colours) has a mean
+    // brightness of at least 90 of 255, and band n takes n DAC units off every component, so
+    // a pixel darkens through all fifteen bands only where a component reaches 15.
+    double brightness = 0;
+    int darkening = 0;
+    for (int v : p.pixels) {
+        const uint8_t* c = p.palette8 + 3 * v;
+        brightness += 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+        darkening += std::max({p.dac[3 * v], p.dac[3 * v + 1], p.dac[3 * v + 2]}) >= 15;
+    }
+    EXPECT_GE(brightness / p.pixels.size(), 90.0);
+    EXPECT_GE(darkening, static_cast<int>(p.pixels.size() * 9 / 10)) << "too much of the picture stops darkening";
     // The pulsed values are reds, and they lie on the lava: next to its hot core (7, 8).
     for (int index : {6, 15}) {
         EXPECT_GE(p.dac[3 * index], 40);

@@ -85,7 +85,7 @@ std::string log_event::text(const std::string& name) const
 
 capture_run::capture_run(capture_run&& other) noexcept
     : dir(std::move(other.dir)), status(other.status), output(std::move(other.output)),
-      events(std::move(other.events))
+      errors(std::move(other.errors)), events(std::move(other.events))
 {
     other.dir.clear();
 }
@@ -117,6 +117,8 @@ const log_event& capture_run::first(const std::string& event, const std::string&
     return missing;
 }
 
+const char* capture_tool_path() { return DEMO_CAPTURE_PATH; }
+
 capture_run run_capture(const std::vector<std::string>& args, const std::string& environment)
 {
     capture_run run;
@@ -127,10 +129,10 @@ capture_run run_capture(const std::vector<std::string>& args, const std::string&
     }
     run.dir = pattern;
     std::string command = "cd " + quote(run.dir) + " && " + environment + " " + quote(DEMO_CAPTURE_PATH);
-    bool has_out = false;
+    bool has_out = false, has_log = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out")
-            has_out = true;
+        has_out = has_out || args[i] == "--out";
+        has_log = has_log || args[i] == "--log";
         command += " " + quote(args[i]);
     }
     if (!has_out)
@@ -139,13 +141,17 @@ capture_run run_capture(const std::vector<std::string>& args, const std::string&
                 command += " --out " + quote(run.dir);
                 break;
             }
-    command += " --log log.jsonl > stdout.txt 2> stderr.txt";
+    command += std::string(has_log ? "" : " --log log.jsonl") + " > stdout.txt 2> stderr.txt";
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream out(run.dir + "/stdout.txt");
     std::stringstream text;
     text << out.rdbuf();
     run.output = text.str();
+    std::ifstream errors(run.dir + "/stderr.txt");
+    std::stringstream error_text;
+    error_text << errors.rdbuf();
+    run.errors = error_text.str();
     std::ifstream log(run.dir + "/log.jsonl");
     for (std::string line; std::getline(log, line);)
         if (!line.empty())

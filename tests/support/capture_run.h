@@ -19,6 +19,7 @@ struct capture_run {
     std::string dir;                 // the run's working directory (the swap file's place)
     int status = -1;
     std::string output;              // standard output
+    std::string errors;              // standard error
     std::vector<log_event> events;
     capture_run() = default;
     capture_run(const capture_run&) = delete;
@@ -32,9 +33,14 @@ struct capture_run {
     const log_event& first(const std::string& event, const std::string& name = "") const;
 };
 
-// Runs demo-capture in a fresh directory with the arguments given plus --log; frames, when
-// asked for with --frames, go to the same directory.
+// Runs demo-capture in a fresh directory with the arguments given plus --log log.jsonl (unless
+// they name a log of their own); frames, when asked for with --frames, go to the same
+// directory. `environment` is shell text run in that directory just before the tool, and
+// may end in a command that runs the tool (`timeout 20`).
 capture_run run_capture(const std::vector<std::string>& args, const std::string& environment = "");
+
+// The capture tool the runs use, for tests that start it in their own way.
+const char* capture_tool_path();
 
 struct frame_image {
     int width = 0;

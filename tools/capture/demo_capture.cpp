@@ -50,7 +50,7 @@ const char usage[] =
     "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
     "                      (title_picture runs alone, before the music, as in the show)\n"
     "  --no-title          run the whole show as demo-vga does (without the title picture)\n"
-    "  --out DIR           directory for the frames\n"
+    "  --out DIR           directory for the frames, made with its parents when missing\n"
     "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all\n"
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
     "  --wav FILE          the music as heard, from the music start\n"
@@ -75,13 +75,14 @@ const char usage[] =
     std::exit(2);
 }
 
+// A frame number at the start of `text`, within the range a frame list takes.
 int64_t parse_frame(const char* text, const char** rest)
 {
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (end == text || value < 0)
+    const char* p = text;
+    int64_t value = 0;
+    if (!parse_frame_number(p, &value))
         fail_usage("bad frame number", text);
-    *rest = end;
+    *rest = p;
     return value;
 }
 
@@ -115,6 +116,7 @@ std::vector<int64_t> find_part_frames(bool no_title)
     if (fd < 0)
         fail_usage("cannot make a temporary file", nullptr);
     close(fd);
+    std::fflush(nullptr);  // the child must not write out what this process has buffered
     const pid_t child = fork();
     if (child == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -229,12 +231,13 @@ int main(int argc, char** argv)
     if (frames_given != !options.frame_dir.empty())
         fail_usage("--out and --frames go together", nullptr);
 
-    if (!options.sheet_path.empty()) {
-        if (part)
-            fail_usage("--contact-sheet shows the whole show, not one part", nullptr);
-        options.sheet_frames = choose_sheet_frames(no_title);
-    }
-    machine_start_virtual(capture_output(options));
+    if (!options.sheet_path.empty() && part)
+        fail_usage("--contact-sheet shows the whole show, not one part", nullptr);
+    // Every output is made and opened before any show runs, the sheet's first run included.
+    const machine_output* output = capture_output(options);
+    if (!options.sheet_path.empty())
+        set_capture_sheet_frames(choose_sheet_frames(no_title));
+    machine_start_virtual(output);
     if (part)
         run_one_part(*part);
     if (no_title)

@@ -1,7 +1,10 @@
-// The order list. The first sixty positions follow the show: intro, accents, the groove and
-// its variations, breakdown, climax and outro, each section four positions long. The rest
-// replays the sections in a new order, so a show that runs late still hears a whole song,
-// and ends calm so the loop back to the intro is smooth.
+// The order list. Positions 0..56 follow the parts as the show plays them (the start
+// positions its log reports): the intro under the logo and the fade-in, accents under the
+// smear, the groove and its variations under the plasmas, the fire and the pictures, the
+// drop under the double mosaic, the climax under the morph and the zoom, the outro under the
+// credits, and the tonic chord at 56, on whose ring the show ends. Every run of four
+// positions plays once there. The rest replays the song for a show that runs late, and
+// ends on the cadence that the intro's A minor resolves when the song loops.
 #include "instruments.h"
 #include "song.h"
 
@@ -13,21 +16,22 @@ namespace {
 using section = std::initializer_list<pattern>;
 using enum pattern;
 
-constexpr section intro{intro_swell, intro_arps, intro_beat, intro_build};
-constexpr section accents{accent_home, accent_away, accent_home, accent_turn};
+constexpr section intro{intro_swell, intro_arps, bell_beat, intro_build};
+constexpr section accents{accent_home, accent_away, accent_home, intro_build};
+constexpr section accents_turning{accent_home, accent_away, accent_home, hook_turn};
 constexpr section hooks{hook_home, hook_away, hook_home, hook_turn};
+constexpr section hooks_answered{hook_home, hook_away, hook_answer, hook_turn};
+constexpr section hooks_answer_first{hook_answer, hook_away, hook_home, hook_turn};
 constexpr section themes{theme_rise, theme_fall, theme_rise, hook_turn};
-constexpr section instrumentals{instrumental_home, instrumental_away, instrumental_home, accent_turn};
-constexpr section breakdowns{breakdown_home, breakdown_away, breakdown_home, breakdown_build};
+constexpr section theme_close{theme_rise, theme_fall};
+constexpr section instrumentals{instrumental_home, instrumental_away, instrumental_home, hook_turn};
+constexpr section breakdown{drop, intro_arps, drop, breakdown_build};
 constexpr section climaxes{climax_home, climax_away, climax_home, climax_turn};
-// The last climax before the outro ends on G major without a fill, so the calm A minor of
-// the outro resolves it instead of answering a roll.
-constexpr section last_climaxes{climax_home, climax_away, climax_home, climax_away};
-constexpr section climax_themes{theme_rise, theme_fall, theme_rise, climax_turn};
-constexpr section climax_instrumentals{instrumental_home, instrumental_away, instrumental_home, climax_turn};
-constexpr section outros{outro, intro_arps, outro, intro_arps};
-constexpr section wind_down{outro, intro_arps, intro_beat, intro_build};
-constexpr section rebuild{intro_beat, intro_arps, intro_beat, intro_build};
+constexpr section climax_themes{climax_theme, climax_away, climax_theme, climax_turn};
+constexpr section climax_peak{climax_home, climax_away};
+constexpr section outro{bell_beat, intro_arps, bell_beat, intro_arps, intro_swell, cadence};
+constexpr section long_outro{bell_beat, intro_arps, bell_beat, intro_arps, bell_beat, intro_arps, intro_swell, cadence};
+constexpr section rebuild{drop, intro_arps, bell_beat, intro_build};
 
 void append(std::vector<uint8_t>& order, std::initializer_list<section> sections)
 {
@@ -36,11 +40,15 @@ void append(std::vector<uint8_t>& order, std::initializer_list<section> sections
             order.push_back(static_cast<uint8_t>(p));
 }
 
-// One round of the continuation: 44 positions of the whole song's material.
-void append_round(std::vector<uint8_t>& order, bool themed_climax)
+// One round of the continuation, 48 positions from the drop to the cadence.
+void append_round(std::vector<uint8_t>& order, bool themes_first, section ending)
 {
-    append(order, {accents, hooks, themes, instrumentals, hooks, breakdowns, climaxes,
-                   themed_climax ? climax_themes : climax_instrumentals, last_climaxes, outros, rebuild});
+    append(order, {rebuild, accents});
+    if (themes_first)
+        append(order, {themes, hooks, instrumentals, hooks_answered});
+    else
+        append(order, {hooks, instrumentals, themes, hooks_answer_first});
+    append(order, {accents_turning, breakdown, climaxes, climax_themes, climax_peak, ending});
 }
 
 }  // namespace
@@ -48,14 +56,26 @@ void append_round(std::vector<uint8_t>& order, bool themed_climax)
 std::vector<uint8_t> make_order()
 {
     std::vector<uint8_t> order;
-    // Positions 0..59, the show itself.
-    append(order, {intro, accents, hooks, themes, hooks, instrumentals, accents, themes, hooks, breakdowns,
-                   climaxes, climax_instrumentals, last_climaxes, outros, wind_down});
-    // Positions 60..201, for a show that runs late.
-    append_round(order, true);
-    append_round(order, false);
-    append_round(order, true);
-    append(order, {accents, hooks, {outro, intro_arps}});
+    // Positions 0..55, the show itself; the part each section sits under in the comments.
+    append(order, {intro,                // 0..3: logo slide, picture fade-in
+                   accents,              // 4..7: smear
+                   hooks,                // 8..11: mosaic plasma
+                   themes,               // 12..15: spark fire
+                   hooks_answered,       // 16..19: plasma with the bouncing ball
+                   {accent_home, accent_away},   // 20..21: random dissolve
+                   hooks_answer_first,   // 22..25: orbiting trails
+                   accents_turning,      // 26..29: flashing picture
+                   instrumentals,        // 30..33: banded plasma
+                   theme_close,          // 34..35: roll-down
+                   breakdown,            // 36..39: double mosaic
+                   climaxes,             // 40..43: morph
+                   climax_themes,        // 44..47: morph, then the zoom
+                   climax_peak,          // 48..49: zoom
+                   outro});              // 50..55: credits, the final blur from 55
+    // Position 56, the show's last, and 57..201 for a show that runs late.
+    append_round(order, false, outro);
+    append_round(order, true, outro);
+    append_round(order, false, long_outro);
     if (order.size() != song_length)
         std::abort();
     return order;

@@ -98,7 +98,8 @@ std::vector<xm_instrument> make_instruments()
                                     make_envelope({{0, 64}, {3, 50}, {6, 0}}, 1), 0x600);
     out.push_back(std::move(bass));
 
-    xm_instrument lead = one_sample("lead", pitched_sample("lead", make_lead(), 40, 144),
+    xm_instrument lead = split_pair("lead", pitched_sample("lead low", make_lead(false), 40, 144),
+                                    pitched_sample("lead high", make_lead(true), 40, 144), high_lead_note,
                                     make_envelope({{0, 44}, {2, 64}, {10, 52}, {22, 0}}, 2), 0x300);
     // Vibrato fades in after the attack, as a player's would.
     lead.vibrato_sweep = 40;

@@ -17,7 +17,7 @@ void register_mikmod_once()
 std::vector<int16_t> render_with_mikmod(const char* path, int positions, const char* channels)
 {
     md_mixfreq = 44100;
-    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX;
+    md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_INTERP;
     md_device = 0;
     register_mikmod_once();
     if (MikMod_Init("") != 0)

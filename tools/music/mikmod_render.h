@@ -1,5 +1,5 @@
 // Plays a module through libmikmod's software mixer exactly as the show sets it up: 44,100 Hz,
-// 16-bit stereo, no interpolation, the library's default volumes and panning separation, one
+// 16-bit stereo, interpolated mixing, the library's default volumes and panning separation, one
 // voice a channel, the player's loop flag on.
 #pragma once
 

@@ -124,6 +124,17 @@ void write_riser(xm_pattern& p, int from_row, int to_row, int step, int start_vo
     put_note(p, to_row - 1, colour_channel, key_off, cymbal_fx);
 }
 
+void write_ring(xm_pattern& p, int row, int until_row, int channel, int note, int instrument, int volume)
+{
+    put_note(p, row, channel, note, instrument, volume);
+    for (int r = row + 2; r < until_row; r += 2) {
+        volume = volume * 15 / 16;
+        put_volume(p, r, channel, instrument, volume);
+    }
+    if (until_row < pattern_rows)
+        put_note(p, until_row, channel, key_off, instrument);
+}
+
 void write_melody(xm_pattern& p, int channel, int instrument, const char* melody, int volume, int transpose,
                   int unit)
 {

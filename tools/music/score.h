@@ -61,6 +61,10 @@ void write_crash(xm_pattern& p, int channel, int row, int volume);
 // Rising notes of the noise sweep, one a step, crescendo.
 void write_riser(xm_pattern& p, int from_row, int to_row, int step, int start_volume, int end_volume);
 
+// A note that rings from `row` and dies away: its volume falls by a sixteenth every two rows
+// until `until_row`, where the note is released.
+void write_ring(xm_pattern& p, int row, int until_row, int channel, int note, int instrument, int volume);
+
 // A melody: notes with lengths in units of `unit` rows, "A5:3 G5:3 -:2 ^:1" ('-' holds,
 // '^' releases the note). Volume applies to every note; transpose in semitones.
 void write_melody(xm_pattern& p, int channel, int instrument, const char* melody, int volume,

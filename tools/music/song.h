@@ -11,25 +11,25 @@ constexpr int song_length = 202;
 enum class pattern : uint8_t {
     intro_swell,         // impact, pad swell, the bell previews the hook
     intro_arps,          // the arpeggio fades in over a heartbeat kick
-    intro_beat,          // four to the floor arrives
+    bell_beat,           // the bell's hook over a soft four to the floor
     intro_build,         // snare roll and rising sweep
     accent_home,         // a stab and a kick on every beat
     accent_away,
-    accent_turn,
     hook_home,           // breakbeat, rolling bass and the lead's hook
     hook_away,
     hook_turn,
+    hook_answer,         // the hook with the bell's counter-melody and a new fill
     theme_rise,          // the second theme, lead and bell together
     theme_fall,
     instrumental_home,   // stabs, featured arpeggio, the bell's answers
     instrumental_away,
-    breakdown_home,      // no drums: pad, slow line, bell
-    breakdown_away,
-    breakdown_build,
-    climax_home,         // the hook with everything
+    drop,                // a tonic chord that rings out, then a slow line over the pad
+    breakdown_build,     // the beat comes back with a roll and a sweep
+    climax_home,         // the hook an octave up in two voices over the full kit
     climax_away,
+    climax_theme,
     climax_turn,
-    outro,               // the bell's hook over a soft beat
+    cadence,             // the turn home, slow and soft, into the ringing tonic
     count,
 };
 constexpr int song_patterns = static_cast<int>(pattern::count);

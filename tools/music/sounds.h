@@ -21,7 +21,7 @@ sound make_sweep();
 
 // Pitched sounds (tonal_sounds.cpp).
 sound make_bass();
-sound make_lead();
+sound make_lead(bool high);
 sound make_pad_chord(bool minor);
 sound make_stab_chord(bool minor);
 sound make_arp(bool high);

@@ -1,3 +1,6 @@
+// The pitched sounds, all made at 44,100 Hz, the mixer's own rate: its linear interpolation
+// leaves images of a sample's tones below the sample's rate, and the higher that rate lies
+// above the tones, the weaker they are (at 22,050 Hz they stood out near 20 kHz).
 #include "sounds.h"
 
 namespace {
@@ -61,8 +64,8 @@ sound make_bass()
 {
     // A saw-square mix under a closing low-pass: a plucked attack that settles to a round tone.
     sound out;
-    out.rate = 22050;
-    const int loop = 16384;
+    out.rate = 44100;
+    const int loop = 32768;
     const double spacing = out.rate / loop;
     const uint32_t cycles = 41;   // 55.2 Hz, near A-1
     out.frequency = cycles * spacing;
@@ -70,29 +73,32 @@ sound make_bass()
     add_oscillator(partials, {cycles, 1.0, 0.0, saw_and_square}, {2400, 430, 2, 5500}, spacing);
     partials[0].start *= 1.5;   // a stronger fundamental keeps the low end firm
     partials[0].end *= 1.5;
-    const int lead = 4096;
-    out.data = render_partials(partials, lead, loop, 1300);
-    for (int i = 0; i < 40; ++i)
-        out.data[i] *= i / 40.0;
+    const int lead = 8192;
+    out.data = render_partials(partials, lead, loop, 2600);
+    for (int i = 0; i < 80; ++i)
+        out.data[i] *= i / 80.0;
     out.loop_start = lead;
     out.loop_length = loop;
     return out;
 }
 
-sound make_lead()
+sound make_lead(bool high)
 {
-    // Three slightly detuned saws: a bright, wide lead that beats slowly.
+    // Three slightly detuned saws: a bright, wide lead that beats slowly. The high one, an
+    // octave and a half up, keeps fewer harmonics, so that even its top notes stay below the
+    // mixer's Nyquist frequency and never alias.
     sound out;
     out.rate = 44100;
     const int loop = 16384;
     const double spacing = out.rate / loop;
-    const uint32_t cycles = 163;  // 438.7 Hz, near A-4
+    const uint32_t cycles = high ? 654 : 163;   // 1760.3 Hz near A-6, or 438.7 Hz near A-4
+    const uint32_t detune = high ? 3 : 1;
     out.frequency = cycles * spacing;
-    const tone_colour colour{9000, 4200, 1, 11000};
+    const tone_colour colour = high ? tone_colour{12000, 7000, 1, 14500} : tone_colour{9000, 4200, 1, 8800};
     std::vector<partial> partials;
     add_oscillator(partials, {cycles, 1.0, 0.0, saw_harmonic}, colour, spacing);
-    add_oscillator(partials, {cycles - 1, 0.4, 0.31, saw_harmonic}, colour, spacing);
-    add_oscillator(partials, {cycles + 1, 0.4, 0.67, saw_harmonic}, colour, spacing);
+    add_oscillator(partials, {cycles - detune, 0.4, 0.31, saw_harmonic}, colour, spacing);
+    add_oscillator(partials, {cycles + detune, 0.4, 0.67, saw_harmonic}, colour, spacing);
     const int lead = 2048;
     out.data = render_partials(partials, lead, loop, 700);
     for (int i = 0; i < 60; ++i)
@@ -106,8 +112,8 @@ sound make_pad_chord(bool minor)
 {
     // A warm, chorused chord held by its loop; the volume envelope swells it in.
     sound out;
-    out.rate = 22050;
-    const int loop = 16384;
+    out.rate = 44100;
+    const int loop = 32768;
     const double spacing = out.rate / loop;
     out.frequency = 164 * spacing;   // the root, 220.7 Hz, near A-3
     out.data = render_partials(chord_partials(minor, {1500, 1500, 2, 4500}, spacing, minor ? 11u : 12u, 1),
@@ -121,15 +127,15 @@ sound make_stab_chord(bool minor)
 {
     // The same chord shape, bright at the hit and closing fast, for short accents.
     sound out;
-    out.rate = 22050;
-    const int loop = 8192;
+    out.rate = 44100;
+    const int loop = 16384;
     const double spacing = out.rate / loop;
     out.frequency = 164 * spacing;   // 441.4 Hz, near A-4
-    const int lead = 4096;
+    const int lead = 8192;
     out.data = render_partials(chord_partials(minor, {7000, 1300, 2, 9000}, spacing, minor ? 21u : 22u, 1),
-                               lead, loop, 1400);
-    for (int i = 0; i < 30; ++i)
-        out.data[i] *= i / 30.0;
+                               lead, loop, 2800);
+    for (int i = 0; i < 60; ++i)
+        out.data[i] *= i / 60.0;
     out.loop_start = lead;
     out.loop_length = loop;
     return out;
@@ -158,8 +164,8 @@ sound make_bell()
 {
     // Inharmonic partials that die away fast, leaving a soft sine that the loop holds.
     sound out;
-    out.rate = 22050;
-    const int loop = 8192;
+    out.rate = 44100;
+    const int loop = 16384;
     const double spacing = out.rate / loop;
     const uint32_t root = 327;    // 880.2 Hz, near A-5
     out.frequency = root * spacing;
@@ -167,10 +173,10 @@ sound make_bell()
         {root, 1.0, 0.6, 0.0},         {2 * root, 0.45, 0.1, 0.13}, {902, 0.5, 0.0, 0.41},
         {1331, 0.32, 0.0, 0.77},       {1766, 0.22, 0.0, 0.29},     {2627, 0.12, 0.0, 0.58},
     };
-    const int lead = 8192;
-    out.data = render_partials(partials, lead, loop, 1800);
-    for (int i = 0; i < 20; ++i)
-        out.data[i] *= i / 20.0;
+    const int lead = 16384;
+    out.data = render_partials(partials, lead, loop, 3600);
+    for (int i = 0; i < 40; ++i)
+        out.data[i] *= i / 40.0;
     out.loop_start = lead;
     out.loop_length = loop;
     return out;

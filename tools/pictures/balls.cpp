@@ -1,5 +1,6 @@
 // The two sprite balls: shaded spheres lit from the upper left, in the value ranges their
-// parts add or stamp onto a plasma.
+// parts add or stamp onto a plasma. The screen shows a 320x200 pixel 1.2 times as tall as it
+// is wide, so each ball is an ellipse 1.2 times as wide as tall in pixels: round on screen.
 #include "pictures.h"
 #include "quantise.h"
 #include "raster.h"
@@ -9,12 +10,15 @@
 
 namespace {
 
-// Brightness 0..1 of a sphere of the given radius around (centre, centre) at a pixel, or -1
-// outside the disc. The light comes from the upper left and a little from the front.
+constexpr float pixel_aspect = 1.2f;
+
+// Brightness 0..1 of a sphere seen on screen at a pixel, or -1 outside it: centred on
+// (centre, centre), `radius` pixels across horizontally and radius / 1.2 rows vertically.
+// The light comes from the upper left and a little from the front.
 float sphere_shade(int x, int y, float centre, float radius)
 {
     const float nx = (x - centre) / radius;
-    const float ny = (y - centre) / radius;
+    const float ny = (y - centre) * pixel_aspect / radius;
     const float r2 = nx * nx + ny * ny;
     if (r2 > 1)
         return -1;
@@ -29,7 +33,7 @@ float sphere_shade(int x, int y, float centre, float radius)
 
 }  // namespace
 
-// Values 32..47 in a disc within columns and rows 0..44; the rest 0. The file's palette is
+// Values 32..47 in an ellipse within columns 0..44, centred on row 22; the rest 0. The file's palette is
 // the black-red-black ramp the part programs, so the file looks as the part shows it.
 pcx_image make_red_ball()
 {
@@ -47,7 +51,7 @@ pcx_image make_red_ball()
     return image;
 }
 
-// Values 56 (brightest) to 63 (darkest) in a disc within columns and rows 0..48. Entries 0..47
+// Values 56 (brightest) to 63 (darkest) in an ellipse within columns 0..48, centred on row 24. Entries 0..47
 // are the plasma's blue ramp, entries 56..63 the ball's oranges.
 pcx_image make_orange_ball()
 {

@@ -14,6 +14,7 @@ text_mask line_of(const char* text, const char* font, int size, float tracking =
     style.font = font;
     style.pixel_height = size;
     style.tracking = tracking;
+    style.vertical_scale = screen_vertical_scale;
     return render_text_smooth(text, style, 4);
 }
 
@@ -57,11 +58,11 @@ pcx_image make_caption_picture()
         set_dac_entry(image, 16 + k, grey, grey, grey);
     }
     grey_image ink = make_grey(320, 200);
-    place_centred(ink, line_of("QUOBIND", fonts::serif_bold, 44, 5), 160, 92);
-    shade_rows(ink, 60, 92, 0.78f);
-    draw_rule(ink, 70, 250, 106, 0.7f);
-    place_centred(ink, line_of("proudly presents", fonts::free_serif_italic, 24), 160, 136);
-    place_centred(ink, line_of("its first PC demo", fonts::free_serif, 17, 1), 160, 162);
+    place_centred(ink, line_of("QUOBIND", fonts::serif_bold, 44, 5), 160, 80);
+    shade_rows(ink, 53, 80, 0.78f);
+    draw_rule(ink, 70, 250, 94, 0.7f);
+    place_centred(ink, line_of("proudly presents", fonts::free_serif_italic, 24), 160, 124);
+    place_centred(ink, line_of("its first PC demo", fonts::free_serif, 17, 1), 160, 150);
     ink_to_ramp(ink, image, 16, 16);
     return image;
 }
@@ -99,10 +100,10 @@ pcx_image make_flash_poster()
             if (edge >= 0 && (edge < 4 || (edge >= 7 && edge < 8)))
                 ink.v[static_cast<size_t>(y) * 320 + x] = 1;
         }
-    place_centred(ink, line_of("GREETINGS", fonts::free_sans_bold, 42, 1), 160, 68);
-    place_centred(ink, line_of("TO EVERYONE AT THE", fonts::free_sans_bold, 15, 3), 160, 94);
-    place_centred(ink, line_of("TOLVADE", fonts::free_sans_bold, 54, 2), 160, 150);
-    place_centred(ink, line_of("DEMO COMPO", fonts::free_sans_bold, 15, 5), 160, 174);
+    place_centred(ink, line_of("GREETINGS", fonts::free_sans_bold, 42, 1), 160, 62);
+    place_centred(ink, line_of("TO EVERYONE AT THE", fonts::free_sans_bold, 15, 3), 160, 88);
+    place_centred(ink, line_of("TOLVADE", fonts::free_sans_bold, 54, 2), 160, 144);
+    place_centred(ink, line_of("DEMO COMPO", fonts::free_sans_bold, 15, 5), 160, 168);
     for (size_t i = 0; i < ink.v.size(); ++i)
         image.pixels[i] = ink.v[i] >= 0.5f ? 0 : 255;
     return image;
@@ -115,10 +116,10 @@ pcx_image make_end_caption()
     for (int i = 0; i < 256; ++i)
         image.palette[3 * i] = image.palette[3 * i + 1] = image.palette[3 * i + 2] = static_cast<uint8_t>(i);
     grey_image ink = make_grey(320, 200);
-    place_centred(ink, line_of("THE END", fonts::serif_bold, 52, 3), 160, 104);
-    shade_rows(ink, 66, 104, 0.7f);
-    draw_rule(ink, 80, 240, 120, 0.6f);
-    place_centred(ink, line_of("thanks for watching", fonts::free_serif_italic, 22), 160, 150);
+    place_centred(ink, line_of("THE END", fonts::serif_bold, 52, 3), 160, 92);
+    shade_rows(ink, 61, 92, 0.7f);
+    draw_rule(ink, 80, 240, 108, 0.6f);
+    place_centred(ink, line_of("thanks for watching", fonts::free_serif_italic, 22), 160, 138);
     for (size_t i = 0; i < ink.v.size(); ++i)
         image.pixels[i] = static_cast<uint8_t>(std::lround(clamp01(ink.v[i]) * 255));
     return image;

@@ -1,5 +1,7 @@
 // The photographic pictures: four greyscale portraits on one grey palette, and two colour
-// photographs reduced to 256 colours.
+// photographs reduced to 256 colours. Their sources are cropped at 4:3, the screen's shape,
+// and resampled to 320x200, so that on screen, where a row is 1.2 times as tall as a column
+// is wide, they keep their proportions.
 #include "photo.h"
 #include "pictures.h"
 #include "quantise.h"
@@ -9,16 +11,14 @@
 
 namespace {
 
-struct portrait_source {
-    const char* file;
-    float gamma;  // applied after the contrast stretch, to balance the four pictures
-};
-
-const portrait_source portraits[4] = {
-    {"portrait_astronaut.png", 1.0f},
-    {"portrait_cameraman.png", 1.1f},
-    {"portrait_hopper.png", 0.9f},
-    {"portrait_cat.png", 1.0f},
+// Four painted faces, cropped at 4:3 so that each face is about a third of the width with
+// its eyes on the same spot, which makes the brightness morph between them read as one face
+// turning into the next.
+const char* const portraits[4] = {
+    "portrait_mona_lisa.png",
+    "portrait_woman_with_fan.png",
+    "portrait_pere_tanguy.png",
+    "portrait_spring.png",
 };
 
 // The value below which the given fraction of the pixels lie.
@@ -45,21 +45,35 @@ pcx_image reduce_photograph(const char* file, colour entry0)
 
 }  // namespace
 
-// Entry i is grey i; the photograph fills 0..255 after a stretch between its 0.3% and
-// 99.7% points.
+// Halfway between the stretched values and their histogram equalised: the four paintings,
+// light and dark, come to spread their tones alike, so that no stage of the morph is a jump
+// in overall brightness.
+void balance_tones(grey_image& photo)
+{
+    std::vector<float> sorted = photo.v;
+    std::sort(sorted.begin(), sorted.end());
+    for (float& v : photo.v) {
+        const auto rank = std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin();
+        const float equalised = static_cast<float>(rank) / static_cast<float>(sorted.size() - 1);
+        v = mix(v, equalised, 0.5f);
+    }
+}
+
+// Entry i is grey i; the painting fills 0..255 after a stretch between its 0.3% and 99.7%
+// points.
 pcx_image make_portrait(int number)
 {
-    const portrait_source& source = portraits[number - 1];
-    const grey_image photo = resample_grey(read_png_grey(source_path(source.file)), 320, 200);
+    grey_image photo = resample_grey(read_png_grey(source_path(portraits[number - 1])), 320, 200);
     const float low = percentile(photo, 0.003f);
     const float high = percentile(photo, 0.997f);
+    for (float& v : photo.v)
+        v = clamp01((v - low) / (high - low));
+    balance_tones(photo);
     pcx_image image = make_blank_picture();
     for (int i = 0; i < 256; ++i)
         image.palette[3 * i] = image.palette[3 * i + 1] = image.palette[3 * i + 2] = static_cast<uint8_t>(i);
-    for (size_t i = 0; i < photo.v.size(); ++i) {
-        const float v = std::pow(clamp01((photo.v[i] - low) / (high - low)), source.gamma);
-        image.pixels[i] = static_cast<uint8_t>(std::lround(v * 255));
-    }
+    for (size_t i = 0; i < photo.v.size(); ++i)
+        image.pixels[i] = static_cast<uint8_t>(std::lround(photo.v[i] * 255));
     return image;
 }
 

@@ -32,7 +32,13 @@ FT_Face open_face(const text_style& style)
         std::exit(1);
     }
     const int width = style.pixel_width ? style.pixel_width : style.pixel_height;
-    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(width), static_cast<FT_UInt>(style.pixel_height));
+    if (style.vertical_scale == 1) {
+        FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(width), static_cast<FT_UInt>(style.pixel_height));
+        return face;
+    }
+    // In 26.6 units at 72 dpi, so that the scaled height need not be a whole pixel.
+    const FT_F26Dot6 height = std::lround(style.pixel_height * style.vertical_scale * 64);
+    FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(width) * 64, height, 72, 72);
     return face;
 }
 

@@ -17,6 +17,10 @@ constexpr const char* free_serif_italic = "/usr/share/fonts/truetype/freefont/Fr
 constexpr const char* free_serif_bold = "/usr/share/fonts/truetype/freefont/FreeSerifBold.ttf";
 }  // namespace fonts
 
+// A 320x200 pixel shows 1.2 times as tall as it is wide, so lettering for those pictures is
+// set at this vertical scale to keep its designed proportions on screen.
+constexpr float screen_vertical_scale = 1 / 1.2f;
+
 struct text_style {
     const char* font = fonts::sans;
     int pixel_height = 16;    // the em size in pixels
@@ -24,6 +28,7 @@ struct text_style {
     float tracking = 0;       // extra pixels between letters
     bool hinted = true;       // off for text drawn large and reduced afterwards
     float embolden = 0;       // pixels of extra stroke weight on each side
+    float vertical_scale = 1; // the glyphs' height relative to their em, 1 = as designed
 };
 
 // A line of text, anti-aliased, cropped to its ink; `baseline` is the baseline's row in it.

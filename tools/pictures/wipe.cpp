@@ -1,5 +1,9 @@
-// The wipe picture: a volcano erupting at night in sixteen colours. Values 6 and 15 are the
+// The wipe picture: a volcano erupting at dusk in sixteen colours. Values 6 and 15 are the
 // two reds the part pulses, so they lie only on the lava, which then seems to flow and glow.
+// The part shows the picture through fifteen ever darker bands, each one DAC unit darker in
+// every component than the one before. So the scene is lit but its colours are mid-tones,
+// which fifteen units darken by a good part, and it has next to no black: every colour but
+// 0 keeps darkening through all fifteen bands.
 #include "pictures.h"
 #include "quantise.h"
 #include "raster.h"
@@ -14,9 +18,10 @@ enum wipe_colour : uint8_t {
     yellow = 8, rock = 9, rock_lit = 10, smoke = 11, smoke_lit = 12, white_hot = 13, ember = 14, lava_b = 15,
 };
 
+// In DAC units. Entry 0 stays black: band 1's colour 0 is the border.
 const int entries[16][3] = {
-    {0, 0, 0},     {2, 2, 11},   {6, 5, 19},   {14, 7, 25}, {31, 10, 24}, {9, 5, 12},  {50, 0, 0},  {63, 31, 0},
-    {63, 55, 15},  {5, 3, 4},    {24, 8, 6},   {17, 13, 18}, {36, 16, 16}, {63, 62, 56}, {33, 3, 0}, {63, 0, 0},
+    {0, 0, 0},     {15, 23, 44}, {25, 31, 50}, {41, 31, 38}, {54, 36, 20}, {21, 21, 33}, {50, 0, 0},  {63, 31, 0},
+    {63, 55, 15},  {25, 16, 14}, {40, 20, 12}, {31, 29, 33}, {46, 33, 29}, {63, 60, 50}, {40, 8, 2},  {63, 0, 0},
 };
 
 constexpr int crater_x = 158;
@@ -73,13 +78,15 @@ uint8_t lava_colour(float heat, int x, int y)
     return flow > 0.5f ? lava_b : lava_a;
 }
 
+// The dusk sky: blue overhead, pink and then orange towards the horizon and around the sun
+// low on the left.
 uint8_t sky_colour(int x, int y)
 {
-    const float v = static_cast<float>(y) / 200.0f;
-    const float dx = (x - crater_x) / 140.0f;
-    const float dy = (y - crater_y) / 80.0f;
-    const float glow_level = 1.4f * std::exp(-(dx * dx + dy * dy));
-    const float level = std::min(3.0f, v * 3.4f + glow_level);
+    const float v = static_cast<float>(y) / 135.0f;
+    const float dx = (x - 40) / 90.0f;
+    const float dy = (y - 108) / 60.0f;
+    const float glow_level = 1.6f * std::exp(-(dx * dx + dy * dy));
+    const float level = std::min(3.0f, v * 2.6f + glow_level);
     static const uint8_t ramp[4] = {sky_top, sky, sky_low, glow};
     return ramp[std::clamp(dither_level(level, x, y), 0, 3)];
 }
@@ -114,14 +121,14 @@ uint8_t rock_colour(int x, int y)
     const float texture = fractal_noise(x / 4.0f, y / 4.0f, 3, 23);
     if (near > 0 && dither_level(near * 1.4f + texture - 0.6f, x, y) >= 1)
         return rock_lit;
-    return texture > 0.72f ? far_hills : rock;
+    // Ash on the flank that faces the setting sun, on the left.
+    const float sunlit = 0.25f * (crater_x - x) / 100.0f;
+    return texture + sunlit > 0.7f ? smoke : rock;
 }
 
-bool is_star(int x, int y)
-{
-    const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
-    return y < 110 && (h * 2654435761u >> 24) < 3;
-}
+// The setting sun, half behind the far ridge; round on screen, where a row is 1.2 times as
+// tall as a column is wide.
+bool is_sun(int x, int y) { return std::hypot(static_cast<float>(x - 40), (y - 108) * 1.2f) < 14; }
 
 // Glowing cinders thrown up from the crater on arcs.
 uint8_t cinder_at(int x, int y)
@@ -143,10 +150,12 @@ uint8_t scene_colour(int x, int y)
     const float far_ridge = 128 + 10 * fractal_noise(x / 40.0f, 1.5f, 4, 31) + 8 * std::sin(x / 50.0f);
     const float foreground = 182 + 10 * fractal_noise(x / 25.0f, 7.5f, 4, 33) - 8 * std::sin(x / 70.0f + 1);
     if (y >= foreground) {
-        // The near shore, its rim lit by the river and fading into the dark.
+        // The near shore, its rim lit by the river, with a few deep black cracks.
         const float lit = std::exp(-(y - foreground) / 5.0f) + 0.5f * (fractal_noise(x / 5.0f, y / 3.0f, 2, 35) - 0.5f);
         const int level = dither_level(lit * 2.2f, x, y);
-        return level >= 2 ? rock_lit : level == 1 ? rock : black;
+        if (fractal_noise(x / 3.0f, y / 1.5f, 2, 37) > 0.8f)
+            return black;
+        return level >= 2 ? rock_lit : rock;
     }
     const float heat = lava_heat(x, y);
     if (y >= slope_top(x) || (heat > 0 && y > crater_y - 2)) {
@@ -160,7 +169,7 @@ uint8_t scene_colour(int x, int y)
     uint8_t behind = sky_colour(x, y);
     if (y >= far_ridge)
         behind = far_hills;
-    else if (is_star(x, y))
+    else if (is_sun(x, y))
         behind = white_hot;
     return smoke_colour(x, y, behind);
 }

@@ -1,0 +1,146 @@
+// The music as the show plays it, measured on the capture tool's WAV: the sections sit where
+// the capture's log says the parts start, the climax stands above the groove and the
+// breakdown below it, and the show ends on the ring of the tonic chord.
+#include "audio_check.h"
+#include "mikmod_render.h"
+#include "support/capture_run.h"
+#include "xm_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct show_music {
+    stereo_audio audio;
+    std::vector<double> loudness;
+    std::vector<int> part_positions;      // song position at each part's start, in running order
+    std::vector<std::string> part_names;
+};
+
+// One capture of the whole show, shared by the tests.
+const show_music& captured_show()
+{
+    static const show_music music = [] {
+        show_music m;
+        const capture_run run = run_capture({"--wav", "music.wav"});
+        m.audio = read_wav(run.dir + "/music.wav");
+        m.loudness = short_term_loudness(m.audio);
+        for (const log_event& part : run.all("part")) {
+            m.part_positions.push_back(static_cast<int>(part.number("song_position")));
+            m.part_names.push_back(part.text("name"));
+        }
+        return m;
+    }();
+    return music;
+}
+
+int position_of(const show_music& m, const std::string& part)
+{
+    const auto at = std::find(m.part_names.begin(), m.part_names.end(), part);
+    return at == m.part_names.end() ? -1 : m.part_positions[static_cast<size_t>(at - m.part_names.begin())];
+}
+
+double loudness_of(const show_music& m, int first_position, int end_position)
+{
+    return mean_short_term(m.loudness, m.audio.rate, first_position * frames_per_position,
+                           end_position * frames_per_position);
+}
+
+double rms_db(const stereo_audio& audio, double from_seconds, double to_seconds)
+{
+    return rms_dbfs(audio, static_cast<long>(from_seconds * audio.rate), static_cast<long>(to_seconds * audio.rate));
+}
+
+}  // namespace
+
+TEST(music_in_the_show, the_climax_stands_above_the_groove_and_the_breakdown_drops_below_it)
+{
+    const show_music& m = captured_show();
+    ASSERT_EQ(m.audio.rate, 44100);
+    const int groove_start = position_of(m, "mosaic_plasma");
+    const int breakdown_start = position_of(m, "double_mosaic_plasma");
+    const int climax_start = position_of(m, "picture_morph");
+    const int climax_end = position_of(m, "credits_scroller");
+    ASSERT_TRUE(groove_start > 0 && groove_start < breakdown_start && breakdown_start < climax_start &&
+                climax_start < climax_end);
+
+    // The groove runs from the mosaic plasma to the double mosaic, one section a part.
+    const double groove = loudness_of(m, groove_start, breakdown_start);
+    double loudest_section = -200;
+    for (size_t i = 0; i + 1 < m.part_positions.size(); ++i) {
+        const int from = m.part_positions[i];
+        const int to = m.part_positions[i + 1];
+        if (from < groove_start || to > breakdown_start || to <= from)
+            continue;
+        const double section = loudness_of(m, from, to);
+        SCOPED_TRACE(m.part_names[i]);
+        EXPECT_NEAR(section, groove, 2.0) << "positions " << from << ".." << to - 1;
+        loudest_section = std::max(loudest_section, section);
+    }
+    const double breakdown = loudness_of(m, breakdown_start, climax_start);
+    const double climax = loudness_of(m, climax_start, climax_end);
+    EXPECT_GE(climax, loudest_section + 3.0) << "climax " << climax << " LUFS, groove at most " << loudest_section;
+    EXPECT_LE(breakdown, groove - 6.0) << "breakdown " << breakdown << " LUFS, groove " << groove;
+    // Every part of the climax is at its height, not only its average.
+    for (int p = climax_start; p + 2 <= climax_end; p += 2)
+        EXPECT_GE(loudness_of(m, p, p + 2), loudest_section + 3.0) << "positions " << p << ".." << p + 1;
+}
+
+TEST(music_in_the_show, the_show_ends_on_the_ring_of_the_tonic_chord)
+{
+    const show_music& m = captured_show();
+    ASSERT_EQ(m.audio.rate, 44100);
+    const long last_position = m.audio.frames() / frames_per_position;
+    const double start = static_cast<double>(last_position * frames_per_position) / m.audio.rate;
+    const double end = static_cast<double>(m.audio.frames()) / m.audio.rate;
+    // The show ends early in a position, when the chord on its first row still rings.
+    ASSERT_GT(end - start, 0.4);
+    ASSERT_LT(end - start, 1.0);
+
+    // The chord starts at the position's start, above the phrase it ends...
+    const double before = rms_db(m.audio, start - 0.2, start);
+    const double onset = rms_db(m.audio, start, start + 0.1);
+    EXPECT_GT(onset, before + 3.0);
+    // ...and rings on, with nothing new above it, dying away slowly: at this rate it is
+    // heard for more than a second. The last 20 ms are the output's own business.
+    double previous = onset;
+    const double ring_from = rms_db(m.audio, start + 0.1, start + 0.2);
+    for (double t = start + 0.1; t + 0.1 <= end - 0.02; t += 0.1) {
+        const double level = rms_db(m.audio, t, t + 0.1);
+        EXPECT_LT(level, onset) << "at " << t - start << " s";
+        EXPECT_LT(level, previous + 3.0) << "at " << t - start << " s";
+        EXPECT_GT(level, -40.0) << "at " << t - start << " s";
+        previous = level;
+    }
+    const double ring_to = rms_db(m.audio, end - 0.12, end - 0.02);
+    const double seconds = end - 0.12 - start - 0.1;
+    EXPECT_LT((ring_from - ring_to) / seconds, 20.0) << "dB a second";
+
+    // The chord is A minor, the tonic, with the bass on A, and it is alone: read in the
+    // module at that position.
+    const read_module module = read_xm(read_file(MUSIC_MODULE_PATH));
+    ASSERT_GT(module.order.size(), static_cast<size_t>(last_position));
+    const read_pattern& pattern = module.pattern_data.at(module.order[static_cast<size_t>(last_position)]);
+    int chord_tones = 0;
+    for (int channel = 0; channel < module.channels; ++channel) {
+        const read_cell& cell = pattern.cells[static_cast<size_t>(channel)];
+        // Instruments 1..3 and 9 are the drums and the cymbal: not tuned.
+        if (cell.note == 0 || cell.note >= 97 || cell.instrument <= 3 || cell.instrument == 9)
+            continue;
+        const int pitch_class = (cell.note - 1) % 12;
+        EXPECT_TRUE(pitch_class == 9 || pitch_class == 0 || pitch_class == 4) << "channel " << channel;
+        if (cell.instrument == 4) {
+            EXPECT_EQ(pitch_class, 9) << "the bass";
+        }
+        ++chord_tones;
+    }
+    EXPECT_GE(chord_tones, 3);
+    // Nothing else starts for a second (25 rows of 40 ms): the chord rings alone.
+    for (int row = 1; row <= 25; ++row)
+        for (int channel = 0; channel < module.channels; ++channel)
+            EXPECT_EQ(pattern.cells[static_cast<size_t>(row * module.channels + channel)].note, 0)
+                << "row " << row << " channel " << channel;
+}
