@@ -40,12 +40,25 @@ var Module = (function () {
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
 
-  function decodeProgram() {
-    const base64 = '@PROGRAM_WASM@';
-    const bytes = atob(base64);
-    const program = new Uint8Array(bytes.length);
-    for (let i = 0; i < bytes.length; ++i) program[i] = bytes.charCodeAt(i);
-    return program;
+  // The program is inlined as its WebAssembly compressed with gzip, in base64.
+  function unpackProgram() {
+    const bytes = atob('@PROGRAM_WASM@');
+    const packed = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) packed[i] = bytes.charCodeAt(i);
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+
+  function instantiateProgram(imports, receive) {
+    unpackProgram().then(function (program) {
+      return WebAssembly.instantiate(program, imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }).catch(function (error) {
+      overlay.textContent = 'This browser cannot run the show: ' + error;
+      noteError(error);
+    });
+    return {};
   }
 
   // Crisp scaling: nearest neighbour up to whole multiples, then smooth to the 4:3 picture.
@@ -289,7 +302,7 @@ var Module = (function () {
 
   module = {
     noInitialRun: true,
-    wasmBinary: decodeProgram(),
+    instantiateWasm: instantiateProgram,
     print: print,
     printErr: function (line) { console.warn(line); },
     page: {

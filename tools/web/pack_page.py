@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Packs the browser page into one self-contained HTML file: the page (page.html and its
-script page.js from PAGE_DIR), the program's JavaScript and its WebAssembly, inlined as base64,
-so that the file plays from disk as well as from a web server.
+script page.js from PAGE_DIR), the program's JavaScript and its WebAssembly, compressed with
+gzip and inlined as base64, so that the file plays from disk as well as from a web server.
+The same inputs give the same file.
 
     pack_page.py PAGE_DIR PROGRAM.js PROGRAM.wasm OUT.html
 """
 import base64
+import gzip
 import sys
 
 
@@ -27,7 +29,7 @@ def main():
     with open(program_js, encoding='utf-8') as f:
         program = f.read()
     with open(program_wasm, 'rb') as f:
-        wasm = base64.b64encode(f.read()).decode('ascii')
+        wasm = base64.b64encode(gzip.compress(f.read(), compresslevel=9, mtime=0)).decode('ascii')
     if script.count('@PROGRAM_WASM@') != 1:
         sys.exit('pack_page.py: page.js must hold @PROGRAM_WASM@ once')
     script = inline_script(script, 'page.js').replace('@PROGRAM_WASM@', wasm)
