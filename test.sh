@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the project and runs every test: a plain build, a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, a ThreadSanitizer build of the music and sound tests, and a
-# bounded run of the PCX loader's fuzzer.
+# UndefinedBehaviorSanitizer, a ThreadSanitizer build of the music and sound tests, a
+# bounded run of the PCX loader's fuzzer, and the browser page in headless Chromium.
 set -eu
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -22,5 +22,8 @@ TARGETS="music_tests music_output_tests realtime_tests show_tests demo demo-vga 
 
 echo "== Fuzzing the PCX loader"
 tests/fuzz-pcx.sh 20
+
+echo "== The browser page: built with Debian's emscripten, against the capture tool in headless Chromium"
+./web.sh --test
 
 echo "All tests passed."
