@@ -18,6 +18,8 @@ struct page_clock {
     double held_since_ms = -1;  // the clock is held from then on, -1: it runs
     double held_total_ms = 0;
     double yielded_ms = 0;      // time spent in waits, the clock running or not
+    double woke_ms = -1;        // when the last wait ended
+    double longest_busy_ms = 0; // the longest stretch from the end of a wait to the next
 };
 
 page_clock page;
@@ -33,8 +35,11 @@ double running_ms(double now_ms)
 void yield_for(double ms)
 {
     const double before = emscripten_get_now();
+    if (page.woke_ms >= 0 && before - page.woke_ms > page.longest_busy_ms)
+        page.longest_busy_ms = before - page.woke_ms;
     emscripten_sleep(static_cast<unsigned>(ms));
-    page.yielded_ms += emscripten_get_now() - before;
+    page.woke_ms = emscripten_get_now();
+    page.yielded_ms += page.woke_ms - before;
 }
 
 }  // namespace
@@ -89,3 +94,5 @@ void clock_web_hold(bool held)
 bool clock_web_is_held() { return page.held_since_ms >= 0; }
 
 double clock_web_busy_ms() { return emscripten_get_now() - page.start_ms - page.yielded_ms; }
+
+double clock_web_longest_busy_ms() { return page.longest_busy_ms; }

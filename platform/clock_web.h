@@ -10,3 +10,5 @@ bool clock_web_is_held();
 // Milliseconds the page spent outside the waits since it started: the show's work and what it
 // hands to the page.
 double clock_web_busy_ms();
+// The longest stretch of it between two waits, since the first wait.
+double clock_web_longest_busy_ms();

@@ -84,8 +84,9 @@ void report_work()
     const double frames = static_cast<double>(web.frames > 0 ? web.frames : 1);
     char line[256];
     std::snprintf(line, sizeof line,
-                  "the show's own work %.3f ms a frame on average over %" PRId64 " frames; presenting %.3f ms a frame",
-                  work / frames, web.frames, web.presenting_ms / frames);
+                  "the show's own work %.3f ms a frame on average over %" PRId64
+                  " frames; presenting %.3f ms a frame; the longest stretch between waits %.1f ms",
+                  work / frames, web.frames, web.presenting_ms / frames, clock_web_longest_busy_ms());
     page_report(line);
 }
 

@@ -297,10 +297,10 @@ def test_play(args, server, base, native, work):
     on_time('logo_slide', 0)
     on_time('picture_fade_in', HIDE_FOR)  # after the page was hidden for a while
     exits = [e for t, e in events if e['event'] == 'exit']
-    smear = ranges['picture_smear'][0]
+    smear = parts['picture_smear'][1]['frame'] if 'picture_smear' in parts else None
     check('play: Escape held down ends the show at the first poll of the next synchronised part',
-          bool(exits) and exits[0]['reason'] == 'escape' and abs(exits[0]['frame'] - smear) <= 2,
-          f'{exits[0] if exits else "no exit"}; picture_smear begins at frame {smear}')
+          bool(exits) and smear is not None and exits[0]['reason'] == 'escape' and 0 <= exits[0]['frame'] - smear <= 1,
+          f'{exits[0] if exits else "no exit"}; picture_smear began at frame {smear}')
     check('play: the text screen shows the farewell', played['text'] == native['stdout'],
           failure=repr(played['text'][:200]))
     uncaught = [line for line in lines if line.startswith('Uncaught')]
