@@ -54,6 +54,7 @@ struct capture_state {
     wav_file wav;
     wav_file video_audio;
     video_stream video;
+    clock_time resume_at = -1;     // wall time at which a scheduled pause ends
 };
 
 capture_state cap;
@@ -309,6 +310,20 @@ void capture_retrace_began(int64_t n)
             keyboard_event(key.make_code, false, key.pressed);
     if (n == cap.options.stop_at)
         machine_request_close();
+    for (const capture_pause& pause : cap.options.pauses)
+        if (pause.retrace == n) {
+            machine_set_paused(true);
+            cap.resume_at = clock_wall_now() + pause.duration;
+        }
+}
+
+// A scheduled pause ends once its time has passed on the wall clock.
+void capture_poll_input()
+{
+    if (cap.resume_at >= 0 && clock_wall_now() >= cap.resume_at) {
+        cap.resume_at = -1;
+        machine_set_paused(false);
+    }
 }
 
 void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clock_time shown_until)
@@ -383,8 +398,8 @@ void set_capture_sheet_frames(const std::vector<int64_t>& frames)
 const machine_output* capture_output(const capture_options& options)
 {
     static const machine_output output{
-        nullptr, capture_present, capture_retrace_began, nullptr, capture_music_started, capture_hear, capture_log,
-        capture_finish,
+        nullptr, capture_present, capture_retrace_began, capture_poll_input, capture_music_started, capture_hear,
+        capture_log, capture_finish,
     };
     capture_start(options);
     return &output;

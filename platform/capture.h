@@ -18,6 +18,12 @@ struct capture_key {
     bool pressed;
 };
 
+// A pause as the Pause key makes it: from retrace `retrace` for `duration` ns of wall time.
+struct capture_pause {
+    int64_t retrace;
+    int64_t duration;
+};
+
 struct capture_options {
     std::string frame_dir;                 // empty: no frames written
     bool all_frames = false;
@@ -34,6 +40,7 @@ struct capture_options {
     int sheet_columns = 4;
     std::vector<capture_key> keys;
     int64_t stop_at = -1;                  // retrace at which the run is ended, -1: never
+    std::vector<capture_pause> pauses;
 };
 
 // Parses a frame list such as "1-10,250" or "all"; false when it is malformed.

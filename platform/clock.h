@@ -1,15 +1,25 @@
 // The one clock every wait and time-dependent read of the show goes through: the machine's
-// steady clock, or a virtual counter that only waits advance (tests and capture).
+// steady clock, or a virtual counter that only waits advance (tests and capture). The show's
+// time stands still while the machine is paused; the wall clock runs on.
 #pragma once
 
 #include <cstdint>
 
-// Nanoseconds since the program started.
+// Nanoseconds of the show since the program started.
 using clock_time = int64_t;
 
 void clock_use_virtual_time();
 bool clock_is_virtual();
+// From virtual time to real time: the show's time goes on from where the counter stands.
+void clock_use_real_time();
+// The show's time; safe from any thread.
 clock_time clock_now();
 
 // Real time: sleeps until t (no busy-waiting). Virtual time: moves the counter on to t.
 void clock_sleep_until(clock_time t);
+
+// While paused the show's time stands still; on resuming it goes on from where it stood.
+void clock_set_paused(bool paused);
+// The wall clock, which runs on while paused, and a sleep by it.
+clock_time clock_wall_now();
+void clock_sleep_wall(clock_time duration);

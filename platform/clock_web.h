@@ -2,8 +2,8 @@
 // Internal to the platform layer.
 #pragma once
 
-// A held clock stands still and the waits yield until it runs again: before the viewer's
-// first gesture, and while the tab is hidden.
+// A held clock stands still and the waits yield until it runs again: the show waits so at its
+// first frame for the viewer's first gesture. (A pause, platform/clock.h, is the machine's.)
 void clock_web_hold(bool held);
 bool clock_web_is_held();
 

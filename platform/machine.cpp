@@ -3,7 +3,6 @@
 #include "keyboard.h"
 #include "output.h"
 #include "pc.h"
-#include "png_file.h"
 #include "signals.h"
 #include "sound.h"
 #include "stats.h"
@@ -14,10 +13,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
 constexpr clock_time poll_cost = 1000000;  // a keyboard-port poll lets 1 ms pass
+constexpr clock_time pause_poll = 10000000;  // while paused, input is taken every 10 ms
 
 const machine_output no_output{};
 const machine_output* output = &no_output;
@@ -26,6 +28,15 @@ std::atomic<bool> close_requested{false};
 bool closing = false;
 void (*close_handler)() = nullptr;
 int polls_since_wait = 0;
+bool paused = false;
+
+// The output and time the show goes on with once the part named here begins.
+struct part_switch {
+    std::string part;
+    const machine_output* output = nullptr;
+    bool real = false;
+};
+part_switch pending_switch;
 
 void advance(clock_time now)
 {
@@ -48,15 +59,77 @@ void start(const machine_output* chosen)
     advance(clock_now());
 }
 
-}  // namespace
-
-void machine_start_real(const machine_output* chosen)
+void start_sdl()
 {
     // The show takes its signals itself, through its exit path.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_Init(0);
+}
+
+// Hands the running show over to another output, and from virtual to real time: the clock,
+// the retrace schedule and the music go on from where they stand.
+void switch_output(const machine_output* chosen, bool real)
+{
+    output = chosen ? chosen : &no_output;
+    if (real && virtual_time) {
+        start_sdl();
+        clock_use_real_time();
+        virtual_time = false;
+        sound_use_real_time();
+    }
+    // The screen as it stands: in a graphics mode the window opens on it at once.
+    if (output->set_mode)
+        output->set_mode(vga_current_view().mode);
+}
+
+// Takes input until the pause ends or a close is asked for; the show's clock stands still.
+void stay_paused()
+{
+    // Only an output that takes input can end a pause.
+    if (!output->poll_input)
+        return;
+    while (paused && !close_requested.load()) {
+        clock_sleep_wall(pause_poll);
+        output->poll_input();
+    }
+}
+
+}  // namespace
+
+void machine_start_real(const machine_output* chosen)
+{
+    start_sdl();
     start(chosen);
 }
+
+void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
+{
+    machine_start_virtual(nullptr);
+    pending_switch = part_switch{part, chosen, real};
+}
+
+void machine_part_began(const char* name)
+{
+    if (pending_switch.part.empty() || pending_switch.part != name)
+        return;
+    const part_switch chosen = pending_switch;
+    pending_switch = part_switch{};
+    switch_output(chosen.output, chosen.real);
+}
+
+void machine_set_paused(bool pause)
+{
+    if (pause == paused)
+        return;
+    paused = pause;
+    clock_set_paused(pause);
+    sound_set_paused(pause);
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"wall_ms\":%lld", static_cast<long long>(clock_wall_now() / 1000000));
+    machine_log_event(pause ? "pause" : "resume", fields);
+}
+
+bool machine_is_paused() { return paused; }
 
 void machine_start_virtual(const machine_output* chosen)
 {
@@ -71,6 +144,8 @@ void machine_touch()
 {
     if (output->poll_input)
         output->poll_input();
+    if (paused)
+        stay_paused();
     if (close_requested.load() && !closing && close_handler) {
         closing = true;
         close_handler();
@@ -98,24 +173,6 @@ void machine_sleep_until(clock_time t)
 }
 
 void machine_request_close() { close_requested.store(true); }
-
-void machine_screenshot()
-{
-    const vga_view view = vga_current_view();
-    if (view.mode == vga_mode::text)
-        return;
-    // The first free name; an existing file is never replaced.
-    for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "quobind-%03d.png", n);
-        if (FILE* existing = std::fopen(name, "rb")) {
-            std::fclose(existing);
-            continue;
-        }
-        write_screen_png(name, view);
-        return;
-    }
-}
 
 void machine_retrace_began(int64_t n)
 {

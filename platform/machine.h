@@ -15,14 +15,25 @@ void machine_start_real(const machine_output* output);
 // A null output shows, hears and logs nothing.
 void machine_start_virtual(const machine_output* output);
 bool machine_is_virtual();
+// Runs the show in virtual time with nothing shown or heard until part `part` begins (its
+// trace point), then goes on from there with `output`: in real time when `real`, so the
+// window opens on the show exactly as it stands at that part.
+void machine_start_at_part(const char* part, const machine_output* output, bool real);
+// The sequencer's trace point: part `name` begins.
+void machine_part_began(const char* name);
+
+// Pause: the clock and the mixer stop together, so nothing the show can observe changes. The
+// show stays at the touch point where the pause found it, and the output's input keeps being
+// taken (the window keeps answering) until the pause ends or a close is asked for. Called on
+// the show's thread, by the outputs' input handlers.
+void machine_set_paused(bool paused);
+bool machine_is_paused();
 
 // A point at which the show touches the platform: input, a pending close request.
 void machine_touch();
 // The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
 void machine_wait_point();
 void machine_sleep_until(clock_time t);
-// Writes what is on the screen to quobind-NNN.png in the current directory.
-void machine_screenshot();
 // Asks the show to leave through its exit path at the next touch point (async-signal-safe).
 void machine_request_close();
 

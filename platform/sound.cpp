@@ -1,5 +1,6 @@
 #include "sound.h"
 
+#include "gain.h"
 #include "machine.h"
 
 #include <SDL.h>
@@ -60,6 +61,15 @@ std::atomic<uint64_t> starved{0};
 std::atomic<uint64_t> consumed_total{0};
 bool held = false;
 uint32_t held_value = 0;
+
+// What is heard of the device: set by the show, applied by the device's callback, which
+// alone touches the ramp while the device runs.
+std::atomic<float> volume{100};
+std::atomic<bool> muted{false};
+std::atomic<bool> paused{false};
+std::atomic<bool> ending{false};     // the exit path: ramp to silence, then stop
+std::atomic<bool> faded_out{false};  // the callback has ramped to silence and sent a buffer of it
+gain_ramp ramp;
 
 bool unpaced_drivers_count = false;
 
@@ -136,10 +146,26 @@ void publish(uint64_t heard)
     }
 }
 
+float heard_gain()
+{
+    if (paused.load() || ending.load() || muted.load())
+        return 0;
+    return volume_gain(volume.load());
+}
+
 void device_callback(void*, Uint8* stream, int bytes)
 {
+    set_gain_target(ramp, heard_gain());
+    // Paused or ending, and silent already: no music is taken, so its clock stands still.
+    if (ramp.current == 0 && (paused.load() || ending.load())) {
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+        if (ending.load())
+            faded_out.store(true);
+        return;
+    }
     const uint64_t first = queue.handed();
     consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    apply_gain(ramp, reinterpret_cast<int16_t*>(stream), bytes / 4);
     if (heard_clock) {
         heard_clock->block_handed(first, bytes / 4);
         return;
@@ -193,6 +219,29 @@ void reset_stream(sound_mixer m)
     published.store(0);
     consumed_total.store(0);
     start_time = clock_now();
+    ending.store(false);
+    faded_out.store(false);
+    ramp = gain_ramp{};
+    ramp.current = ramp.target = heard_gain();
+}
+
+void start_silent_thread()
+{
+    silent_running.store(true, std::memory_order_release);
+    silent_thread = std::thread(run_silent_output);
+}
+
+// The exit path: the device ramps to silence and plays a buffer of it before it stops, so the
+// stop does not click. Bounded: a device that stalls is stopped all the same.
+void fade_out_device()
+{
+    // The browser calls the device only while the show yields, which it cannot do inside the
+    // library's stop: there the output stops at once.
+    if (!has_threads)
+        return;
+    ending.store(true);
+    for (int waited = 0; waited < 200 && !faded_out.load(); ++waited)
+        SDL_Delay(1);
 }
 
 // SDL's drivers that play to nobody and not in real time: `dummy` and `disk` consume samples
@@ -246,16 +295,32 @@ void sound_start(sound_mixer m)
         reset_stream(m);
         if (clock_is_virtual())
             machine_music_started();
-        if (!clock_is_virtual() && has_threads) {
-            silent_running.store(true, std::memory_order_release);
-            silent_thread = std::thread(run_silent_output);
-        }
+        if (!clock_is_virtual() && has_threads)
+            start_silent_thread();
     }
+}
+
+void sound_use_real_time()
+{
+    // Not set up yet: the driver's detection, in real time, chooses the output itself.
+    if (output != output_kind::silent || clock_is_virtual())
+        return;
+    // The same stream goes on: the queue, its stamps and the clock as heard are kept.
+    if (sound_open_device()) {
+        ramp.current = ramp.target = heard_gain();
+        if (mixer)
+            SDL_PauseAudioDevice(device, 0);
+        return;
+    }
+    output = output_kind::silent;
+    if (mixer && has_threads)
+        start_silent_thread();
 }
 
 void sound_stop()
 {
     if (output == output_kind::device && device != 0) {
+        fade_out_device();
         SDL_PauseAudioDevice(device, 1);  // returns once no callback runs
     } else if (silent_thread.joinable()) {
         silent_running.store(false, std::memory_order_release);
@@ -295,6 +360,12 @@ void sound_hold_clock(bool hold)
 
 int16_t sound_clock_position() { return static_cast<int16_t>(clock_value() >> 16); }
 uint16_t sound_clock_row() { return static_cast<uint16_t>(clock_value() & 0xFFFF); }
+
+void sound_set_volume(float percent) { volume.store(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
+float sound_volume() { return volume.load(); }
+void sound_set_muted(bool mute) { muted.store(mute); }
+bool sound_muted() { return muted.load(); }
+void sound_set_paused(bool pause) { paused.store(pause); }
 
 uint64_t sound_starved_count() { return starved.load(std::memory_order_relaxed); }
 uint64_t sound_consumed_frames() { return consumed_total.load(std::memory_order_relaxed); }

@@ -45,6 +45,20 @@ void sound_start(sound_mixer mixer);
 void sound_stop();
 void sound_close();
 
+// From virtual to real time (after the clock): the music goes on where it stands, through the
+// audio device or the silent output paced by the clock.
+void sound_use_real_time();
+
+// What is heard through the audio device: the volume 0..100 (volume_gain, platform/gain.h) and
+// mute. Changes ramp over a few milliseconds and never touch the music clock.
+void sound_set_volume(float percent);
+float sound_volume();
+void sound_set_muted(bool muted);
+bool sound_muted();
+// Paused, the output takes no music (the device ramps to silence first), so the clock as heard
+// stands still; the silent output stands still with the machine's clock.
+void sound_set_paused(bool paused);
+
 // Virtual time: every frame up to `now` has been heard.
 void sound_catch_up(clock_time now);
 

@@ -38,8 +38,9 @@ void stats_waits(clock_time t)
 
 void stats_presented(clock_time start, clock_time end)
 {
+    // From the program's start on the wall clock, which a run started at a part (or paused) keeps.
     if (figures.first_picture < 0)
-        figures.first_picture = end;
+        figures.first_picture = clock_wall_now();
     figures.presenting += end - start;
     figures.longest_present = std::max(figures.longest_present, end - start);
     ++figures.presents;
@@ -49,7 +50,7 @@ void stats_report()
 {
     if (!std::getenv("DEMO_STATS"))
         return;
-    const clock_time elapsed = clock_now();
+    const clock_time elapsed = clock_wall_now();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

@@ -6,6 +6,8 @@
 
 void trace_part(const char* name)
 {
+    // A run that starts at this part goes on from here with its own output.
+    machine_part_began(name);
     char fields[256];
     std::snprintf(fields, sizeof fields, "\"name\":\"%s\",\"song_position\":%d,\"pattern_row\":%u", name,
                   music_clock_position(), music_clock_row());

@@ -9,15 +9,19 @@
 #include "clock_web.h"
 #include "machine.h"
 #include "output.h"
+#include "port_keys.h"
 #include "scale.h"
 #include "screen_hash.h"
+#include "screenshot.h"
 #include "sdl_keys.h"
 #include "sound.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,8 @@ EM_JS(void, page_hear, (const int16_t* frames, int count), {
 EM_JS(void, page_test_results, (const char* hashes, const char* log), {
     Module.page.testResults(UTF8ToString(hashes), UTF8ToString(log));
 });
+EM_JS(void, page_set_state, (const char* state), { Module.page.setState(UTF8ToString(state)); });
+EM_JS(void, page_set_audio_running, (int running), { Module.page.setAudioRunning(running); });
 EM_JS(double, page_audio_playback_time, (), { return Module.page.audioPlaybackTime(); });
 EM_JS(double, page_audio_output_time, (), { return Module.page.audioOutputTime(); });
 
@@ -49,9 +55,18 @@ struct heard_block {
     double playback_time = -1;
 };
 
+// The frame the page shows, as the card held it, for screenshots.
+struct shown_frame {
+    vga_view view{};
+    std::vector<uint8_t> pixels;
+    uint8_t dac[768] = {};
+};
+
 struct web_state {
     web_options options;
     std::vector<uint32_t> picture;  // the latest frame as the canvas takes it: bytes R, G, B, A
+    shown_frame shown;
+    char state[64] = "";            // what the page says of the port's state: paused, muted...
     int64_t frames = 0;             // frames shown in a graphics mode
     double presenting_ms = 0;
     double next_report_ms = report_every_ms;
@@ -90,9 +105,20 @@ void report_work()
     page_report(line);
 }
 
+void keep_shown(const vga_view& view)
+{
+    shown_frame& shown = web.shown;
+    shown.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
+    std::copy(view.dac, view.dac + 768, shown.dac);
+    shown.view = view;
+    shown.view.pixels = shown.pixels.data();
+    shown.view.dac = shown.dac;
+}
+
 void present_to_page(int64_t n, const vga_view& view)
 {
     const double start = emscripten_get_now();
+    keep_shown(view);
     uint32_t colours[256];
     make_canvas_colours(view, colours);
     const size_t count = static_cast<size_t>(view.width) * view.height;
@@ -168,23 +194,40 @@ uint64_t heard_frame()
 // longest stretch of work is far shorter, and the music is heard soon after it is mixed.
 const sound_heard_clock web_audio_clock{1024, note_block_handed, heard_frame};
 
-bool started = false;
 bool hidden = false;
+bool paused_by_hiding = false;
 
-void update_hold() { clock_web_hold(!started || hidden); }
+// A page shown again goes on from here, at a point where the show goes on: its timers may
+// have been slowed while it was hidden, and the show and the music resume together.
+void web_poll_input()
+{
+    if (!hidden && paused_by_hiding) {
+        paused_by_hiding = false;
+        page_set_audio_running(1);
+        machine_set_paused(false);
+    }
+    char state[sizeof web.state];
+    describe_port_state(static_cast<uint64_t>(emscripten_get_now()), state, sizeof state);
+    if (std::strcmp(state, web.state) != 0) {
+        std::strcpy(web.state, state);
+        page_set_state(state);
+    }
+}
 
 }  // namespace
 
 const machine_output* web_output(const web_options& options)
 {
     static const machine_output output{
-        web_set_mode, web_present, nullptr, nullptr, nullptr, web_hear, web_log, web_finish,
+        web_set_mode, web_present, nullptr, web_poll_input, nullptr, web_hear, web_log, web_finish,
     };
     web = web_state{};
     web.options = options;
     if (!options.test) {
         sound_use_heard_clock(&web_audio_clock);
-        update_hold();
+        clock_web_hold(true);
+        // Only the show's own waits yield to the browser: SDL's delays must not.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     }
     return &output;
 }
@@ -193,23 +236,46 @@ const machine_output* web_output(const web_options& options)
 extern "C" {
 
 // The viewer's first gesture: the show starts from its first frame.
-EMSCRIPTEN_KEEPALIVE void web_start()
-{
-    started = true;
-    update_hold();
-}
+EMSCRIPTEN_KEEPALIVE void web_start() { clock_web_hold(false); }
 
-// A hidden tab holds the show; Web Audio is suspended by the page at the same moment.
+// A hidden page pauses the show and its music at once, as the pause key does, and Web Audio
+// stands still; shown again, both go on at the show's next touch point.
 EMSCRIPTEN_KEEPALIVE void web_set_hidden(int is_hidden)
 {
     hidden = is_hidden != 0;
-    update_hold();
+    if (hidden && !machine_is_paused()) {
+        paused_by_hiding = true;
+        machine_set_paused(true);
+        page_set_audio_running(0);
+    }
 }
 
 // A key of the show's keyboard, as an SDL scan code: pressed (or repeated) or released.
 EMSCRIPTEN_KEEPALIVE void web_key(int scancode, int pressed) { send_sdl_key(static_cast<SDL_Scancode>(scancode), pressed != 0); }
 
-EMSCRIPTEN_KEEPALIVE void web_screenshot() { machine_screenshot(); }
+// A key press that may be one of the port's keys (quit, pause, mute, volume), as an SDL key
+// code and modifiers: 1 when it was, and it is not the show's.
+EMSCRIPTEN_KEEPALIVE int web_port_key(int keycode, int modifiers, int repeat)
+{
+    const port_key key = find_port_key(static_cast<SDL_Keycode>(keycode), static_cast<uint16_t>(modifiers));
+    if (key == port_key::none)
+        return 0;
+    if (!repeat || key == port_key::volume_down || key == port_key::volume_up)
+        apply_port_key(key, static_cast<uint64_t>(emscripten_get_now()));
+    return 1;
+}
+
+// F12: the screen as the page shows it on a canvas of w x h; Shift+F12: the frame itself.
+EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
+{
+    const vga_view& view = web.shown.view;
+    if (view.width == 0)
+        return;
+    if (raw)
+        write_screenshot_raw(view);
+    else
+        write_screenshot_as_seen(view, w, h);
+}
 
 // The figures of the show's work so far, on the console (and to the play test).
 EMSCRIPTEN_KEEPALIVE void web_report() { report_work(); }

@@ -4,9 +4,12 @@
 #include "machine.h"
 #include "output.h"
 #include "pc.h"
+#include "port_keys.h"
 #include "scale.h"
+#include "screenshot.h"
 #include "sdl_keys.h"
 #include "stats.h"
+#include "window_fit.h"
 #include "x11_display.h"
 
 #include <SDL.h>
@@ -38,9 +41,17 @@ struct window_state {
     int display_hz = 0;
     int64_t last_slot = -1;           // the display refresh the last frame went out in
     bool swallowed[SDL_NUM_SCANCODES] = {};  // window keys whose release must not reach the port
-    // What the window shows now: a frame that looks the same is not drawn again.
+    // What the window shows now: a frame that looks the same is not drawn again, and a
+    // paused show is drawn again from it.
     std::vector<uint8_t> shown;
+    vga_view shown_view{};
     bool stale = true;
+    window_options options;
+    char title[128] = "";
+    // Whether the window is the size SDL takes it for is checked a moment after each change.
+    uint64_t fit_due = 0;          // SDL_GetTicks64() of the next check, 0: none
+    bool restore_due = false;      // the check after leaving fullscreen restores `windowed`
+    SDL_Rect windowed{};           // place and size before fullscreen
     // The display went away: nothing may call SDL's video or Xlib again.
     bool lost = false;
     bool closing = false;             // inside window_close
@@ -49,22 +60,85 @@ struct window_state {
 };
 
 window_state win;
+constexpr uint64_t fit_delay_ms = 250;
 
 void toggle_fullscreen()
 {
     if (!win.window)
         return;
     win.fullscreen = !win.fullscreen;
+    if (win.fullscreen) {
+        SDL_GetWindowPosition(win.window, &win.windowed.x, &win.windowed.y);
+        SDL_GetWindowSize(win.window, &win.windowed.w, &win.windowed.h);
+    }
     SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    win.restore_due = !win.fullscreen;
+    win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+    win.stale = true;
 }
 
-// Alt+Enter, F11 and the screenshot key F12 belong to the window, not to the show.
+// A window manager answers a change in its own time; what it has not done by now, it will not.
+void check_fit()
+{
+    if (!win.window || win.fit_due == 0 || SDL_GetTicks64() < win.fit_due)
+        return;
+    const bool restore = win.restore_due && win.windowed.w > 0;
+    win.fit_due = 0;
+    win.restore_due = false;
+    if (fit_window(win.window, win.fullscreen, restore ? &win.windowed : nullptr))
+        win.stale = true;
+}
+
+// Alt+Enter, F11 and the screenshot keys F12 and Shift+F12 belong to the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
     if (key.keysym.scancode == SDL_SCANCODE_F11 || key.keysym.scancode == SDL_SCANCODE_F12)
         return true;
     return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+// What the window shows: the last frame drawn, or before the first one the screen itself.
+vga_view view_shown()
+{
+    return win.shown_view.width != 0 ? win.shown_view : vga_current_view();
+}
+
+void take_screenshot(bool raw)
+{
+    if (raw) {
+        write_screenshot_raw(view_shown());
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(win.window, &w, &h);
+    write_screenshot_as_seen(view_shown(), w, h);
+}
+
+void do_window_key(const SDL_KeyboardEvent& key)
+{
+    if (key.repeat)
+        return;
+    if (key.keysym.scancode == SDL_SCANCODE_F12)
+        take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);
+    else
+        toggle_fullscreen();
+}
+
+// The window's title tells the port's state: paused, muted, the volume just set.
+void show_port_state()
+{
+    if (!win.window)
+        return;
+    // Composed on the stack: this runs at every touch point and allocates nothing.
+    char state[96];
+    describe_port_state(SDL_GetTicks64(), state, sizeof state);
+    char title[sizeof win.title];
+    std::snprintf(title, sizeof title, "QUOBIND%s%s", state[0] ? " - " : "", state);
+    if (std::strcmp(title, win.title) != 0) {
+        SDL_SetWindowTitle(win.window, title);
+        std::memcpy(win.title, title, sizeof title);
+    }
 }
 
 void destroy_textures()
@@ -273,16 +347,23 @@ void window_open()
 {
     if (win.window || win.lost)
         return;
+    // The window's class is the program's name, as its desktop entry says (SDL reads these
+    // from the environment; one the user set stays).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", win.options.class_name, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", win.options.class_name, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
-    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
+                                  win.options.height,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         fail_without_window(SDL_GetError());
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     choose_presentation();
+    win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
+    win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
         win.display_hz = mode.refresh_rate;
@@ -308,6 +389,8 @@ void window_close()
     win.window = nullptr;
     win.surface = nullptr;
     win.surface_frame = SDL_Rect{};
+    win.shown_view = vga_view{};
+    win.title[0] = '\0';
     win.closing = false;
 }
 
@@ -331,6 +414,9 @@ bool frame_changed(const vga_view& view)
     win.shown[pixels + 768] = view.border;
     win.shown[pixels + 769] = view.pixel_mask;
     win.shown[pixels + 770] = static_cast<uint8_t>(view.width >> 8);
+    win.shown_view = view;
+    win.shown_view.pixels = win.shown.data();
+    win.shown_view.dac = win.shown.data() + pixels;
     win.stale = false;
     return true;
 }
@@ -362,16 +448,43 @@ void present_with_renderer(const vga_view& view)
     SDL_RenderPresent(win.renderer);
 }
 
+void draw(const vga_view& view)
+{
+    if (win.renderer)
+        present_with_renderer(view);
+    else
+        present_framebuffer(view);
+}
+
 void window_present(int64_t, const vga_view& view, clock_time, clock_time)
 {
     if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
         return;
     const clock_time start = clock_now();
-    if (win.renderer)
-        present_with_renderer(view);
-    else
-        present_framebuffer(view);
+    draw(view);
     stats_presented(start, clock_now());
+}
+
+// A paused show presents no frames: the window draws what it shows again when it has to
+// (resized, exposed, fullscreen toggled).
+void redraw_while_paused()
+{
+    if (!win.window || !win.stale || !machine_is_paused() || win.shown_view.width == 0)
+        return;
+    win.stale = false;
+    draw(win.shown_view);
+}
+
+// The port's keys (platform/port_keys.h): true when the press was one of them.
+bool take_port_key(const SDL_KeyboardEvent& key)
+{
+    const port_key action = find_port_key(key.keysym.sym, key.keysym.mod);
+    if (action == port_key::none)
+        return false;
+    // Held down, only the volume keys go on stepping.
+    if (!key.repeat || action == port_key::volume_down || action == port_key::volume_up)
+        apply_port_key(action, SDL_GetTicks64());
+    return true;
 }
 
 void window_pump_events()
@@ -388,10 +501,11 @@ void window_pump_events()
         case SDL_KEYUP: {
             const SDL_Scancode code = event.key.keysym.scancode;
             if (event.type == SDL_KEYDOWN && is_window_key(event.key)) {
-                if (!event.key.repeat && code == SDL_SCANCODE_F12)
-                    machine_screenshot();
-                else if (!event.key.repeat)
-                    toggle_fullscreen();
+                do_window_key(event.key);
+                win.swallowed[code] = true;
+                break;
+            }
+            if (event.type == SDL_KEYDOWN && take_port_key(event.key)) {
                 win.swallowed[code] = true;
                 break;
             }
@@ -407,11 +521,16 @@ void window_pump_events()
                 machine_request_close();
             else
                 win.stale = true;  // exposed, resized, moved: draw the next frame whatever it is
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && win.fit_due == 0)
+                win.fit_due = SDL_GetTicks64() + fit_delay_ms;
             break;
         default:
             break;
         }
     }
+    check_fit();
+    show_port_state();
+    redraw_while_paused();
 }
 
 void window_set_mode(vga_mode mode)
@@ -437,10 +556,14 @@ void window_finish(int status)
 
 }  // namespace
 
-const machine_output* window_output()
+const machine_output* window_output(const window_options& options)
 {
     static const machine_output output{
         window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, nullptr, window_finish,
     };
+    win.options = options;
+    win.fullscreen = options.fullscreen;
     return &output;
 }
+
+const machine_output* window_output() { return window_output(window_options{}); }

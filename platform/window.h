@@ -5,4 +5,12 @@
 
 struct machine_output;
 
+struct window_options {
+    int width = 960;                     // the window's size when it opens
+    int height = 720;
+    bool fullscreen = false;             // opens fullscreen
+    const char* class_name = "quobind";  // the window's class, the program's name
+};
+
+const machine_output* window_output(const window_options& options);
 const machine_output* window_output();

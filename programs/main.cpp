@@ -1,10 +1,28 @@
 // The show in a desktop window: real time, SDL2 for the display, keys and sound.
 #include "core/run_demo.h"
+#include "options.h"
 #include "platform/machine.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 
-int main()
+#ifdef SHOW_TITLE_PICTURE
+constexpr const char* program_name = "quobind";
+constexpr bool with_title = true;
+#else
+constexpr const char* program_name = "quobind-vga";
+constexpr bool with_title = false;
+#endif
+
+int main(int argc, char** argv)
 {
-    machine_start_real(window_output());
+    program_options options = parse_program_options(argc, argv, program_name, with_title);
+    options.window.class_name = program_name;
+    sound_set_volume(static_cast<float>(options.volume));
+    sound_set_muted(options.mute);
+    const machine_output* window = window_output(options.window);
+    if (options.from)
+        machine_start_at_part(options.from, window, true);
+    else
+        machine_start_real(window);
     run_demo();
 }

@@ -16,8 +16,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -92,6 +94,45 @@ TEST(music_output, the_clock_keeps_to_real_time_within_1_percent_on_every_output
         const double rows = static_cast<double>(clock_now() - start) / 1e9 / 0.020;
         EXPECT_NEAR(rows_played(0), rows, rows * 0.01);
         stop_music();
+    }
+}
+
+TEST(music_output, a_pause_stops_the_mixer_and_the_clock_and_both_go_on_afterwards)
+{
+    struct output {
+        const char* driver;
+        bool device;  // SDL's dummy driver standing for a sound card, through the device output
+    };
+    for (const output& o : {output{"no-such-driver", false}, output{"dummy", true}}) {
+        SCOPED_TRACE(o.driver);
+        sound_count_unpaced_drivers_as_devices(o.device);
+        use_module(make_test_module(2, 250));
+        start_real_time(o.driver);
+        const clock_time start = clock_now();
+        while (clock_now() - start < 300000000)
+            wait_vsync();
+        machine_set_paused(true);
+        // The device may take one more buffer while it ramps to silence; then nothing moves.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int rows = rows_played(0);
+        const uint64_t consumed = sound_consumed_frames();
+        const clock_time paused_at = clock_now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        EXPECT_EQ(rows_played(0), rows);
+        EXPECT_EQ(sound_consumed_frames(), consumed);
+        EXPECT_EQ(clock_now(), paused_at);
+        machine_set_paused(false);
+        const clock_time resumed = clock_now();
+        while (clock_now() - resumed < 500000000)
+            wait_vsync();
+        EXPECT_GT(sound_consumed_frames(), consumed);
+        if (!o.device) {
+            // The music went on with the show's clock: what it played fits the time the show saw.
+            const double seconds = static_cast<double>(clock_now() - start) / 1e9;
+            EXPECT_NEAR(rows_played(0), seconds / 0.020, 10) << "after " << seconds << " s of the show";
+        }
+        stop_music();
+        sound_count_unpaced_drivers_as_devices(false);
     }
 }
 

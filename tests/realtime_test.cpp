@@ -1,7 +1,7 @@
 // The show in real time, in a window on a virtual X display (Xvfb), its music on the silent
-// output: the window the first graphics mode opens, no display at all, and the ways out of the
-// show a desktop offers (closing the window, the signals, the X server going away), each
-// through the exit path.
+// output: the window the first graphics mode opens, no display at all, the ways out of the
+// show a desktop offers (closing the window, the quit key, the signals, the X server going
+// away), each through the exit path, and the port's keys and options, keys sent with xdotool.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -62,18 +63,21 @@ x_display& display()
 struct show_process {
     pid_t pid = 0;
     std::string dir;
+    std::chrono::steady_clock::time_point started;
 };
 
 // Starts a program of the show in a fresh directory, its output going to files there, on the
 // program's X display with the silent output; `environment` then sets NAME=VALUE or, for a
-// bare NAME, unsets it.
-show_process start_show(const char* program, const std::vector<std::string>& environment = {})
+// bare NAME, unsets it. `args` are the program's arguments.
+show_process start_show(const char* program, const std::vector<std::string>& environment = {},
+                        const std::vector<std::string>& args = {})
 {
     show_process show;
     std::string dir = (std::filesystem::temp_directory_path() / "demo-realtime-XXXXXX").string();
     if (!mkdtemp(dir.data()))
         return show;
     show.dir = dir;
+    show.started = std::chrono::steady_clock::now();
     show.pid = fork();
     if (show.pid == 0) {
         if (chdir(dir.c_str()) != 0)
@@ -89,10 +93,25 @@ show_process start_show(const char* program, const std::vector<std::string>& env
             else
                 setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
         }
-        execl(program, program, static_cast<char*>(nullptr));
+        std::vector<char*> argv = {const_cast<char*>(program)};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program, argv.data());
         _exit(127);
     }
     return show;
+}
+
+bool still_running(const show_process& show)
+{
+    int status = 0;
+    return waitpid(show.pid, &status, WNOHANG) == 0;
+}
+
+double seconds_since_start(const show_process& show)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - show.started).count();
 }
 
 // Waits at most `seconds` for the program to end; returns its exit status, or -1.
@@ -108,6 +127,14 @@ int wait_for_end(const show_process& show, double seconds)
     kill(show.pid, SIGKILL);
     waitpid(show.pid, &status, 0);
     return -1;
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string output_of(const show_process& show, const char* file = "stdout.txt")
@@ -130,6 +157,92 @@ std::string run_helper(const std::string& arguments)
     if (status != 0)
         return "failed";
     return read ? std::string(line) : std::string("ok");
+}
+
+// The wait for the window of a show started with --from: its run up to the part takes a
+// fraction of a second, but half a minute under ThreadSanitizer.
+const std::string window_after_a_run_up = "size QUOBIND 120";
+
+// Sends keys to the show's window the way a keyboard would: "ctrl+q", "p", "shift+F12".
+bool send_keys(const std::vector<std::string>& keys)
+{
+    std::string command = "DISPLAY=" + display().name + " xdotool search --name '^QUOBIND' key --delay 60";
+    for (const std::string& key : keys)
+        command += " " + key;
+    return std::system(command.c_str()) == 0;
+}
+
+// The window's title as soon as it is `expected` (the show takes keys at its next touch
+// point), or as it is after a second and a half.
+std::string title_when(const std::string& expected)
+{
+    std::string title;
+    for (int i = 0; i < 30; ++i) {
+        title = run_helper("title QUOBIND");
+        if (title == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return title;
+}
+
+// Ctrl+Q: the show may close its window before the keys' releases arrive, which xdotool
+// reports as a failure; whether the show left is what counts.
+void press_quit_key()
+{
+    const std::string command =
+        "DISPLAY=" + display().name + " xdotool search --name '^QUOBIND' key --delay 60 ctrl+q 2>/dev/null";
+    [[maybe_unused]] const int ignored = std::system(command.c_str());
+}
+
+bool have_xdotool() { return access("/usr/bin/xdotool", X_OK) == 0; }
+
+// A window manager on the test's display, for as long as the object lives.
+struct window_manager {
+    pid_t pid = 0;
+    window_manager()
+    {
+        pid = fork();
+        if (pid == 0) {
+            setenv("DISPLAY", display().name.c_str(), 1);
+            std::freopen("/dev/null", "w", stderr);
+            execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    ~window_manager()
+    {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+// The width and height of a PNG file, from its header; 0x0 when it is none.
+std::string png_size(const std::string& path)
+{
+    const std::string bytes = file_text(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return "0x0";
+    auto be32 = [&](size_t at) {
+        return (uint32_t{static_cast<uint8_t>(bytes[at])} << 24) | (uint32_t{static_cast<uint8_t>(bytes[at + 1])} << 16) |
+               (uint32_t{static_cast<uint8_t>(bytes[at + 2])} << 8) | uint32_t{static_cast<uint8_t>(bytes[at + 3])};
+    };
+    return std::to_string(be32(16)) + "x" + std::to_string(be32(20));
+}
+
+// Waits until the show has written screenshot n (quobind-00n.png) and returns its size.
+std::string screenshot_size(const show_process& show, int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/quobind-%03d.png", n);
+    for (int i = 0; i < 100; ++i) {
+        const std::string size = png_size(show.dir + name);
+        if (size != "0x0")
+            return size;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "none";
 }
 
 void expect_left_through_the_exit_path(const show_process& show, int status)
@@ -218,4 +331,212 @@ TEST_F(realtime, with_no_display_the_show_says_so_unless_a_driver_that_shows_not
         kill(show.pid, SIGTERM);
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
     }
+}
+
+TEST(options, wrong_options_end_with_status_2_and_help_and_version_say_what_they_should)
+{
+    struct wrong {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    const wrong cases[] = {
+        {DEMO_PATH, {"--bogus"}},          {DEMO_PATH, {"--volume", "101"}},   {DEMO_PATH, {"--volume", "-1"}},
+        {DEMO_PATH, {"--volume"}},         {DEMO_PATH, {"--window", "0x10"}},  {DEMO_PATH, {"--window", "640"}},
+        {DEMO_PATH, {"--window=64x48x"}},  {DEMO_PATH, {"--mute=yes"}},        {DEMO_PATH, {"--from", "nope"}},
+        {DEMO_VGA_PATH, {"--from", "title_picture"}},
+    };
+    for (const wrong& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()));
+        const show_process show = start_show(c.program, {}, c.args);
+        EXPECT_EQ(wait_for_end(show, 10), 2);
+        EXPECT_EQ(output_of(show), "");
+        EXPECT_NE(file_text(show.dir + "/stderr.txt"), "");
+        std::filesystem::remove_all(show.dir);
+    }
+    struct asked {
+        const char* program;
+        const char* option;
+        std::vector<std::string> said;
+    };
+    const asked answers[] = {
+        {DEMO_PATH, "--version", {"quobind " DEMO_VERSION "\n"}},
+        {DEMO_VGA_PATH, "--version", {"quobind-vga " DEMO_VERSION "\n"}},
+        {DEMO_PATH, "--help", {"Ctrl+Q", "--from PART", "--window WxH", "title_picture", "final_blur"}},
+    };
+    for (const asked& a : answers) {
+        const show_process show = start_show(a.program, {}, {a.option});
+        EXPECT_EQ(wait_for_end(show, 10), 0);
+        for (const std::string& text : a.said)
+            EXPECT_NE(output_of(show).find(text), std::string::npos) << a.option << " says no " << text;
+        std::filesystem::remove_all(show.dir);
+    }
+}
+
+class realtime_keys : public realtime {
+protected:
+    void SetUp() override
+    {
+        realtime::SetUp();
+        if (!IsSkipped() && !have_xdotool())
+            GTEST_SKIP() << "xdotool is not installed";
+    }
+};
+
+TEST_F(realtime_keys, ctrl_q_leaves_at_any_frame_even_where_escape_does_nothing)
+{
+    struct moment {
+        const char* program;
+        std::vector<std::string> args;
+        const char* where;
+    };
+    const moment moments[] = {
+        {DEMO_PATH, {}, "the title picture"},
+        {DEMO_PATH, {"--from", "credits_scroller"}, "the credits"},
+        {DEMO_VGA_PATH, {"--from", "roll_down_reveal"}, "the roll-down"},
+    };
+    for (const moment& m : moments) {
+        SCOPED_TRACE(m.where);
+        const show_process show = start_show(m.program, {}, m.args);
+        EXPECT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(send_keys({"Escape"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_TRUE(still_running(show)) << "Escape ended the show where it is not looked for";
+        press_quit_key();
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime_keys, pause_freezes_the_picture_and_the_clock_and_the_window_keeps_answering)
+{
+    // The final blur lasts 222 retraces, 3.2 s: paused for 2.5 s in it, the show lasts 5.7 s.
+    const show_process show = start_show(DEMO_VGA_PATH, {}, {"--from", "final_blur", "--window", "800x600"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "800x600\n");
+    const double window_at = seconds_since_start(show);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(send_keys({"p", "F12"}));
+    EXPECT_EQ(screenshot_size(show, 1), "990x750");
+    EXPECT_EQ(title_when("QUOBIND - paused\n"), "QUOBIND - paused\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Resized while paused, the window draws its picture again at the new size.
+    const std::string resize = "DISPLAY=" + display().name + " xdotool search --name '^QUOBIND' windowsize 1200 900";
+    EXPECT_EQ(std::system(resize.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(send_keys({"F12"}));
+    EXPECT_EQ(screenshot_size(show, 2), "1188x900");
+    EXPECT_TRUE(send_keys({"shift+F12"}));
+    EXPECT_EQ(screenshot_size(show, 3), "320x200");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_TRUE(send_keys({"shift+F12"}));
+    EXPECT_EQ(screenshot_size(show, 4), "320x200");
+    EXPECT_EQ(file_text(show.dir + "/quobind-003.png"), file_text(show.dir + "/quobind-004.png"))
+        << "the picture changed while paused";
+    EXPECT_TRUE(still_running(show));
+    EXPECT_TRUE(send_keys({"Pause"}));
+    EXPECT_EQ(title_when("QUOBIND\n"), "QUOBIND\n");
+    const int status = wait_for_end(show, 20);
+    EXPECT_GT(seconds_since_start(show) - window_at, 5.2) << "the show went on while paused";
+    expect_left_through_the_exit_path(show, status);
+}
+
+TEST_F(realtime_keys, the_port_s_keys_never_reach_the_show_and_the_title_tells_their_state)
+{
+    // Any key the show took would end the credits at once; these must not.
+    const show_process show = start_show(DEMO_PATH, {}, {"--from", "credits_scroller", "--mute", "--volume", "50"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    EXPECT_EQ(title_when("QUOBIND - muted\n"), "QUOBIND - muted\n");
+    struct press {
+        const char* key;
+        const char* title;
+    };
+    const press presses[] = {
+        {"m", "QUOBIND\n"},                      {"plus", "QUOBIND - volume 56%\n"},
+        {"minus", "QUOBIND - volume 50%\n"},     {"KP_Subtract", "QUOBIND - volume 45%\n"},
+        {"KP_Add", "QUOBIND - volume 50%\n"},    {"shift+equal", "QUOBIND - volume 56%\n"},
+        {"m", "QUOBIND - muted, volume 56%\n"},  {"p", "QUOBIND - paused, muted, volume 56%\n"},
+        {"p", "QUOBIND - muted, volume 56%\n"},
+    };
+    for (const press& p : presses) {
+        EXPECT_TRUE(send_keys({p.key}));
+        EXPECT_EQ(title_when(p.title), p.title) << "after " << p.key;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(run_helper("title QUOBIND"), "QUOBIND - muted\n") << "the volume shows only for a moment";
+    // Now a key for the show: the credits end, then the final blur runs, 3.2 s. Had a port key
+    // reached the show, the credits would have ended then, and the blur with them by now.
+    ASSERT_TRUE(still_running(show));
+    const double space_at = seconds_since_start(show);
+    EXPECT_TRUE(send_keys({"space"}));
+    const int status = wait_for_end(show, 30);
+    EXPECT_GT(seconds_since_start(show) - space_at, 3.0) << "the credits had ended before";
+    expect_left_through_the_exit_path(show, status);
+}
+
+TEST_F(realtime_keys, screenshots_are_the_window_as_seen_or_the_raw_frame)
+{
+    struct shot {
+        const char* program;
+        std::vector<std::string> args;
+        const char* keys;
+        const char* size;
+    };
+    const shot shots[] = {
+        {DEMO_PATH, {}, "F12", "990x750"},                               // the title, at least 960x720
+        {DEMO_PATH, {}, "shift+F12", "640x480"},                         // the title's raw frame
+        {DEMO_VGA_PATH, {"--window", "1600x1200"}, "F12", "1584x1200"},  // the window's own scale
+        {DEMO_VGA_PATH, {"--window", "1600x1200"}, "shift+F12", "320x200"},
+    };
+    for (const shot& s : shots) {
+        SCOPED_TRACE(std::string(s.keys) + (s.args.empty() ? "" : " in " + s.args[1]));
+        const show_process show = start_show(s.program, {}, s.args);
+        ASSERT_NE(run_helper("size QUOBIND 10"), "failed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        EXPECT_TRUE(send_keys({s.keys}));
+        EXPECT_EQ(screenshot_size(show, 1), s.size);
+        press_quit_key();
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime_keys, fullscreen_fits_the_display_and_back_with_or_without_a_window_manager)
+{
+    struct toggle {
+        bool manager;
+        const char* key;
+    };
+    const toggle toggles[] = {{false, "F11"}, {false, "alt+Return"}, {true, "F11"}};
+    for (const toggle& t : toggles) {
+        SCOPED_TRACE(std::string(t.key) + (t.manager ? " with a window manager" : " with none"));
+        std::unique_ptr<window_manager> manager;
+        if (t.manager) {
+            if (access("/usr/bin/openbox", X_OK) != 0) {
+                ADD_FAILURE() << "openbox is not installed";
+                continue;
+            }
+            manager = std::make_unique<window_manager>();
+        }
+        const show_process show = start_show(DEMO_VGA_PATH, {}, {"--window", "1200x900"});
+        EXPECT_EQ(run_helper("size QUOBIND 10"), "1200x900\n");
+        EXPECT_EQ(run_helper("class QUOBIND"), "quobind-vga\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(send_keys({t.key}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_EQ(run_helper("size QUOBIND"), "1280x1024\n");
+        EXPECT_TRUE(send_keys({"F12"}));
+        EXPECT_EQ(screenshot_size(show, 1), "1279x968") << "drawn for another size than the display's";
+        EXPECT_TRUE(send_keys({t.key}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_EQ(run_helper("size QUOBIND"), "1200x900\n");
+        EXPECT_TRUE(send_keys({"F12"}));
+        EXPECT_EQ(screenshot_size(show, 2), "1188x900") << "drawn for another size than the window's";
+        press_quit_key();
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+    // Started fullscreen with no window manager, the window covers the display at once.
+    const show_process show = start_show(DEMO_PATH, {}, {"--fullscreen"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(run_helper("size QUOBIND 10"), "1280x1024\n");
+    EXPECT_EQ(run_helper("class QUOBIND"), "quobind\n");
+    press_quit_key();
+    expect_left_through_the_exit_path(show, wait_for_end(show, 10));
 }

@@ -117,7 +117,7 @@ var Module = (function () {
     const map = {
       Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46, BracketLeft: 47,
       BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53, Comma: 54, Period: 55,
-      Slash: 56, CapsLock: 57, ScrollLock: 71, Insert: 73, Home: 74, PageUp: 75, Delete: 76, End: 77,
+      Slash: 56, CapsLock: 57, ScrollLock: 71, Pause: 72, Insert: 73, Home: 74, PageUp: 75, Delete: 76, End: 77,
       PageDown: 78, ArrowRight: 79, ArrowLeft: 80, ArrowDown: 81, ArrowUp: 82, NumLock: 83,
       NumpadDivide: 84, NumpadMultiply: 85, NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88,
       Numpad0: 98, NumpadDecimal: 99, IntlBackslash: 100, ContextMenu: 101, ControlLeft: 224,
@@ -134,6 +134,16 @@ var Module = (function () {
 
   const held = new Set();       // keys down as the show saw them
   const swallowed = new Set();  // keys the page took, whose release the show must not see
+
+  // SDL's key code of the key that was pressed: the character it types, or its scan code.
+  function sdlKeycode(e) {
+    if (e.key && e.key.length === 1) return e.key.toLowerCase().codePointAt(0);
+    return (scancodes[e.code] || 0) | 0x40000000;
+  }
+
+  function sdlModifiers(e) {
+    return (e.shiftKey ? 0x1 : 0) | (e.ctrlKey ? 0x40 : 0) | (e.altKey ? 0x100 : 0) | (e.metaKey ? 0x400 : 0);
+  }
 
   function isFullscreenKey(e) { return e.code === 'F11' || (e.code === 'Enter' && e.altKey); }
 
@@ -164,11 +174,16 @@ var Module = (function () {
       e.preventDefault();
       swallowed.add(e.code);
       if (e.repeat) return;
-      if (e.code === 'F12') module._web_screenshot();
+      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, display.width, display.height);
       else toggleFullscreen();
       return;
     }
     const code = scancodes[e.code];
+    if (module._web_port_key(sdlKeycode(e), sdlModifiers(e), e.repeat ? 1 : 0)) {
+      e.preventDefault();
+      swallowed.add(e.code);
+      return;
+    }
     if (!code) return;
     if (!e.ctrlKey && !e.metaKey) e.preventDefault();
     held.add(e.code);
@@ -191,15 +206,9 @@ var Module = (function () {
 
   function audioContext() { return module.SDL2 && module.SDL2.audioContext; }
 
-  // A hidden page holds the show and suspends its sound together; both go on from there.
+  // A hidden page pauses the show and its sound together (platform/web.cpp).
   function setHidden(hidden) {
-    if (!started || ended) return;
-    module._web_set_hidden(hidden ? 1 : 0);
-    const context = audioContext();
-    if (context) {
-      if (hidden) context.suspend();
-      else context.resume();
-    }
+    if (started && !ended) module._web_set_hidden(hidden ? 1 : 0);
   }
 
   function onVisibility() { setHidden(document.hidden); }
@@ -246,7 +255,7 @@ var Module = (function () {
     }
   }
 
-  function pressKey(type, code) { window.dispatchEvent(new KeyboardEvent(type, { code: code })); }
+  function pressKey(type, code, shift) { window.dispatchEvent(new KeyboardEvent(type, { code: code, shiftKey: !!shift })); }
 
   function reportPlay() {
     once('play', true, function () {
@@ -261,7 +270,9 @@ var Module = (function () {
     once('shot', now >= shotAt && drawn.number >= 0 && !ended, function () {
       send('shot', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
                      frameRect: drawn.frameRect, png: display.toDataURL('image/png') });
-      pressKey('keydown', 'F12');
+      pressKey('keydown', 'F12', true);  // the frame itself
+      pressKey('keyup', 'F12', true);
+      pressKey('keydown', 'F12');  // the screen as the page shows it
       pressKey('keyup', 'F12');
     });
     once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
@@ -316,6 +327,14 @@ var Module = (function () {
         display.hidden = true;
       },
       log: function (line) { console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line); },
+      setAudioRunning: function (running) {
+        const context = audioContext();
+        if (!context) return;
+        if (running) context.resume();
+        else context.suspend();
+      },
+      // What the port's keys have made of the show: paused, muted, the volume just set.
+      setState: function (state) { document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND'; },
       report: function (line) {
         lastReport = line;
         console.log('quobind: ' + line);
@@ -335,7 +354,7 @@ var Module = (function () {
         const pixels = new Uint8ClampedArray(heap.buffer, ptr, w * h * 4);
         canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
         if (test) {
-          send('picture', { name: name, png: canvas.toDataURL('image/png') });
+          send('picture-' + name, { name: name, png: canvas.toDataURL('image/png') });
           return;
         }
         canvas.toBlob(function (blob) {

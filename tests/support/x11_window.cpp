@@ -1,7 +1,10 @@
 // Finds the show's window on an X display and closes it the way a window manager would, for
-// the tests that run the show in real time under Xvfb:
+// the tests that run the show in real time under Xvfb. NAME matches a window whose title
+// begins with it.
 //   x11-window size NAME SECONDS   waits for a window called NAME, prints WIDTHxHEIGHT
 //   x11-window close NAME          asks it to close (WM_DELETE_WINDOW)
+//   x11-window title NAME          prints its title
+//   x11-window class NAME          prints its class (the second string of WM_CLASS)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -17,7 +20,7 @@ Window find_window(Display* display, Window root, const char* name)
 {
     char* window_name = nullptr;
     if (XFetchName(display, root, &window_name) && window_name) {
-        const bool match = std::strcmp(window_name, name) == 0;
+        const bool match = std::strncmp(window_name, name, std::strlen(name)) == 0;
         XFree(window_name);
         if (match)
             return root;
@@ -68,6 +71,19 @@ int main(int argc, char** argv)
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
+    } else if (std::strcmp(command, "title") == 0) {
+        char* title = nullptr;
+        if (!XFetchName(display, window, &title) || !title)
+            return 1;
+        std::printf("%s\n", title);
+        XFree(title);
+    } else if (std::strcmp(command, "class") == 0) {
+        XClassHint hint{};
+        if (!XGetClassHint(display, window, &hint))
+            return 1;
+        std::printf("%s\n", hint.res_class);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
     } else {
         return 2;
     }

@@ -269,7 +269,8 @@ def test_play(args, server, base, native, work):
                     pass
         finally:
             browser.close()
-    played, shot, picture = posted.get('play'), posted.get('shot'), posted.get('picture')
+    played, shot = posted.get('play'), posted.get('shot')
+    raw, seen = posted.get('picture-quobind-001.png'), posted.get('picture-quobind-002.png')
     if not check('play: the page played in real time', played is not None and shot is not None, failure='no result'):
         return
     lines = console_lines(console_path)
@@ -333,10 +334,21 @@ def test_play(args, server, base, native, work):
     check('play: the canvas shows that frame, scaled', share >= 0.97, f'{share:.1%} of the pixels as the capture tool\'s')
     check('play: the border ring has the border colour', all(abs(a - b) <= 2 for a, b in zip(ring, want_ring)),
           f'{ring} for {want_ring}')
-    same = picture is not None and picture['name'] == 'quobind-001.png' and \
-        decode_png(picture['png']).convert('RGB').tobytes() == Image.open(native_png).convert('RGB').tobytes()
-    check('play: F12 saves the screen as quobind-001.png, as the capture tool has it', same,
-          failure='no picture' if picture is None else picture['name'])
+    same = raw is not None and decode_png(raw['png']).convert('RGB').tobytes() == \
+        Image.open(native_png).convert('RGB').tobytes()
+    check('play: Shift+F12 saves the frame itself as quobind-001.png, as the capture tool has it', same,
+          failure='no picture' if raw is None else 'a different picture')
+    if check('play: F12 then saves the screen as the page shows it as quobind-002.png', seen is not None):
+        picture = decode_png(seen['png']).convert('RGB')
+        w, h = picture.size
+        # The picture inside its border ring of 1/64 of its width.
+        pw = next(p for p in range(w, 0, -1) if p + 2 * max(1, p // 64) == w)
+        b = max(1, pw // 64)
+        layout = {'picture': [b, b, pw, pw * 3 // 4], 'frameRect': [0, 0, w, h]}
+        share, ring, want_ring = compare_canvas(picture, layout, native_png, border_at(native['log'], n))
+        check('play: that screen is the frame at 4:3 with its border, at least 960x720',
+              pw >= 960 and h == pw * 3 // 4 + 2 * b and share >= 0.97 and ring == want_ring,
+              f'{w}x{h}, {share:.1%} of the pixels as the capture tool\'s')
 
 
 def main():

@@ -1,6 +1,7 @@
 // demo-capture: runs the show, or one part of it, in virtual time with no window and no audio
 // device, and writes what a viewer would have seen and heard.
 #include "core/part_frame.h"
+#include "core/part_names.h"
 #include "core/run_demo.h"
 #include "music/music.h"
 #include "parts/parts.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,31 +21,15 @@
 
 namespace {
 
-struct named_part {
-    const char* name;
-    void (*entry)();
+// The entry functions of the parts, in the order of part_names.
+void (*const part_entries[])() = {
+    part_title_picture,   part_logo_slide,      part_picture_fade_in,  part_picture_smear,
+    part_mosaic_plasma,   part_spark_fire,      part_plasma_bouncing_sprite, part_random_dissolve,
+    part_plasma_orbit_trails, part_flashing_picture, part_banded_plasma_wipe, part_roll_down_reveal,
+    part_double_mosaic_plasma, part_picture_morph, part_blob_trail_zoom, part_credits_scroller,
+    part_final_blur,
 };
-
-// Every part the show has, by the name of its entry function without "part_".
-const named_part parts[] = {
-    {"title_picture", part_title_picture},
-    {"logo_slide", part_logo_slide},
-    {"picture_fade_in", part_picture_fade_in},
-    {"picture_smear", part_picture_smear},
-    {"mosaic_plasma", part_mosaic_plasma},
-    {"spark_fire", part_spark_fire},
-    {"plasma_bouncing_sprite", part_plasma_bouncing_sprite},
-    {"random_dissolve", part_random_dissolve},
-    {"plasma_orbit_trails", part_plasma_orbit_trails},
-    {"flashing_picture", part_flashing_picture},
-    {"banded_plasma_wipe", part_banded_plasma_wipe},
-    {"roll_down_reveal", part_roll_down_reveal},
-    {"double_mosaic_plasma", part_double_mosaic_plasma},
-    {"picture_morph", part_picture_morph},
-    {"blob_trail_zoom", part_blob_trail_zoom},
-    {"credits_scroller", part_credits_scroller},
-    {"final_blur", part_final_blur},
-};
+static_assert(std::size(part_entries) == part_count);
 
 const char usage[] =
     "usage: demo-capture [options]\n"
@@ -66,12 +52,23 @@ const char usage[] =
     "  --key FRAME:KEY     press KEY at the start of retrace FRAME, release it at the next\n"
     "  --key-down FRAME:KEY, --key-up FRAME:KEY  one half of that\n"
     "  --stop-at FRAME     leave through the exit path at retrace FRAME, as a window close\n"
+    "  --from NAME         run the whole show, but write and log nothing before part_NAME\n"
+    "                      begins (frames keep their numbers in the whole show; keys,\n"
+    "                      stops and pauses before it do not happen)\n"
+    "  --pause FRAME:SECONDS  pause at retrace FRAME for SECONDS, as the Pause key does\n"
     "KEY is esc, space, enter, lshift, a letter or a digit. Frame n follows retrace n,\n"
-    "counted from the program's start.\n";
+    "counted from the program's start. NAME is one of:\n";
+
+void print_usage(FILE* out)
+{
+    std::fputs(usage, out);
+    print_part_names(out, true, 2, 4);
+}
 
 [[noreturn]] void fail_usage(const char* message, const char* value)
 {
-    std::fprintf(stderr, "demo-capture: %s%s%s\n%s", message, value ? ": " : "", value ? value : "", usage);
+    std::fprintf(stderr, "demo-capture: %s%s%s\n", message, value ? ": " : "", value ? value : "");
+    print_usage(stderr);
     std::exit(2);
 }
 
@@ -99,12 +96,16 @@ void add_key(capture_options& options, const char* spec, bool press, bool releas
         options.keys.push_back({press ? frame + 1 : frame, code, false});
 }
 
-const named_part* find_part(const char* name)
+// A pause given as FRAME:SECONDS, the seconds with up to three decimals.
+capture_pause parse_pause(const char* spec)
 {
-    for (const named_part& part : parts)
-        if (std::strcmp(part.name, name) == 0)
-            return &part;
-    return nullptr;
+    const char* rest = nullptr;
+    const int64_t frame = parse_frame(spec, &rest);
+    char* end = nullptr;
+    const double seconds = *rest == ':' ? std::strtod(rest + 1, &end) : -1;
+    if (*rest != ':' || end == rest + 1 || *end != '\0' || !(seconds >= 0 && seconds <= 3600))
+        fail_usage("bad pause (FRAME:SECONDS, at most an hour)", spec);
+    return {frame, static_cast<int64_t>(seconds * 1000) * 1000000};
 }
 
 // The frames where each part begins, and where the show ends, from a first run of the show
@@ -152,13 +153,13 @@ std::vector<int64_t> choose_sheet_frames(bool no_title)
     return chosen;
 }
 
-[[noreturn]] void run_one_part(const named_part& part)
+[[noreturn]] void run_one_part(int part)
 {
     take_close_requests();
-    if (std::strcmp(part.name, "title_picture") != 0)
+    if (part != 0)
         start_music();
-    trace_part(part.name);
-    part.entry();
+    trace_part(part_names[part]);
+    part_entries[part]();
     quit_demo();
 }
 
@@ -167,7 +168,8 @@ std::vector<int64_t> choose_sheet_frames(bool no_title)
 int main(int argc, char** argv)
 {
     capture_options options;
-    const named_part* part = nullptr;
+    int part = -1;
+    const char* from = nullptr;
     bool no_title = false;
     bool frames_given = false;
     for (int i = 1; i < argc; ++i) {
@@ -180,8 +182,8 @@ int main(int argc, char** argv)
         };
         if (arg == "--part") {
             const char* name = value();
-            part = find_part(name);
-            if (!part)
+            part = find_part_name(name, true);
+            if (part < 0)
                 fail_usage("no such part", name);
         } else if (arg == "--no-title") {
             no_title = true;
@@ -221,8 +223,14 @@ int main(int argc, char** argv)
             options.stop_at = parse_frame(value(), &rest);
             if (*rest)
                 fail_usage("bad frame number", argv[i]);
+        } else if (arg == "--from") {
+            from = value();
+            if (find_part_name(from, true) < 0)
+                fail_usage("no such part", from);
+        } else if (arg == "--pause") {
+            options.pauses.push_back(parse_pause(value()));
         } else if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
+            print_usage(stdout);
             return 0;
         } else {
             fail_usage("unknown option", argv[i]);
@@ -231,15 +239,22 @@ int main(int argc, char** argv)
     if (frames_given != !options.frame_dir.empty())
         fail_usage("--out and --frames go together", nullptr);
 
-    if (!options.sheet_path.empty() && part)
+    if (from && (part >= 0 || !options.sheet_path.empty()))
+        fail_usage("--from goes with the whole show, not with --part or --contact-sheet", nullptr);
+    if (from && no_title && find_part_name(from, false) < 0)
+        fail_usage("no such part without the title picture", from);
+    if (!options.sheet_path.empty() && part >= 0)
         fail_usage("--contact-sheet shows the whole show, not one part", nullptr);
     // Every output is made and opened before any show runs, the sheet's first run included.
     const machine_output* output = capture_output(options);
     if (!options.sheet_path.empty())
         set_capture_sheet_frames(choose_sheet_frames(no_title));
-    machine_start_virtual(output);
-    if (part)
-        run_one_part(*part);
+    if (from)
+        machine_start_at_part(from, output, false);
+    else
+        machine_start_virtual(output);
+    if (part >= 0)
+        run_one_part(part);
     if (no_title)
         run_demo_vga();
     run_demo();

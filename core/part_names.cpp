@@ -1,0 +1,35 @@
+#include "part_names.h"
+
+#include <cstring>
+
+const char* const part_names[part_count] = {
+    "title_picture",        "logo_slide",          "picture_fade_in",    "picture_smear",
+    "mosaic_plasma",        "spark_fire",          "plasma_bouncing_sprite", "random_dissolve",
+    "plasma_orbit_trails",  "flashing_picture",    "banded_plasma_wipe", "roll_down_reveal",
+    "double_mosaic_plasma", "picture_morph",       "blob_trail_zoom",    "credits_scroller",
+    "final_blur",
+};
+
+int find_part_name(const char* name, bool with_title)
+{
+    for (int i = with_title ? 0 : 1; i < part_count; ++i)
+        if (std::strcmp(part_names[i], name) == 0)
+            return i;
+    return -1;
+}
+
+void print_part_names(FILE* out, bool with_title, int indent, int per_line)
+{
+    int on_line = 0;
+    for (int i = with_title ? 0 : 1; i < part_count; ++i) {
+        if (on_line == 0)
+            std::fprintf(out, "%*s", indent, "");
+        std::fprintf(out, "%s%s", part_names[i], i + 1 < part_count ? "," : "");
+        if (++on_line == per_line || i + 1 == part_count) {
+            std::fputc('\n', out);
+            on_line = 0;
+        } else {
+            std::fputc(' ', out);
+        }
+    }
+}

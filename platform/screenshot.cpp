@@ -1,0 +1,65 @@
+#include "screenshot.h"
+
+#include "png_file.h"
+#include "scale.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int smallest_picture_width = 960;
+
+// Claims the first free name by creating the file exclusively, so that no file is replaced
+// even when two screenshots race for a number; empty when none is free.
+std::string claim_screenshot_name()
+{
+    for (int n = 1; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "quobind-%03d.png", n);
+        if (FILE* file = std::fopen(name, "wbx")) {
+            std::fclose(file);
+            return name;
+        }
+        if (errno != EEXIST)
+            return "";
+    }
+    return "";
+}
+
+}  // namespace
+
+bool write_screenshot_as_seen(const vga_view& view, int w, int h)
+{
+    if (view.mode == vga_mode::text || view.width == 0)
+        return false;
+    screen_rect picture, frame;
+    fit_screen(w, h, &picture, &frame);
+    if (picture.w < smallest_picture_width) {
+        // The window's layout at a picture of 960x720: its frame is the whole canvas.
+        w = smallest_picture_width + 2 * (smallest_picture_width / 64);
+        h = smallest_picture_width * 3 / 4 + 2 * (smallest_picture_width / 64);
+        fit_screen(w, h, &picture, &frame);
+    }
+    std::vector<uint32_t> canvas(static_cast<size_t>(w) * h);
+    uint32_t colours[256];
+    make_screen_colours(view, colours);
+    scale_plan plan;
+    render_screen(view, plan, colours, reinterpret_cast<uint8_t*>(canvas.data()), w, h, w * 4);
+    std::vector<uint32_t> seen(static_cast<size_t>(frame.w) * frame.h);
+    for (int y = 0; y < frame.h; ++y)
+        for (int x = 0; x < frame.w; ++x)
+            seen[static_cast<size_t>(y) * frame.w + x] = canvas[static_cast<size_t>(frame.y + y) * w + frame.x + x];
+    const std::string name = claim_screenshot_name();
+    return !name.empty() && write_rgb_png(name.c_str(), frame.w, frame.h, seen.data());
+}
+
+bool write_screenshot_raw(const vga_view& view)
+{
+    if (view.mode == vga_mode::text || view.width == 0)
+        return false;
+    const std::string name = claim_screenshot_name();
+    return !name.empty() && write_screen_png(name.c_str(), view);
+}

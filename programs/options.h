@@ -1,0 +1,16 @@
+// The command line of demo and demo-vga.
+#pragma once
+
+#include "platform/window.h"
+
+struct program_options {
+    window_options window;
+    bool mute = false;
+    int volume = 100;
+    const char* from = nullptr;  // the part to start at, or null
+};
+
+// Reads the command line. --help and --version print to standard output and end the program
+// with status 0; a wrong option or value prints the usage, a wrong part name the names of the
+// parts, to standard error, and ends it with status 2. `program` is the installed name.
+program_options parse_program_options(int argc, char** argv, const char* program, bool with_title);

@@ -1,0 +1,61 @@
+#include "usage.h"
+
+#include <iterator>
+
+const usage_option usage_options[] = {
+    {"--fullscreen", "", "Start in fullscreen."},
+    {"--window", "WxH", "Open the window at W by H pixels (default 960x720)."},
+    {"--mute", "", "Start with the sound muted."},
+    {"--volume", "N", "Start at volume N, from 0 to 100 (default 100)."},
+    {"--from", "PART",
+     "Start the show at PART with everything exactly as it would be there (the music at the same position and "
+     "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
+     "shown or heard, then goes on in the window."},
+    {"--version", "", "Print the version and exit."},
+    {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
+};
+const int usage_option_count = static_cast<int>(std::size(usage_options));
+
+const usage_key usage_keys[] = {
+    {"Ctrl+Q", "leaves the show at once, from any frame, through its exit path (as closing the window does)"},
+    {"Escape",
+     "leaves the show only where the show itself looks for it, as it did on DOS: in the parts that follow the "
+     "music (the smear between its runs, the plasmas, the fire, the flashing poster, the blob zoom) and in the "
+     "morph's morph frames; not in the title, the logo, the caption, the dissolve, the roll-down, the credits, "
+     "the final blur or any fade"},
+    {"Pause or P", "pauses and resumes: picture and music stop together and go on exactly in step"},
+    {"M", "mutes and unmutes the sound"},
+    {"minus and plus (or the keypad's)", "turn the volume down and up in steps of about 3 dB"},
+    {"Alt+Enter or F11", "toggles fullscreen"},
+    {"F12", "writes the screen as the window shows it (4:3, with its border, at least 960x720) to quobind-NNN.png in "
+            "the current directory"},
+    {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
+    {"any other key", "during the credits: ends the credits; the final part still runs"},
+};
+const int usage_key_count = static_cast<int>(std::size(usage_keys));
+
+const char* const usage_description[] = {
+    "A faithful port of QUOBIND's first PC demo, a mid-nineties show for DOS, a VGA card and a sound card: a "
+    "640x480 title picture, then seventeen 320x200 parts in 256 colours, paced by the display's retrace and by the "
+    "position of the tracker module that plays throughout.",
+    "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
+    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it; the window's title shows "
+    "when the show is paused or muted, and the volume just set. At the end it prints its farewell text.",
+};
+const int usage_description_count = static_cast<int>(std::size(usage_description));
+
+const char* const usage_files[] = {
+    "swapfile.$$$ in the current directory: the one scratch file of the show, deleted at the end. Start the show "
+    "from a directory you can write to.",
+    "quobind-NNN.png in the current directory: the screenshots, each with the first free number; none is ever "
+    "replaced.",
+};
+const int usage_files_count = static_cast<int>(std::size(usage_files));
+
+const char* const usage_exit_status[] = {
+    "0 when the show ends, or is left with Escape, Ctrl+Q, the window's close button, or SIGINT, SIGTERM, SIGHUP or "
+    "SIGQUIT: each through the show's exit path, with the farewell text.",
+    "1 when the show cannot run (no window, no swap file, no music), after one line that says why.",
+    "2 for a wrong option or part name.",
+};
+const int usage_exit_status_count = static_cast<int>(std::size(usage_exit_status));
