@@ -160,7 +160,7 @@ var Module = (function () {
 
   function onKeyDown(e) {
     if (ended) {
-      if (!e.repeat) location.reload();
+      if (!e.repeat && !test) location.reload();
       return;
     }
     if (!ready) return;
@@ -421,6 +421,6 @@ var Module = (function () {
   window.addEventListener('blur', function () { if (started) releaseAll(); });
   document.addEventListener('visibilitychange', onVisibility);
   screen.addEventListener('dblclick', function () { if (started) toggleFullscreen(); });
-  screen.addEventListener('click', function () { if (ended) location.reload(); });
+  screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
   return module;
 })();
