@@ -38,6 +38,16 @@ Window find_window(Display* display, Window root, const char* name)
     return found;
 }
 
+// A window found may be gone by the next request (SDL re-creates its window for OpenGL):
+// errors are noted instead of ending the program, and the search starts again.
+bool window_gone = false;
+
+int note_error(Display*, XErrorEvent*)
+{
+    window_gone = true;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,16 +60,24 @@ int main(int argc, char** argv)
     const char* command = argv[1];
     const char* name = argv[2];
     const double seconds = argc > 3 ? std::atof(argv[3]) : 0;
+    XSetErrorHandler(note_error);
     Window window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!(window = find_window(display, DefaultRootWindow(display), name)) &&
-           std::chrono::steady_clock::now() < deadline)
+    XWindowAttributes attributes{};
+    for (;;) {
+        window_gone = false;
+        window = find_window(display, DefaultRootWindow(display), name);
+        if (window) {
+            XGetWindowAttributes(display, window, &attributes);
+            XSync(display, False);
+            if (!window_gone)
+                break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!window)
-        return 1;
+    }
     if (std::strcmp(command, "size") == 0) {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
         std::printf("%dx%d\n", attributes.width, attributes.height);
     } else if (std::strcmp(command, "close") == 0) {
         XEvent event{};
