@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the project and runs every test: a plain build, a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, a ThreadSanitizer build of the music and sound tests, the
-# Windows build tested under Wine, and a bounded run of the PCX loader's fuzzer.
+# Windows build tested under Wine, a bounded run of the PCX loader's fuzzer, and the browser
+# page in headless Chromium.
 set -eu
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -28,5 +29,8 @@ echo "The Windows stage took $(( $(date +%s) - started )) s"
 
 echo "== Fuzzing the PCX loader"
 tests/fuzz-pcx.sh 20
+
+echo "== The browser page: built with Debian's emscripten, against the capture tool in headless Chromium"
+./web.sh --test
 
 echo "All tests passed."
