@@ -2,6 +2,8 @@
 // output: the window the first graphics mode opens, no display at all, the ways out of the
 // show a desktop offers (closing the window, the quit key, the signals, the X server going
 // away), each through the exit path, and the port's keys and options, keys sent with xdotool.
+#include "support/x_server.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,67 +18,12 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 const char farewell_start[] = "Thx for watching first QUOBIND PC demo. We hope you like it :)\n";
-
-struct x_display {
-    pid_t server = 0;
-    std::string name;
-};
-
-// An Xvfb on display `number`, once it is ready (-displayfd reports the number when it
-// accepts clients); no name when it could not start there. It dies with the test program,
-// however that ends.
-x_display try_x_server(int number)
-{
-    x_display d;
-    int ready[2];
-    if (pipe(ready) != 0)
-        return d;
-    d.server = fork();
-    if (d.server == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(ready[0]);
-        std::freopen("/dev/null", "w", stderr);
-        const std::string name = ":" + std::to_string(number), fd = std::to_string(ready[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-              "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ready[1]);
-    // The whole line: the server writes it in pieces, and a piece that finds the pipe closed
-    // ends the server.
-    std::string text;
-    pollfd wait_for{ready[0], POLLIN, 0};
-    for (char c; text.find('\n') == std::string::npos && poll(&wait_for, 1, 10000) == 1 && read(ready[0], &c, 1) == 1;)
-        text += c;
-    if (text.find('\n') != std::string::npos && std::atoi(text.c_str()) == number)
-        d.name = ":" + std::to_string(number);
-    close(ready[0]);
-    return d;
-}
-
-// An Xvfb on a display number of this program's own. The numbers are spread widely: a number
-// just given up by a server that is still shutting down is not safe to take (its last clean-up
-// can remove the new server's socket).
-x_display start_x_server()
-{
-    static int tries = 0;
-    for (int attempt = 0;; ++attempt) {
-        const int number = 1000 + static_cast<int>((getpid() * 37 + tries++ * 7919) % 30000);
-        x_display d = try_x_server(number);
-        if (!d.name.empty() || attempt == 9)
-            return d;
-        kill(d.server, SIGKILL);
-        waitpid(d.server, nullptr, 0);
-    }
-}
 
 // One Xvfb for the whole program, on a display number of its own.
 x_display& display()

@@ -6,6 +6,8 @@
 // when it is a plain file of the user's own. test.sh runs this after ./windows.sh.
 #include "support/capture_run.h"
 
+#include "support/x_server.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -116,7 +118,7 @@ const wine_setup& setup()
     return w;
 }
 
-const std::string& x_display();
+const std::string& wine_display();
 
 // The environment every Windows program runs in: a prefix of its own, Wine quiet, no offer to
 // install .NET or a browser engine, and the virtual display, which the first program of a
@@ -124,7 +126,7 @@ const std::string& x_display();
 std::string wine_environment()
 {
     return "WINEPREFIX=" + quote(setup().prefix) + " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=" +
-           x_display();
+           wine_display();
 }
 
 // Runs a program of the zip in `dir` and waits for it; its output goes to NAME.out and NAME.err.
@@ -138,43 +140,17 @@ int run_windows(const std::string& dir, const std::string& program, const std::s
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// One Xvfb for the whole program, on a display number it finds free itself (-displayfd), so
-// that servers left by other runs on this machine are never taken for it.
-const std::string& x_display()
+// One Xvfb for the whole program.
+const std::string& wine_display()
 {
-    static std::string name;
-    static pid_t server = 0;
-    if (server != 0 || access("/usr/bin/Xvfb", X_OK) != 0)
-        return name;
-    int told[2];
-    if (pipe(told) != 0)
-        return name;
-    server = fork();
-    if (server == 0) {
-        close(told[0]);
-        std::freopen("/dev/null", "w", stderr);
-        const std::string fd = std::to_string(told[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(told[1]);
-    char number[16] = {};
-    pollfd ready{told[0], POLLIN, 0};
-    if (poll(&ready, 1, 10000) == 1 && read(told[0], number, sizeof number - 1) > 0)
-        name = ":" + std::to_string(std::atoi(number));
-    close(told[0]);
-    std::atexit([] {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-    });
-    return name;
+    static const x_display server = start_x_server();
+    return server.name;
 }
 
 // The window helper on the virtual display: what it printed, "ok", or "failed".
 std::string window_helper(const std::string& arguments)
 {
-    const std::string command = "DISPLAY=" + x_display() + " " X11_WINDOW_PATH " " + arguments;
+    const std::string command = "DISPLAY=" + wine_display() + " " X11_WINDOW_PATH " " + arguments;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return "failed";
@@ -199,7 +175,7 @@ pid_t start_windows_program(const std::string& dir, const std::string& program,
         setenv("WINEPREFIX", setup().prefix.c_str(), 1);
         setenv("WINEDEBUG", "-all", 1);
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        setenv("DISPLAY", x_display().c_str(), 1);
+        setenv("DISPLAY", wine_display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // as the native real-time tests: no sound card here
         const std::string path = setup().programs + "/" + program;
         std::vector<char*> argv = {const_cast<char*>(setup().wine.c_str()), const_cast<char*>(path.c_str())};
@@ -334,7 +310,7 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
 
 TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_on_the_quit_key)
 {
-    if (x_display().empty())
+    if (wine_display().empty())
         GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     // What the show looks like 15.5 s in, halfway through the smear part (10.96 s to 20.49 s).
     const int64_t smear_frame = 1086;
