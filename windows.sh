@@ -101,10 +101,13 @@ as_text /usr/share/doc/gcc-mingw-w64-base/copyright "$package/licences/gcc-runti
     echo "libmikmod.dll is libmikmod $(basename "$libmikmod" | sed 's/^libmikmod-//'), built unchanged from"
     echo "Debian's source package libmikmod of that version (Debian 12), under the GNU Lesser"
     echo "General Public License (libmikmod.txt). It is a DLL so that it can be replaced by"
-    echo "another build of the library. Its source: \`apt-get source libmikmod\` on Debian 12, or"
-    echo "the Debian archive's pool/main/libm/libmikmod/."
+    echo "another build of the library. Its source, as Debian's package unpacks it, is in"
+    echo "source/$(basename "$libmikmod").tar.xz; it is also \`apt-get source libmikmod\` on Debian 12."
 } > "$package/licences/libmikmod-source.txt.tmp"
 as_text "$package/licences/libmikmod-source.txt.tmp" "$package/licences/libmikmod-source.txt"
 rm "$package/licences/libmikmod-source.txt.tmp"
+# The LGPL library's source travels with its DLL.
+mkdir -p "$package/source"
+(cd "$(dirname "$libmikmod")" && cmake -E tar cJf "$package/source/$(basename "$libmikmod").tar.xz" "$(basename "$libmikmod")")
 (cd "$out/package" && cmake -E tar cf "$out/quobind-windows.zip" --format=zip quobind-windows)
 echo "Wrote build-windows/quobind-windows.zip ($(wc -c < "$out/quobind-windows.zip") bytes)"
