@@ -1,5 +1,9 @@
 #include "clock.h"
 
+#ifdef _WIN32
+#include "timer_windows.h"
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -59,7 +63,12 @@ void clock_sleep_until(clock_time t)
             virtual_now = wall;
         return;
     }
+#ifdef _WIN32
+    // The standard library's sleeps there go by whole ticks of the system timer.
+    sleep_on_timer(program_start + std::chrono::nanoseconds(wall));
+#else
     std::this_thread::sleep_until(program_start + std::chrono::nanoseconds(wall));
+#endif
 }
 
 void clock_set_paused(bool paused)
@@ -81,5 +90,9 @@ void clock_sleep_wall(clock_time duration)
         virtual_now += duration;
         return;
     }
+#ifdef _WIN32
+    sleep_on_timer(std::chrono::steady_clock::now() + std::chrono::nanoseconds(duration));
+#else
     std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
+#endif
 }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int smallest_picture_width = 960;
@@ -19,8 +22,10 @@ std::string claim_screenshot_name()
     for (int n = 1; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "quobind-%03d.png", n);
-        if (FILE* file = std::fopen(name, "wbx")) {
-            std::fclose(file);
+        // open's O_EXCL rather than fopen's "x", which Windows' C runtime does not know.
+        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            close(fd);
             return name;
         }
         if (errno != EEXIST)

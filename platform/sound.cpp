@@ -16,6 +16,12 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool has_threads = false;  // the browser page: the waits drive the silent output
+#else
+constexpr bool has_threads = true;
+#endif
+
 enum class output_kind { none, device, silent };
 
 struct mixed_block {
@@ -50,6 +56,7 @@ struct stamp_history {
 output_kind output = output_kind::none;
 SDL_AudioDeviceID device = 0;
 int device_latency = 0;
+const sound_heard_clock* heard_clock = nullptr;
 sound_mixer mixer = nullptr;
 block_queue queue;
 stamp_history history;
@@ -167,11 +174,34 @@ void device_callback(void*, Uint8* stream, int bytes)
             faded_out.store(true);
         return;
     }
+    const uint64_t first = queue.handed();
     consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
     apply_gain(ramp, reinterpret_cast<int16_t*>(stream), bytes / 4);
+    if (heard_clock) {
+        heard_clock->block_handed(first, bytes / 4);
+        return;
+    }
     // What is handed over now is heard after the device's own buffer.
     const uint64_t latency = static_cast<uint64_t>(device_latency);
     publish(queue.consumed > latency ? queue.consumed - latency : 0);
+}
+
+// With an output's own audio clock: the block heard now, found when the show reads the clock.
+// Such an output calls the device on the show's thread, so the queue is not touched meanwhile.
+void publish_heard()
+{
+    if (!heard_clock || output != output_kind::device || !mixer)
+        return;
+    const uint64_t heard = heard_clock->heard();
+    publish(heard > queue.silence ? heard - queue.silence : 0);
+}
+
+uint32_t clock_value()
+{
+    if (held)
+        return held_value;
+    publish_heard();
+    return published.load(std::memory_order_acquire);
 }
 
 uint64_t frames_due(clock_time now)
@@ -242,6 +272,10 @@ void start_silent_thread()
 // stop does not click. Bounded: a device that stalls is stopped all the same.
 void fade_out_device()
 {
+    // The browser calls the device only while the show yields, which it cannot do inside the
+    // library's stop: there the output stops at once.
+    if (!has_threads)
+        return;
     ending.store(true);
     for (int waited = 0; waited < 200 && !faded_out.load(); ++waited)
         SDL_Delay(1);
@@ -255,6 +289,8 @@ bool is_unpaced_driver(const char* name)
 }
 
 }  // namespace
+
+void sound_use_heard_clock(const sound_heard_clock* clock) { heard_clock = clock; }
 
 void sound_count_unpaced_drivers_as_devices(bool count) { unpaced_drivers_count = count; }
 
@@ -272,7 +308,7 @@ bool sound_open_device()
     wanted.freq = sound_rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 512;
+    wanted.samples = static_cast<Uint16>(heard_clock ? heard_clock->device_frames : 512);
     wanted.callback = device_callback;
     SDL_AudioSpec obtained{};
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
@@ -296,7 +332,7 @@ void sound_start(sound_mixer m)
         reset_stream(m);
         if (clock_is_virtual())
             machine_music_started();
-        if (!clock_is_virtual())
+        if (!clock_is_virtual() && has_threads)
             start_silent_thread();
     }
 }
@@ -314,7 +350,7 @@ void sound_use_real_time()
         return;
     }
     output = output_kind::silent;
-    if (mixer)
+    if (mixer && has_threads)
         start_silent_thread();
 }
 
@@ -346,7 +382,7 @@ void sound_close()
 
 void sound_catch_up(clock_time now)
 {
-    if (output != output_kind::silent || !clock_is_virtual() || !mixer)
+    if (output != output_kind::silent || (!clock_is_virtual() && has_threads) || !mixer)
         return;
     const uint64_t due = frames_due(now);
     while (due > queue.handed())
@@ -356,22 +392,15 @@ void sound_catch_up(clock_time now)
 
 void sound_hold_clock(bool hold)
 {
-    if (hold && !held)
+    if (hold && !held) {
+        publish_heard();
         held_value = published.load(std::memory_order_acquire);
+    }
     held = hold;
 }
 
-int16_t sound_clock_position()
-{
-    const uint32_t v = held ? held_value : published.load(std::memory_order_acquire);
-    return static_cast<int16_t>(v >> 16);
-}
-
-uint16_t sound_clock_row()
-{
-    const uint32_t v = held ? held_value : published.load(std::memory_order_acquire);
-    return static_cast<uint16_t>(v & 0xFFFF);
-}
+int16_t sound_clock_position() { return static_cast<int16_t>(clock_value() >> 16); }
+uint16_t sound_clock_row() { return static_cast<uint16_t>(clock_value() & 0xFFFF); }
 
 void sound_set_volume(float percent) { volume.store(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
 float sound_volume() { return volume.load(); }

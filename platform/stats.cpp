@@ -1,6 +1,6 @@
 #include "stats.h"
 
-#include <sys/resource.h>
+#include "process_usage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,10 +51,8 @@ void stats_report()
     if (!std::getenv("DEMO_STATS"))
         return;
     const clock_time elapsed = clock_wall_now();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const process_usage usage = read_process_usage();
+    const double cpu = usage.cpu_seconds;
     std::fprintf(stderr, "demo: first picture %.1f ms after the start; %ld frames presented, %.2f ms each on "
                          "average, the longest %.2f ms\n",
                  ms(figures.first_picture), figures.presents,
@@ -64,5 +62,5 @@ void stats_report()
                          "the process %.1f%% of a core over %.1f s; peak memory %.1f MB\n",
                  100.0 * static_cast<double>(figures.work) / static_cast<double>(elapsed), ms(figures.longest_work),
                  100.0 * cpu / (static_cast<double>(elapsed) / 1e9), static_cast<double>(elapsed) / 1e9,
-                 static_cast<double>(usage.ru_maxrss) / 1024.0);
+                 usage.peak_megabytes);
 }

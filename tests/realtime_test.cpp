@@ -2,6 +2,8 @@
 // output: the window the first graphics mode opens, no display at all, the ways out of the
 // show a desktop offers (closing the window, the quit key, the signals, the X server going
 // away), each through the exit path, and the port's keys and options, keys sent with xdotool.
+#include "support/x_server.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,36 +25,13 @@ namespace {
 
 const char farewell_start[] = "Thx for watching first QUOBIND PC demo. We hope you like it :)\n";
 
-struct x_display {
-    pid_t server = 0;
-    std::string name;
-};
-
-// An Xvfb on display `number`, once its socket is there.
-x_display start_x_server(int number)
-{
-    x_display d;
-    d.name = ":" + std::to_string(number);
-    d.server = fork();
-    if (d.server == 0) {
-        std::freopen("/dev/null", "w", stderr);
-        execl("/usr/bin/Xvfb", "Xvfb", d.name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    return d;
-}
-
 // One Xvfb for the whole program, on a display number of its own.
 x_display& display()
 {
     static x_display d;
     if (d.server != 0 || access("/usr/bin/Xvfb", X_OK) != 0)
         return d;
-    d = start_x_server(70 + static_cast<int>(getpid() % 500));
+    d = start_x_server();
     std::atexit([] {
         kill(display().server, SIGTERM);
         waitpid(display().server, nullptr, 0);
@@ -248,7 +227,7 @@ std::string screenshot_size(const show_process& show, int n)
 void expect_left_through_the_exit_path(const show_process& show, int status)
 {
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(output_of(show).rfind(farewell_start, 0), 0u) << output_of(show);
+    EXPECT_EQ(output_of(show).rfind(farewell_start, 0), 0u) << output_of(show) << output_of(show, "stderr.txt");
     EXPECT_FALSE(std::filesystem::exists(show.dir + "/swapfile.$$$"));
     std::error_code ignored;
     std::filesystem::remove_all(show.dir, ignored);
@@ -289,7 +268,7 @@ TEST_F(realtime, sigint_sigterm_sighup_and_sigquit_during_a_part_end_the_show_th
 TEST_F(realtime, the_x_server_going_away_ends_the_show_through_the_exit_path)
 {
     // The show's window and renderer over the X server; the framebuffer path is Xvfb's default.
-    int number = 600 + static_cast<int>(getpid() % 300) * 2;
+    std::vector<std::string> killed;
     for (const char* presentation : {"framebuffer", "gpu"}) {
         SCOPED_TRACE(presentation);
 #ifdef __SANITIZE_THREAD__
@@ -297,7 +276,7 @@ TEST_F(realtime, the_x_server_going_away_ends_the_show_through_the_exit_path)
         if (presentation[0] == 'g')
             continue;
 #endif
-        const x_display server = start_x_server(number++);
+        const x_display server = start_x_server();
         const show_process show = start_show(
             DEMO_VGA_PATH, {"DISPLAY=" + server.name, std::string("DEMO_PRESENTATION=") + presentation});
         const std::string helper = "DISPLAY=" + server.name + " " X11_WINDOW_PATH " size QUOBIND 10";
@@ -306,8 +285,12 @@ TEST_F(realtime, the_x_server_going_away_ends_the_show_through_the_exit_path)
         kill(server.server, SIGKILL);
         waitpid(server.server, nullptr, 0);
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
-        std::remove(("/tmp/.X11-unix/X" + server.name.substr(1)).c_str());  // left by the killed server
-        std::remove(("/tmp/.X" + server.name.substr(1) + "-lock").c_str());
+        killed.push_back(server.name.substr(1));
+    }
+    // What the killed servers left; kept till now so that no server here takes a dead one's number.
+    for (const std::string& number : killed) {
+        std::remove(("/tmp/.X11-unix/X" + number).c_str());
+        std::remove(("/tmp/.X" + number + "-lock").c_str());
     }
 }
 

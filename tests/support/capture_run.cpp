@@ -161,13 +161,14 @@ capture_run run_capture(const std::vector<std::string>& args, const std::string&
 
 bool frame_exists(const capture_run& run, int64_t n) { return std::filesystem::exists(frame_path(run, n)); }
 
-frame_image read_frame(const capture_run& run, int64_t n)
+frame_image read_frame(const capture_run& run, int64_t n) { return read_png_image(frame_path(run, n)); }
+
+frame_image read_png_image(const std::string& path)
 {
     frame_image image;
-    const std::string path = frame_path(run, n);
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        ADD_FAILURE() << "no frame " << path;
+        ADD_FAILURE() << "no picture " << path;
         return image;
     }
     // The classic interface keeps the indexes exactly as written.

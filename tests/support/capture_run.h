@@ -54,4 +54,6 @@ struct frame_image {
 
 // Reads frame n of a run; fails the test when the frame was not written.
 frame_image read_frame(const capture_run& run, int64_t n);
+// Reads an indexed PNG file (a frame, a screenshot); fails the test when it cannot.
+frame_image read_png_image(const std::string& path);
 bool frame_exists(const capture_run& run, int64_t n);

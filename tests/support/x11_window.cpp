@@ -5,14 +5,18 @@
 //   x11-window close NAME          asks it to close (WM_DELETE_WINDOW)
 //   x11-window title NAME          prints its title
 //   x11-window class NAME          prints its class (the second string of WM_CLASS)
+//   x11-window key NAME KEY        presses and releases KEY in it: an X key name, after
+//                                  "ctrl+" or "shift+" to hold those down with it (ctrl+q)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,66 @@ Window find_window(Display* display, Window root, const char* name)
     return found;
 }
 
+// Sends one key event to the window, with the modifiers in `state`.
+void send_key(Display* display, Window window, KeyCode code, bool press, unsigned state)
+{
+    XEvent event{};
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = code;
+    event.xkey.state = state;
+    XSendEvent(display, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+// KEY with "ctrl+" or "shift+" before it (or both) holds those down around it.
+bool press_key(Display* display, Window window, const char* key)
+{
+    struct modifier {
+        const char* prefix;
+        KeySym key;
+        unsigned mask;
+    };
+    const modifier modifiers[] = {{"ctrl+", XK_Control_L, ControlMask}, {"shift+", XK_Shift_L, ShiftMask}};
+    std::vector<KeyCode> held;
+    unsigned state = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const modifier& m : modifiers)
+            if (std::strncmp(key, m.prefix, std::strlen(m.prefix)) == 0) {
+                key += std::strlen(m.prefix);
+                held.push_back(XKeysymToKeycode(display, m.key));
+                send_key(display, window, held.back(), true, state);
+                state |= m.mask;
+                found = true;
+            }
+    }
+    const KeySym symbol = XStringToKeysym(key);
+    const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+    if (code != 0) {
+        send_key(display, window, code, true, state);
+        send_key(display, window, code, false, state);
+    }
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        send_key(display, window, *it, false, state);
+    XFlush(display);
+    return code != 0;
+}
+
+// A window found may be gone by the next request (SDL re-creates its window for OpenGL):
+// errors are noted instead of ending the program, and the search starts again.
+bool window_gone = false;
+
+int note_error(Display*, XErrorEvent*)
+{
+    window_gone = true;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -49,17 +113,25 @@ int main(int argc, char** argv)
         return 3;
     const char* command = argv[1];
     const char* name = argv[2];
-    const double seconds = argc > 3 ? std::atof(argv[3]) : 0;
+    const double seconds = argc > 3 && std::strcmp(command, "key") != 0 ? std::atof(argv[3]) : 0;
+    XSetErrorHandler(note_error);
     Window window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!(window = find_window(display, DefaultRootWindow(display), name)) &&
-           std::chrono::steady_clock::now() < deadline)
+    XWindowAttributes attributes{};
+    for (;;) {
+        window_gone = false;
+        window = find_window(display, DefaultRootWindow(display), name);
+        if (window) {
+            XGetWindowAttributes(display, window, &attributes);
+            XSync(display, False);
+            if (!window_gone)
+                break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (!window)
-        return 1;
+    }
     if (std::strcmp(command, "size") == 0) {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
         std::printf("%dx%d\n", attributes.width, attributes.height);
     } else if (std::strcmp(command, "close") == 0) {
         XEvent event{};
@@ -84,6 +156,9 @@ int main(int argc, char** argv)
         std::printf("%s\n", hint.res_class);
         XFree(hint.res_name);
         XFree(hint.res_class);
+    } else if (std::strcmp(command, "key") == 0 && argc > 3) {
+        if (!press_key(display, window, argv[3]))
+            return 2;
     } else {
         return 2;
     }

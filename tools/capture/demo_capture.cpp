@@ -3,6 +3,7 @@
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
+#include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
 #include "platform/capture.h"
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -114,26 +113,11 @@ capture_pause parse_pause(const char* spec)
 // in a child process with only a log.
 std::vector<int64_t> find_part_frames(bool no_title)
 {
-    char log_path[] = "/tmp/demo-capture-log-XXXXXX";
-    const int fd = mkstemp(log_path);
-    if (fd < 0)
-        fail_usage("cannot make a temporary file", nullptr);
-    close(fd);
-    std::fflush(nullptr);  // the child must not write out what this process has buffered
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        capture_options first;
-        first.log_path = log_path;
-        machine_start_virtual(capture_output(first));
-        if (no_title)
-            run_demo_vga();
-        run_demo();
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string log_path = run_log_pass(no_title);
+    if (log_path.empty())
+        fail_usage("cannot run the show for the contact sheet", nullptr);
     std::vector<int64_t> frames;
-    FILE* log = std::fopen(log_path, "r");
+    FILE* log = std::fopen(log_path.c_str(), "r");
     for (char line[1024]; log && std::fgets(line, sizeof line, log);) {
         if (!std::strstr(line, "\"event\":\"part\"") && !std::strstr(line, "\"event\":\"exit\""))
             continue;
@@ -142,7 +126,7 @@ std::vector<int64_t> find_part_frames(bool no_title)
     }
     if (log)
         std::fclose(log);
-    std::remove(log_path);
+    std::remove(log_path.c_str());
     return frames;
 }
 

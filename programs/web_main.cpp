@@ -1,0 +1,29 @@
+// The show in a web browser. The page passes what its address asks for: --test runs the show
+// in virtual time for the browser tests, --hashes hands every frame's hash to the page,
+// --no-title runs the show as demo-vga does.
+#include "core/run_demo.h"
+#include "platform/machine.h"
+#include "platform/web.h"
+
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    web_options options;
+    bool no_title = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--test") == 0)
+            options.test = true;
+        else if (std::strcmp(argv[i], "--hashes") == 0)
+            options.hashes = true;
+        else if (std::strcmp(argv[i], "--no-title") == 0)
+            no_title = true;
+    }
+    if (options.test)
+        machine_start_virtual(web_output(options));
+    else
+        machine_start_real(web_output(options));
+    if (no_title)
+        run_demo_vga();
+    run_demo();
+}

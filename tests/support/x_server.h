@@ -1,0 +1,14 @@
+// A virtual X display (Xvfb) for the tests that run programs in real time in a window.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+struct x_display {
+    pid_t server = 0;
+    std::string name;   // ":N", empty when no server could be started
+};
+
+// An Xvfb on a display number of this program's own, once it accepts clients; it dies with
+// the test program, however that ends.
+x_display start_x_server();

@@ -1,0 +1,345 @@
+// The Windows build under Wine: the programs of the zip that DEMO_WINDOWS_ZIP names, unpacked
+// as a user would, against the native capture tool. The Windows capture tool gives the same
+// frames, music and log byte for byte, and leaves through the exit path on Ctrl+C (which Wine
+// makes of SIGINT); demo-vga.exe plays in a real window on a virtual X display (Xvfb), keeps
+// its swap file from a second run and leaves through the exit path; the swap file is used only
+// when it is a plain file of the user's own. test.sh runs this after ./windows.sh.
+#include "support/capture_run.h"
+
+#include "support/x_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char farewell_start[] = "Thx for watching first QUOBIND PC demo. We hope you like it :)\n";
+
+std::string quote(const std::string& s)
+{
+    std::string out = "'";
+    for (const char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// What a Windows program writes to a console or a file in text mode, with Unix line ends.
+std::string without_cr(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+std::string make_dir(const char* what)
+{
+    std::string dir = (fs::temp_directory_path() / (std::string("demo-wine-") + what + "-XXXXXX")).string();
+    return mkdtemp(dir.data()) ? dir : std::string();
+}
+
+struct wine_setup {
+    std::string skip;      // why the tests cannot run, or empty
+    std::string wine;      // the loader
+    std::string programs;  // the unpacked zip's folder
+    std::string prefix;    // WINEPREFIX
+};
+
+std::string find_wine()
+{
+    if (const char* given = std::getenv("WINE"))
+        return given;
+    for (const char* path : {"/usr/lib/wine/wine64", "/usr/bin/wine64", "/usr/bin/wine"})
+        if (access(path, X_OK) == 0)
+            return path;
+    return "";
+}
+
+wine_setup make_setup()
+{
+    wine_setup w;
+    const char* zip = std::getenv("DEMO_WINDOWS_ZIP");
+    w.wine = find_wine();
+    if (!zip || !fs::exists(zip)) {
+        w.skip = "no Windows build: DEMO_WINDOWS_ZIP names none (./windows.sh makes build-windows/quobind-windows.zip)";
+        return w;
+    }
+    if (w.wine.empty()) {
+        w.skip = "Wine is not installed (Debian package wine64)";
+        return w;
+    }
+    const std::string dir = make_dir("programs");
+    if (dir.empty() || std::system(("cd " + quote(dir) + " && cmake -E tar xf " + quote(fs::absolute(zip))).c_str()) != 0) {
+        w.skip = "cannot unpack the zip";
+        return w;
+    }
+    w.programs = dir + "/quobind-windows";
+    const char* prefix = std::getenv("WINEPREFIX");
+    w.prefix = prefix && prefix[0] ? fs::absolute(prefix).string() : dir + "/prefix";
+    // A Wine session left from an earlier run may hold another display: end it.
+    const std::string server = fs::path(w.wine).parent_path() / "wineserver";
+    std::system(("WINEPREFIX=" + quote(w.prefix) + " " + quote(server) + " -k 2> /dev/null").c_str());
+    static std::string unpacked;
+    unpacked = dir;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(unpacked, ignored);
+    });
+    return w;
+}
+
+const wine_setup& setup()
+{
+    static const wine_setup w = make_setup();
+    return w;
+}
+
+const std::string& wine_display();
+
+// The environment every Windows program runs in: a prefix of its own, Wine quiet, no offer to
+// install .NET or a browser engine, and the virtual display, which the first program of a
+// Wine session hands on to the desktop process that every later window needs.
+std::string wine_environment()
+{
+    return "WINEPREFIX=" + quote(setup().prefix) + " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' DISPLAY=" +
+           wine_display();
+}
+
+// Runs a program of the zip in `dir` and waits for it; its output goes to NAME.out and NAME.err.
+int run_windows(const std::string& dir, const std::string& program, const std::string& args,
+                const std::string& name = "stdout")
+{
+    const std::string command = "cd " + quote(dir) + " && " + wine_environment() + " " + quote(setup().wine) + " " +
+                                quote(setup().programs + "/" + program) + " " + args + " > " + name + ".out 2> " +
+                                name + ".err";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// One Xvfb for the whole program.
+const std::string& wine_display()
+{
+    static const x_display server = start_x_server();
+    return server.name;
+}
+
+// The window helper on the virtual display: what it printed, "ok", or "failed".
+std::string window_helper(const std::string& arguments)
+{
+    const std::string command = "DISPLAY=" + wine_display() + " " X11_WINDOW_PATH " " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "failed";
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    if (pclose(pipe) != 0)
+        return "failed";
+    return read ? std::string(line) : std::string("ok");
+}
+
+// Starts a program of the zip in `dir` without waiting for it, its output to show.out; in a
+// window on the virtual display if it opens one.
+pid_t start_windows_program(const std::string& dir, const std::string& program,
+                            const std::vector<std::string>& args = {})
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        std::freopen("show.out", "w", stdout);
+        std::freopen("show.err", "w", stderr);
+        setenv("WINEPREFIX", setup().prefix.c_str(), 1);
+        setenv("WINEDEBUG", "-all", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        setenv("DISPLAY", wine_display().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // as the native real-time tests: no sound card here
+        const std::string path = setup().programs + "/" + program;
+        std::vector<char*> argv = {const_cast<char*>(setup().wine.c_str()), const_cast<char*>(path.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits at most `limit` for the process to end; its exit status, or -1.
+int wait_for_end(pid_t pid, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(20ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+}  // namespace
+
+class wine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!setup().skip.empty())
+            GTEST_SKIP() << setup().skip;
+    }
+};
+
+TEST_F(wine, the_capture_tool_gives_the_native_frames_music_and_log_byte_for_byte)
+{
+    // The whole show with its contact sheet (a first pass in a second process) and a small video
+    // stream with its sound, and demo-vga's.
+    const std::vector<std::vector<std::string>> shows = {
+        {"--contact-sheet", "sheet.png", "--video", "video.raw", "--video-size", "64x48", "--video-audio", "va.wav"},
+        {"--no-title"}};
+    for (const std::vector<std::string>& show : shows) {
+        SCOPED_TRACE(show[0]);
+        std::vector<std::string> args = {"--hashes", "hashes.txt", "--wav", "music.wav"};
+        args.insert(args.end(), show.begin(), show.end());
+        const capture_run native = run_capture(args);
+        ASSERT_EQ(native.status, 0);
+
+        const std::string dir = make_dir("capture");
+        std::string windows_args = "--log log.jsonl";
+        for (const std::string& a : args)
+            windows_args += " " + quote(a);
+        EXPECT_EQ(run_windows(dir, "demo-capture.exe", windows_args), 0) << read_file(dir + "/stdout.err");
+        std::vector<std::string> files = {"hashes.txt", "music.wav", "log.jsonl"};
+        if (show[0] == "--contact-sheet")
+            files.insert(files.end(), {"sheet.png", "video.raw", "va.wav"});
+        for (const std::string& file : files) {
+            const std::string expected = read_file(native.dir + "/" + file);
+            EXPECT_FALSE(expected.empty()) << file;
+            EXPECT_TRUE(read_file(dir + "/" + file) == expected) << file << " differs";
+        }
+        EXPECT_EQ(without_cr(read_file(dir + "/stdout.out")), native.output);
+        EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
+        fs::remove_all(dir);
+    }
+}
+
+TEST_F(wine, ctrl_c_takes_the_exit_path)
+{
+    // The capture tool writes its video into a pipe that nobody reads yet, so it stops at its
+    // first frame: Ctrl+C arrives while it waits there, the exit path follows once it goes on.
+    const std::string dir = make_dir("ctrl-c");
+    const std::string pipe = dir + "/video";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const pid_t capture = start_windows_program(dir, "demo-capture.exe", {"--log", "log.jsonl", "--video", "video"});
+    pollfd first_frame{reader, POLLIN, 0};
+    ASSERT_EQ(poll(&first_frame, 1, 60000), 1) << "no video came";
+    kill(capture, SIGINT);
+    std::this_thread::sleep_for(500ms);
+    fcntl(reader, F_SETFL, 0);
+    char buffer[65536];
+    while (read(reader, buffer, sizeof buffer) > 0) {
+    }
+    close(reader);
+    EXPECT_EQ(wait_for_end(capture, 30s), 0);
+    EXPECT_NE(read_file(dir + "/log.jsonl").find(R"("event":"exit","frame":0,"reason":"close","status":0)"),
+              std::string::npos)
+        << read_file(dir + "/log.jsonl");
+    EXPECT_EQ(without_cr(read_file(dir + "/show.out")).rfind(farewell_start, 0), 0u);
+    EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
+    fs::remove_all(dir);
+}
+
+TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_free)
+{
+    struct swap_case {
+        const char* what;
+        const char* prepare;  // shell commands run in the run's folder first
+        int status;
+        const char* output;   // the whole output, or the farewell's first line when it ran
+    };
+    const swap_case cases[] = {
+        {"a file of our own left by an earlier run", "echo old > 'swapfile.$$$'", 0, farewell_start},
+        {"a directory at the name", "mkdir 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
+        {"a second name of another file", "echo kept > other && ln other 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
+        {"a FIFO, which must not block the open", "mkfifo 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
+    };
+    for (const swap_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = make_dir("swap");
+        ASSERT_EQ(std::system(("cd " + quote(dir) + " && " + c.prepare).c_str()), 0);
+        EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title"), c.status);
+        const std::string output = without_cr(read_file(dir + "/stdout.out"));
+        if (c.status == 0) {
+            EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
+            EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
+        } else {
+            EXPECT_EQ(output, c.output);
+        }
+        if (fs::exists(dir + "/other")) {
+            EXPECT_EQ(read_file(dir + "/other"), "kept\n");
+        }
+        fs::remove_all(dir);
+    }
+}
+
+TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_on_the_quit_key)
+{
+    if (wine_display().empty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    // What the show looks like 15.5 s in, halfway through the smear part (10.96 s to 20.49 s).
+    const int64_t smear_frame = 1086;
+    const capture_run native = run_capture({"--no-title", "--frames", std::to_string(smear_frame)});
+    const frame_image expected = read_frame(native, smear_frame);
+
+    const std::string dir = make_dir("window");
+    const pid_t show = start_windows_program(dir, "demo-vga.exe");
+    ASSERT_EQ(window_helper("size QUOBIND 60"), "960x720\n");
+    const auto window_opened = std::chrono::steady_clock::now();  // the music has started
+
+    // A second run in the same folder finds the swap file in use.
+    EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title", "second"), 1);
+    EXPECT_EQ(without_cr(read_file(dir + "/second.out")), "Error opening swapfile.\n");
+
+    // Shift+F12 writes the frame the window shows: the smear part, with its own colours.
+    std::this_thread::sleep_until(window_opened + std::chrono::milliseconds(smear_frame * 1000 / 70));
+    EXPECT_EQ(window_helper("key QUOBIND shift+F12"), "ok");
+    const std::string screenshot = dir + "/quobind-001.png";
+    for (int i = 0; i < 150 && !fs::exists(screenshot); ++i)
+        std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(200ms);  // written whole
+    const frame_image seen = read_png_image(screenshot);
+    EXPECT_EQ(seen.width, 320);
+    EXPECT_TRUE(seen.palette == expected.palette) << "the window does not show the smear part 15.5 s in";
+
+    EXPECT_EQ(window_helper("key QUOBIND ctrl+q"), "ok");  // the quit key
+    EXPECT_EQ(wait_for_end(show, 20s), 0);
+    EXPECT_EQ(without_cr(read_file(dir + "/show.out")).rfind(farewell_start, 0), 0u) << read_file(dir + "/show.out");
+    EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
+    fs::remove_all(dir);
+}

@@ -1,0 +1,32 @@
+#include "log_pass.h"
+
+#include "core/run_demo.h"
+#include "platform/capture.h"
+#include "platform/machine.h"
+
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string run_log_pass(bool no_title)
+{
+    char log_path[] = "/tmp/demo-capture-log-XXXXXX";
+    const int fd = mkstemp(log_path);
+    if (fd < 0)
+        return "";
+    close(fd);
+    std::fflush(nullptr);  // the child must not write out what this process has buffered
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        capture_options first;
+        first.log_path = log_path;
+        machine_start_virtual(capture_output(first));
+        if (no_title)
+            run_demo_vga();
+        run_demo();
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return log_path;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Packs the browser page into one self-contained HTML file: the page (page.html and its
+script page.js from PAGE_DIR), the program's JavaScript and its WebAssembly, compressed with
+gzip and inlined as base64, so that the file plays from disk as well as from a web server.
+The same inputs give the same file.
+
+    pack_page.py PAGE_DIR PROGRAM.js PROGRAM.wasm OUT.html
+"""
+import base64
+import gzip
+import sys
+
+
+def inline_script(text, name):
+    # A script element ends at the first "</script": the inlined code must not hold one.
+    if '</script' in text.lower():
+        sys.exit(f'pack_page.py: {name} holds "</script" and cannot be inlined')
+    return text
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    page_dir, program_js, program_wasm, out = sys.argv[1:]
+    with open(f'{page_dir}/page.html', encoding='utf-8') as f:
+        page = f.read()
+    with open(f'{page_dir}/page.js', encoding='utf-8') as f:
+        script = f.read()
+    with open(program_js, encoding='utf-8') as f:
+        program = f.read()
+    with open(program_wasm, 'rb') as f:
+        wasm = base64.b64encode(gzip.compress(f.read(), compresslevel=9, mtime=0)).decode('ascii')
+    if script.count('@PROGRAM_WASM@') != 1:
+        sys.exit('pack_page.py: page.js must hold @PROGRAM_WASM@ once')
+    script = inline_script(script, 'page.js').replace('@PROGRAM_WASM@', wasm)
+    for mark, text in (('@PAGE_SCRIPT@', script), ('@PROGRAM_SCRIPT@', inline_script(program, program_js))):
+        if page.count(mark) != 1:
+            sys.exit(f'pack_page.py: page.html must hold {mark} once')
+        before, after = page.split(mark)
+        page = before + text + after
+    with open(out, 'w', encoding='utf-8') as f:
+        f.write(page)
+
+
+if __name__ == '__main__':
+    main()
