@@ -1,13 +1,17 @@
 #!/bin/sh
-# Records the whole show to a video file with its sound: ./record.sh [OUTPUT] [--no-title]
+# Records the whole show to a video file with its sound: ./record.sh [OUTPUT] [--no-title ...]
 # (default quobind.mp4, an absolute path or one relative to the current directory). The
 # capture tool computes every frame in virtual time and feeds ffmpeg, so the recording is
 # frame for frame what a viewer sees, in sync, at any speed. Further options go to the capture
 # tool; DEMO_CAPTURE names a capture tool to use instead of building one.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
-output="${1:-quobind.mp4}"
-[ $# -gt 0 ] && shift
+# The output name comes first when there is one; an option there leaves the default.
+output=quobind.mp4
+case "${1:-}" in
+    ""|-*) ;;
+    *) output="$1"; shift ;;
+esac
 case "$output" in
     /*) ;;
     *) output="$(pwd)/$output" ;;
@@ -27,7 +31,8 @@ if [ -n "${DEMO_CAPTURE:-}" ]; then
         */*) capture="$(pwd)/$capture" ;;  # it runs in another directory
     esac
 else
-    TARGETS=demo-capture "$here/scripts/setup.sh" "$here/build"
+    PACKAGES="watch record" TARGETS=demo-capture "$here/scripts/setup.sh" "$here/build" \
+        -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
     capture="$here/build/tools/capture/demo-capture"
 fi
 

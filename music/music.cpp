@@ -101,8 +101,14 @@ void start_music()
     // near 20 kHz. It changes only the samples' values, not the ticks or their timing.
     md_mode = DMODE_16BITS | DMODE_STEREO | DMODE_SOFT_MUSIC | DMODE_SOFT_SNDFX | DMODE_INTERP;
     md_device = 0;
-    MikMod_RegisterLoader(&load_xm);
-    register_output_drivers();
+    // Once a process: the library would link its last loader to itself if it came again, and
+    // then search that list for ever.
+    static bool registered = false;
+    if (!registered) {
+        MikMod_RegisterLoader(&load_xm);
+        register_output_drivers();
+        registered = true;
+    }
     const MikMod_player_t previous = MikMod_RegisterPlayer(music_tick);
     if (previous != music_tick)  // started before in this process: keep the library's own
         library_tick = previous;

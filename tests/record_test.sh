@@ -1,6 +1,7 @@
 #!/bin/sh
 # record.sh with a short show: an absolute and a relative output path, each recorded with its
-# video and its sound and the farewell shown at the end; an output folder it cannot write,
+# video and its sound and the farewell shown at the end; options with no output name; an
+# output folder it cannot write,
 # refused before anything is captured or encoded.
 #     tests/record_test.sh RECORD_SH DEMO_CAPTURE
 set -eu
@@ -33,6 +34,12 @@ for output in "$work/elsewhere/absolute.mp4" relative.mp4; do
         fail "$output: the farewell does not end what record.sh prints"
     grep -q "^Thx for watching first QUOBIND PC demo" out.txt || fail "$output: no farewell"
 done
+
+# With no name, options first: the default name in the current directory.
+if ! "$record" --no-title --stop-at 150 > out.txt 2>&1 || [ ! -s "$work/here/quobind.mp4" ]; then
+    fail "options with no output name did not record quobind.mp4"; cat out.txt
+fi
+[ ! -e "$work/here/--no-title" ] || fail "an option was taken for the output's name"
 
 rm -f "$work/runs"
 if "$record" "$work/missing/x.mp4" --no-title --stop-at 150 > out.txt 2>&1; then
