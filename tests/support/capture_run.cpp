@@ -163,22 +163,18 @@ bool frame_exists(const capture_run& run, int64_t n) { return std::filesystem::e
 
 frame_image read_frame(const capture_run& run, int64_t n) { return read_png_image(frame_path(run, n)); }
 
-frame_image read_png_image(const std::string& path)
+namespace {
+
+// Decodes an indexed PNG; false when libpng cannot. The stream stays the caller's to close
+// (closing it here, in the function that holds the setjmp, confuses GCC's use-after-free check).
+bool decode_png(FILE* file, frame_image& image)
 {
-    frame_image image;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        ADD_FAILURE() << "no picture " << path;
-        return image;
-    }
     // The classic interface keeps the indexes exactly as written.
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
-        ADD_FAILURE() << "cannot decode " << path;
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return frame_image{};
+        return false;
     }
     png_init_io(png, file);
     png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -198,7 +194,25 @@ frame_image read_png_image(const std::string& path)
         image.palette[i * 3 + 2] = colours[i].blue;
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+frame_image read_png_image(const std::string& path)
+{
+    frame_image image;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        ADD_FAILURE() << "no picture " << path;
+        return image;
+    }
+    const bool decoded = decode_png(file, image);
     std::fclose(file);
+    if (!decoded) {
+        ADD_FAILURE() << "cannot decode " << path;
+        return frame_image{};
+    }
     return image;
 }
 
