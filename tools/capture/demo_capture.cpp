@@ -84,13 +84,13 @@ int64_t parse_frame(const char* text, const char** rest)
     return value;
 }
 
-void add_key(capture_options& options, const char* spec, bool press, bool release)
+void add_key(capture_options& options, const char* text, bool press, bool release)
 {
     const char* rest = nullptr;
-    const int64_t frame = parse_frame(spec, &rest);
+    const int64_t frame = parse_frame(text, &rest);
     uint8_t code = 0;
     if (*rest != ':' || !keyboard_key_from_name(rest + 1, &code))
-        fail_usage("bad key", spec);
+        fail_usage("bad key", text);
     if (press)
         options.keys.push_back({frame, code, true});
     if (release)
@@ -98,14 +98,14 @@ void add_key(capture_options& options, const char* spec, bool press, bool releas
 }
 
 // A pause given as FRAME:SECONDS, the seconds with up to three decimals.
-capture_pause parse_pause(const char* spec)
+capture_pause parse_pause(const char* text)
 {
     const char* rest = nullptr;
-    const int64_t frame = parse_frame(spec, &rest);
+    const int64_t frame = parse_frame(text, &rest);
     char* end = nullptr;
     const double seconds = *rest == ':' ? std::strtod(rest + 1, &end) : -1;
     if (*rest != ':' || end == rest + 1 || *end != '\0' || !(seconds >= 0 && seconds <= 3600))
-        fail_usage("bad pause (FRAME:SECONDS, at most an hour)", spec);
+        fail_usage("bad pause (FRAME:SECONDS, at most an hour)", text);
     return {frame, static_cast<int64_t>(seconds * 1000) * 1000000};
 }
 
