@@ -239,15 +239,20 @@ xm_pattern final_chord()
     return p;
 }
 
-// After the last chord: its ring going on down to silence, then every voice released for a
-// show that runs on into the song's next round.
+// After the last chord: its ring going on down to silence, where the show ends; for a show
+// that runs on into the song's next round, every voice released and the pad swelling in
+// from nothing towards the intro.
 xm_pattern ring_tail()
 {
     constexpr int release_row = 32;
     xm_pattern p = blank();
     write_ring_volumes(p, pattern_rows, 0, release_row);
     for (int channel = 0; channel < channel_count; ++channel)
-        put_note(p, release_row, channel, key_off, 0);
+        if (channel != chord_channel)
+            put_note(p, release_row, channel, key_off, 0);
+    put_note(p, release_row, chord_channel, chord_note(place_root(a_minor, parse_note("E3")), true), string_pad, 4);
+    for (int row = release_row + 4; row < pattern_rows; row += 4)
+        put_volume(p, row, chord_channel, string_pad, 4 + 20 * (row - release_row) / (pattern_rows - release_row));
     return p;
 }
 

@@ -63,7 +63,7 @@ grey_image glyph_mask(char letter)
 }
 
 // The face's I is a stem between short bars, drawn with the strokes of its neighbours: a
-// stem two columns wide, bars one row thick, centred on the six columns most capitals use.
+// stem two columns wide between bars one row thick across the six columns most capitals use.
 grey_image serif_i()
 {
     grey_image cell = make_grey(cell_width, cell_height);
@@ -71,7 +71,7 @@ grey_image serif_i()
         for (int x = 0; x < glyph_width; ++x) {
             const bool bar = y == cap_top || y == baseline - 1;
             const bool stem = x >= 2 && x <= 3;
-            if (bar ? x >= 1 && x <= 4 : stem)
+            if (bar ? x <= 5 : stem)
                 cell.v[static_cast<size_t>(y) * cell_width + x] = 1;
         }
     return cell;
