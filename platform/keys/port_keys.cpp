@@ -1,7 +1,7 @@
 #include "port_keys.h"
 
-#include "machine.h"
-#include "sound.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/sound.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "sdl_keys.h"
 
-#include "keyboard.h"
+#include "platform/machine/keyboard.h"
 
 namespace {
 

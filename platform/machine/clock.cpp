@@ -1,12 +1,9 @@
 #include "clock.h"
 
-#ifdef _WIN32
-#include "timer_windows.h"
-#endif
+#include "platform/host/sleep.h"
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -63,12 +60,7 @@ void clock_sleep_until(clock_time t)
             virtual_now = wall;
         return;
     }
-#ifdef _WIN32
-    // The standard library's sleeps there go by whole ticks of the system timer.
-    sleep_on_timer(program_start + std::chrono::nanoseconds(wall));
-#else
-    std::this_thread::sleep_until(program_start + std::chrono::nanoseconds(wall));
-#endif
+    sleep_until_deadline(program_start + std::chrono::nanoseconds(wall));
 }
 
 void clock_set_paused(bool paused)
@@ -90,9 +82,5 @@ void clock_sleep_wall(clock_time duration)
         virtual_now += duration;
         return;
     }
-#ifdef _WIN32
-    sleep_on_timer(std::chrono::steady_clock::now() + std::chrono::nanoseconds(duration));
-#else
-    std::this_thread::sleep_for(std::chrono::nanoseconds(duration));
-#endif
+    sleep_until_deadline(std::chrono::steady_clock::now() + std::chrono::nanoseconds(duration));
 }

@@ -1,4 +1,4 @@
-// The clock of the browser page (platform/clock.h): the page's monotonic clock, held while the
+// The clock of the browser page (clock.h): the page's monotonic clock, held while the
 // show waits for the viewer's first gesture, and waits that yield to the browser (through
 // Asyncify), so that it can draw, play and take input meanwhile. A pause freezes the show's
 // time as on the desktop.

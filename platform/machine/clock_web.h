@@ -1,9 +1,9 @@
-// What the browser page's clock (platform/clock_web.cpp) has beyond platform/clock.h.
+// What the browser page's clock (clock_web.cpp) has beyond clock.h.
 // Internal to the platform layer.
 #pragma once
 
 // A held clock stands still and the waits yield until it runs again: the show waits so at its
-// first frame for the viewer's first gesture. (A pause, platform/clock.h, is the machine's.)
+// first frame for the viewer's first gesture. (A pause, clock.h, is the machine's.)
 void clock_web_hold(bool held);
 bool clock_web_is_held();
 

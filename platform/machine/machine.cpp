@@ -3,7 +3,7 @@
 #include "keyboard.h"
 #include "output.h"
 #include "pc.h"
-#include "signals.h"
+#include "platform/host/signals.h"
 #include "sound.h"
 #include "stats.h"
 #include "vga.h"
@@ -53,7 +53,7 @@ void wait_for_next_retrace()
 void start(const machine_output* chosen)
 {
     output = chosen ? chosen : &no_output;
-    install_exit_signals();
+    install_exit_signals(machine_request_close);
     vga_reset();
     keyboard_reset();
     advance(clock_now());

@@ -1,5 +1,5 @@
 // The machine that ties the emulated pieces together: the two clocks, the touch points at
-// which input and close requests are taken, and the output (platform/output.h) that its
+// which input and close requests are taken, and the output (platform/machine/output.h) that its
 // picture and sound go to. Internal to the platform layer.
 #pragma once
 

@@ -50,7 +50,7 @@ void sound_close();
 // audio device or the silent output paced by the clock.
 void sound_use_real_time();
 
-// What is heard through the audio device: the volume 0..100 (volume_gain, platform/gain.h) and
+// What is heard through the audio device: the volume 0..100 (volume_gain, gain.h) and
 // mute. Changes ramp over a few milliseconds and never touch the music clock.
 void sound_set_volume(float percent);
 float sound_volume();

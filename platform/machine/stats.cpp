@@ -1,6 +1,6 @@
 #include "stats.h"
 
-#include "process_usage.h"
+#include "platform/host/process_usage.h"
 
 #include <algorithm>
 #include <cstdio>

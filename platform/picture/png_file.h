@@ -1,7 +1,7 @@
 // PNG files of the emulated screen (through libpng).
 #pragma once
 
-#include "vga.h"
+#include "platform/machine/vga.h"
 
 #include <cstdint>
 #include <vector>

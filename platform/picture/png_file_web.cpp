@@ -1,10 +1,9 @@
-// PNG files of the emulated screen in the browser page (platform/png_file.h): the page makes
+// PNG files of the emulated screen in the browser page (png_file.h): the page makes
 // the PNG from the picture and offers it as a download under the file's name. An empty file
 // takes the name in the page's own file system, so that the next screenshot takes the next.
 #include "png_file.h"
 
 #include "scale.h"
-#include "web.h"
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
 #include "scale.h"
 
-#include "vga.h"
+#include "platform/machine/vga.h"
 
 #include <algorithm>
 #include <bit>

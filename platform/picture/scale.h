@@ -53,6 +53,10 @@ void forget_drawn(scale_plan& plan);
 // mask applied).
 void make_screen_colours(const struct vga_view& view, uint32_t* colours);
 
+// 0x00RRGGBB as the browser's canvas takes a pixel: the bytes R, G, B, A (WebAssembly is
+// little-endian).
+inline uint32_t canvas_colour(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
+
 // Where the picture goes in a w x h output: the largest 4:3 rectangle that fits with the
 // overscan border (1/64 of the picture's width, at least one pixel) around it, centred.
 // Both lie inside the output; an output too small for a 4x3 picture with its border gets no

@@ -2,7 +2,7 @@
 // existing file is never replaced). Internal to the platform layer.
 #pragma once
 
-#include "vga.h"
+#include "platform/machine/vga.h"
 
 // The screen as a window of w x h pixels shows it: the picture at 4:3 inside its overscan
 // border, scaled crisply, without the window's black bars; never with the picture smaller

@@ -6,10 +6,10 @@
 #include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
-#include "platform/capture.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
+#include "platform/outputs/capture/capture.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,18 +1,19 @@
-#include "signals.h"
-
-#include "machine.h"
+#include "platform/host/signals.h"
 
 #include <csignal>
 #include <initializer_list>
 
 namespace {
 
-void on_signal(int) { machine_request_close(); }
+void (*exit_handler)() = nullptr;
+
+void on_signal(int) { exit_handler(); }
 
 }  // namespace
 
-void install_exit_signals()
+void install_exit_signals(void (*on_exit_signal)())
 {
+    exit_handler = on_exit_signal;
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);

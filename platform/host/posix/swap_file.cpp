@@ -1,4 +1,4 @@
-#include "pc.h"
+#include "platform/machine/pc.h"
 
 #include <cerrno>
 #include <fcntl.h>

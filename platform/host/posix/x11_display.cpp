@@ -1,4 +1,4 @@
-#include "x11_display.h"
+#include "platform/host/x11_display.h"
 
 #include <dlfcn.h>
 

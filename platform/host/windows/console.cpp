@@ -2,9 +2,7 @@
 // Ctrl+Break and the console window's close take the exit path at the next touch point. A
 // program without a console of its own (demo.exe started from Explorer) writes to the console
 // it was started from, when there is one.
-#include "signals.h"
-
-#include "machine.h"
+#include "platform/host/signals.h"
 
 #include <windows.h>
 
@@ -12,9 +10,11 @@
 
 namespace {
 
+void (*exit_handler)() = nullptr;
+
 BOOL WINAPI on_console_event(DWORD event)
 {
-    machine_request_close();
+    exit_handler();
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
         return TRUE;
     // The console is closing (or the session ending): the process ends as soon as this
@@ -52,8 +52,9 @@ void use_parent_console()
 
 }  // namespace
 
-void install_exit_signals()
+void install_exit_signals(void (*on_exit_signal)())
 {
+    exit_handler = on_exit_signal;
     static bool installed = false;  // once a process, however often the machine starts
     if (installed)
         return;

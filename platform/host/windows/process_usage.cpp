@@ -1,4 +1,4 @@
-#include "process_usage.h"
+#include "platform/host/process_usage.h"
 
 #include <windows.h>
 

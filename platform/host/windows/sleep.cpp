@@ -1,4 +1,4 @@
-#include "timer_windows.h"
+#include "platform/host/sleep.h"
 
 #include <windows.h>
 
@@ -25,7 +25,7 @@ HANDLE make_timer()
 
 }  // namespace
 
-void sleep_on_timer(std::chrono::steady_clock::time_point deadline)
+void sleep_until_deadline(std::chrono::steady_clock::time_point deadline)
 {
     thread_local HANDLE timer = make_timer();
     // A timer may fire a little early; the loop waits again for what is left.

@@ -1,14 +1,14 @@
 #include "capture.h"
 
 #include "frame_files.h"
-#include "keyboard.h"
-#include "machine.h"
-#include "output.h"
-#include "pc.h"
-#include "png_file.h"
-#include "scale.h"
-#include "screen_hash.h"
-#include "vga.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/vga.h"
+#include "platform/picture/png_file.h"
+#include "platform/picture/scale.h"
+#include "platform/picture/screen_hash.h"
 
 #include <algorithm>
 #include <cerrno>

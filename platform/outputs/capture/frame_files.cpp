@@ -1,6 +1,6 @@
 #include "frame_files.h"
 
-#include "png_file.h"
+#include "platform/picture/png_file.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 // every file of the run. Internal to the platform layer.
 #pragma once
 
-#include "vga.h"
+#include "platform/machine/vga.h"
 
 #include <string>
 

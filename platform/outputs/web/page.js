@@ -1,4 +1,4 @@
-// The page around the show (platform/web.cpp): the canvas that stands for the monitor, the
+// The page around the show (web.cpp): the canvas that stands for the monitor, the
 // start overlay, the keys, fullscreen, the hidden tab, the text screen after the show, and
 // the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
 // ?test=play plays it at once, and at the seconds given takes a picture of the canvas and a
@@ -112,7 +112,7 @@ var Module = (function () {
   }
 
   // KeyboardEvent.code to SDL's scan codes (the USB usage numbers), which the show's keyboard
-  // maps to the PC's (platform/sdl_keys.cpp).
+  // maps to the PC's (platform/keys/sdl_keys.cpp).
   const scancodes = (function () {
     const map = {
       Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46, BracketLeft: 47,
@@ -206,7 +206,7 @@ var Module = (function () {
 
   function audioContext() { return module.SDL2 && module.SDL2.audioContext; }
 
-  // A hidden page pauses the show and its sound together (platform/web.cpp).
+  // A hidden page pauses the show and its sound together (platform/outputs/web/web.cpp).
   function setHidden(hidden) {
     if (started && !ended) module._web_set_hidden(hidden ? 1 : 0);
   }

@@ -1,20 +1,20 @@
-// The browser page's output of the machine (platform/output.h). In real time every frame goes
-// through the DAC into a picture that the page draws on its canvas at the display's next
-// refresh (so a slower display drops frames evenly and never slows the show); the music goes
-// through SDL's audio device to Web Audio, and the music clock is what Web Audio plays now.
-// In virtual time (the page's test mode) it keeps a hash of every frame and the log, hands
-// the music as heard to the page as it is mixed, and all of it to the page at the end.
+// The browser page's output of the machine (platform/machine/output.h). In real time every
+// frame goes through the DAC into a picture that the page draws on its canvas at the display's
+// next refresh (so a slower display drops frames evenly and never slows the show); the music
+// goes through SDL's audio device to Web Audio, and the music clock is what Web Audio plays
+// now. In virtual time (the page's test mode) it keeps a hash of every frame and the log,
+// hands the music as heard to the page as it is mixed, and all of it to the page at the end.
 #include "web.h"
 
-#include "clock_web.h"
-#include "machine.h"
-#include "output.h"
-#include "port_keys.h"
-#include "scale.h"
-#include "screen_hash.h"
-#include "screenshot.h"
-#include "sdl_keys.h"
-#include "sound.h"
+#include "platform/keys/port_keys.h"
+#include "platform/keys/sdl_keys.h"
+#include "platform/machine/clock_web.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
+#include "platform/machine/sound.h"
+#include "platform/picture/scale.h"
+#include "platform/picture/screen_hash.h"
+#include "platform/picture/screenshot.h"
 
 #include <emscripten.h>
 
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-// The page's side (platform/web/page.js, Module.page).
+// The page's side (page.js, Module.page).
 EM_JS(void, page_show_frame, (const uint8_t* rgba, int w, int h, uint32_t border, double frame, const char* hash), {
     Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, hash ? UTF8ToString(hash) : null);
 });

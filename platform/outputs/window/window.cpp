@@ -1,16 +1,16 @@
 #include "window.h"
 
-#include "keyboard.h"
-#include "machine.h"
-#include "output.h"
-#include "pc.h"
-#include "port_keys.h"
-#include "scale.h"
-#include "screenshot.h"
-#include "sdl_keys.h"
-#include "stats.h"
+#include "platform/host/x11_display.h"
+#include "platform/keys/port_keys.h"
+#include "platform/keys/sdl_keys.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/stats.h"
+#include "platform/picture/scale.h"
+#include "platform/picture/screenshot.h"
 #include "window_fit.h"
-#include "x11_display.h"
 
 #include <SDL.h>
 
@@ -495,7 +495,7 @@ void redraw_while_paused()
     draw(win.shown_view);
 }
 
-// The port's keys (platform/port_keys.h): true when the press was one of them.
+// The port's keys (platform/keys/port_keys.h): true when the press was one of them.
 bool take_port_key(const SDL_KeyboardEvent& key)
 {
     const port_key action = find_port_key(key.keysym.sym, key.keysym.mod);

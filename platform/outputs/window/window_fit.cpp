@@ -8,7 +8,7 @@
 
 namespace {
 
-// The few Xlib calls needed, from the library SDL has already loaded (as platform/x11_display
+// The few Xlib calls needed, from the library SDL has already loaded (as platform/host/x11_display
 // does): the program links no X library of its own.
 struct xlib_calls {
     Status (*get_attributes)(Display*, Window, XWindowAttributes*) = nullptr;
