@@ -4,6 +4,7 @@
 // repeats in; and the video stream's frame in ffmpeg's bgr0 order, beside the floor of one
 // memcpy of its bytes.
 #include "platform/machine/vga.h"
+#include "platform/outputs/capture/video_formats.h"
 #include "platform/picture/scale.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
+#include "frame_list.h"
 #include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"

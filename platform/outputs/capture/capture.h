@@ -44,9 +44,6 @@ struct capture_options {
     std::vector<capture_pause> pauses;
 };
 
-// Parses a frame list such as "1-10,250" or "all"; false when it is malformed.
-bool parse_frame_list(const char* text, capture_options* options);
-
 // The video stream: raw 32-bit frames (bytes blue, green, red, 0: ffmpeg's bgr0), or planar
 // YUV 4:2:0 frames (ffmpeg's yuv420p, BT.601, limited range), of the screen as the window
 // shows it, at the 320x200 mode's rate of 25,175,000 / 359,200 frames a second, from the
@@ -57,12 +54,8 @@ struct machine_output;
 
 // The capture tool's output of the machine: makes the frames' folder and opens the files the
 // options name, before anything runs. An output that cannot be made, opened, written or
-// closed ends the program with "cannot write FILE: reason", the swap file removed, status 1.
+// closed ends the program with "cannot write FILE: reason", the swap file removed, status 1
+// (capture_files.h).
 const machine_output* capture_output(const capture_options& options);
 // The frames of the contact sheet, when they are known only after capture_output.
 void set_capture_sheet_frames(const std::vector<int64_t>& frames);
-
-// Frame numbers on the command line: decimal, at most this.
-constexpr int64_t capture_max_frame = int64_t{1} << 40;
-// Reads a frame number at p and moves p past it; false when there is none or it is too large.
-bool parse_frame_number(const char*& p, int64_t* value);
