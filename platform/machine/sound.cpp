@@ -1,9 +1,10 @@
+// The sound side's stream: the blocks the mixer runs ahead into, the stamps they carry and the
+// music clock as heard from them; the silent output; and the choice between it and the audio
+// device (sound_device.cpp).
 #include "sound.h"
 
-#include "gain.h"
 #include "machine.h"
-
-#include <SDL.h>
+#include "sound_stream.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,12 +16,6 @@
 #include <utility>
 
 namespace {
-
-#ifdef __EMSCRIPTEN__
-constexpr bool has_threads = false;  // the browser page: the waits drive the silent output
-#else
-constexpr bool has_threads = true;
-#endif
 
 enum class output_kind { none, device, silent };
 
@@ -54,8 +49,6 @@ struct stamp_history {
 };
 
 output_kind output = output_kind::none;
-SDL_AudioDeviceID device = 0;
-int device_latency = 0;
 const sound_heard_clock* heard_clock = nullptr;
 sound_mixer mixer = nullptr;
 block_queue queue;
@@ -66,17 +59,6 @@ std::atomic<uint64_t> starved{0};
 std::atomic<uint64_t> consumed_total{0};
 bool held = false;
 uint32_t held_value = 0;
-
-// What is heard of the device: set by the show, applied by the device's callback, which
-// alone touches the ramp while the device runs.
-std::atomic<float> volume{100};
-std::atomic<bool> muted{false};
-std::atomic<bool> paused{false};
-std::atomic<bool> ending{false};     // the exit path: ramp to silence, then stop
-std::atomic<bool> faded_out{false};  // the callback has ramped to silence and sent a buffer of it
-gain_ramp ramp;
-
-bool unpaced_drivers_count = false;
 
 std::thread silent_thread;
 std::atomic<bool> silent_running{false};
@@ -157,35 +139,6 @@ void publish(uint64_t heard)
     }
 }
 
-float heard_gain()
-{
-    if (paused.load() || ending.load() || muted.load())
-        return 0;
-    return volume_gain(volume.load());
-}
-
-void device_callback(void*, Uint8* stream, int bytes)
-{
-    set_gain_target(ramp, heard_gain());
-    // Paused or ending, and silent already: no music is taken, so its clock stands still.
-    if (ramp.current == 0 && (paused.load() || ending.load())) {
-        std::memset(stream, 0, static_cast<size_t>(bytes));
-        if (ending.load())
-            faded_out.store(true);
-        return;
-    }
-    const uint64_t first = queue.handed();
-    consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
-    apply_gain(ramp, reinterpret_cast<int16_t*>(stream), bytes / 4);
-    if (heard_clock) {
-        heard_clock->block_handed(first, bytes / 4);
-        return;
-    }
-    // What is handed over now is heard after the device's own buffer.
-    const uint64_t latency = static_cast<uint64_t>(device_latency);
-    publish(queue.consumed > latency ? queue.consumed - latency : 0);
-}
-
 // With an output's own audio clock: the block heard now, found when the show reads the clock.
 // Such an output calls the device on the show's thread, so the queue is not touched meanwhile.
 void publish_heard()
@@ -256,10 +209,7 @@ void reset_stream(sound_mixer m)
     published.store(0);
     consumed_total.store(0);
     start_time = clock_now();
-    ending.store(false);
-    faded_out.store(false);
-    ramp = gain_ramp{};
-    ramp.current = ramp.target = heard_gain();
+    device_reset_gain();
 }
 
 void start_silent_thread()
@@ -268,55 +218,20 @@ void start_silent_thread()
     silent_thread = std::thread(run_silent_output);
 }
 
-// The exit path: the device ramps to silence and plays a buffer of it before it stops, so the
-// stop does not click. Bounded: a device that stalls is stopped all the same.
-void fade_out_device()
-{
-    // The browser calls the device only while the show yields, which it cannot do inside the
-    // library's stop: there the output stops at once.
-    if (!has_threads)
-        return;
-    ending.store(true);
-    for (int waited = 0; waited < 200 && !faded_out.load(); ++waited)
-        SDL_Delay(1);
-}
-
-// SDL's drivers that play to nobody and not in real time: `dummy` and `disk` consume samples
-// faster than they would be heard, which would run the music clock fast.
-bool is_unpaced_driver(const char* name)
-{
-    return name && (SDL_strcmp(name, "dummy") == 0 || SDL_strcmp(name, "disk") == 0);
-}
-
 }  // namespace
+
+uint64_t stream_handed() { return queue.handed(); }
+
+void stream_consume(int16_t* out, int frames) { consume(out, frames); }
+
+void stream_publish_heard(uint64_t latency) { publish(queue.consumed > latency ? queue.consumed - latency : 0); }
 
 void sound_use_heard_clock(const sound_heard_clock* clock) { heard_clock = clock; }
 
-void sound_count_unpaced_drivers_as_devices(bool count) { unpaced_drivers_count = count; }
-
 bool sound_open_device()
 {
-    if (clock_is_virtual())
+    if (clock_is_virtual() || !device_open(heard_clock))
         return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
-    if (!unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver())) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = sound_rate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(heard_clock ? heard_clock->device_frames : 512);
-    wanted.callback = device_callback;
-    SDL_AudioSpec obtained{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    device_latency = obtained.samples;
     output = output_kind::device;
     return true;
 }
@@ -327,12 +242,12 @@ void sound_start(sound_mixer m)
 {
     if (output == output_kind::device) {
         reset_stream(m);
-        SDL_PauseAudioDevice(device, 0);
+        device_play();
     } else if (output == output_kind::silent) {
         reset_stream(m);
         if (clock_is_virtual())
             machine_music_started();
-        if (!clock_is_virtual() && has_threads)
+        if (!clock_is_virtual() && sound_has_threads)
             start_silent_thread();
     }
 }
@@ -344,21 +259,20 @@ void sound_use_real_time()
         return;
     // The same stream goes on: the queue, its stamps and the clock as heard are kept.
     if (sound_open_device()) {
-        ramp.current = ramp.target = heard_gain();
+        device_reset_gain();
         if (mixer)
-            SDL_PauseAudioDevice(device, 0);
+            device_play();
         return;
     }
     output = output_kind::silent;
-    if (mixer && has_threads)
+    if (mixer && sound_has_threads)
         start_silent_thread();
 }
 
 void sound_stop()
 {
-    if (output == output_kind::device && device != 0) {
-        fade_out_device();
-        SDL_PauseAudioDevice(device, 1);  // returns once no callback runs
+    if (output == output_kind::device) {
+        device_stop();
     } else if (silent_thread.joinable()) {
         {
             std::lock_guard<std::mutex> lock(silent_lock);
@@ -372,17 +286,14 @@ void sound_stop()
 
 void sound_close()
 {
-    if (output == output_kind::device && device != 0) {
-        SDL_CloseAudioDevice(device);
-        device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (output == output_kind::device)
+        device_close();
     output = output_kind::none;
 }
 
 void sound_catch_up(clock_time now)
 {
-    if (output != output_kind::silent || (!clock_is_virtual() && has_threads) || !mixer)
+    if (output != output_kind::silent || (!clock_is_virtual() && sound_has_threads) || !mixer)
         return;
     const uint64_t due = frames_due(now);
     while (due > queue.handed())
@@ -402,13 +313,9 @@ void sound_hold_clock(bool hold)
 int16_t sound_clock_position() { return static_cast<int16_t>(clock_value() >> 16); }
 uint16_t sound_clock_row() { return static_cast<uint16_t>(clock_value() & 0xFFFF); }
 
-void sound_set_volume(float percent) { volume.store(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
-float sound_volume() { return volume.load(); }
-void sound_set_muted(bool mute) { muted.store(mute); }
-bool sound_muted() { return muted.load(); }
 void sound_set_paused(bool pause)
 {
-    paused.store(pause);
+    device_set_paused(pause);
     {
         std::lock_guard<std::mutex> lock(silent_lock);
         silent_nudged = true;
