@@ -3,13 +3,14 @@
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
+#include "frame_list.h"
 #include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
-#include "platform/capture.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
+#include "platform/outputs/capture/capture.h"
 
 #include <cstdio>
 #include <cstdlib>
