@@ -78,8 +78,6 @@ bool same_bar(const xm_pattern& a, const xm_pattern& b)
 std::vector<xm_pattern> compose_show()
 {
     const xm_pattern hook_a = hook(home, hook_home, false);
-    const xm_pattern theme_a = theme(theme_first, theme_rise, false);
-    const xm_pattern theme_b = theme(theme_second, theme_fall, false);
     const xm_pattern answer_a = hook_answer(home, hook_home, counter_home, false);
     const xm_pattern call_a = call_and_answer(home, call_home, answer_home, false);
     const xm_pattern instrumental_a = instrumental(home, bell_home, false);
@@ -92,7 +90,8 @@ std::vector<xm_pattern> compose_show()
         // 8..11: the mosaic plasma.
         hook_a, hook(away, hook_away, false), hook_a, hook(turn, hook_turn, true),
         // 12..15: the spark fire.
-        theme_a, theme_b, theme(theme_first, theme_rise_on, false), theme(turn, theme_turn, true),
+        theme(theme_first, theme_rise, false), theme(theme_second, theme_fall, false),
+        theme(theme_first, theme_rise_on, false), theme(turn, theme_turn, true),
         // 16..19: the plasma with the bouncing ball.
         answer_a, hook_answer(away, hook_away_up, counter_away, false), answer_a,
         hook_answer(turn, hook_turn_high, counter_turn, true),
@@ -107,7 +106,7 @@ std::vector<xm_pattern> compose_show()
         // 30..33: the banded plasma over the volcano.
         instrumental_a, instrumental(away, bell_away, false), instrumental_a, instrumental(turn, bell_turn, true),
         // 34..35: the roll-down.
-        theme_a, theme_b,
+        theme_reprise(theme_first, theme_rise), theme_reprise(theme_second, theme_fall),
         // 36..39: the double mosaic: the breakdown.
         drop_ring(), drop_drift(), drop_line(), breakdown_build(),
         // 40..46: the morph; 46..49: the zoom.

@@ -95,6 +95,21 @@ xm_pattern theme(const chord_pair& chords, const char* melody, bool turning)
     return p;
 }
 
+// The second theme's reprise under the roll-down: the bell an octave above the lead, stabs on
+// the hook's rhythm, four to the floor with open hats and the rolling bass.
+xm_pattern theme_reprise(const chord_pair& chords, const char* melody)
+{
+    xm_pattern p = blank();
+    write_hits(p, kick_channel, kick_drum, drum_note, "X.......X.......X.......X...5...", scale_to_groove(64));
+    write_hits(p, snare_channel, snare_drum, drum_note, "........X.......2.......X.....3.", scale_to_groove(64));
+    write_hats(p, "..4.o...4.o...4.o...4.o...4.o.6.", scale_to_groove(64));
+    write_bass(p, chords, rolling_bass, scale_to_groove(56));
+    write_stabs(p, chords, hook_stabs, scale_to_groove(56));
+    write_phrase(p, lead_channel, lead_synth, melody, 42);
+    write_melody(p, colour_channel, glass_bell, melody, 30, 12);
+    return p;
+}
+
 // A break without a lead: kick and open hats, the arpeggio up front, a bouncing bass and
 // the pad breathing deep.
 xm_pattern open_break(const chord_pair& chords)

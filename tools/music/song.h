@@ -28,6 +28,7 @@ xm_pattern accent_build();
 xm_pattern hook(const chord_pair& chords, const char* melody, bool turning);
 xm_pattern hook_answer(const chord_pair& chords, const char* melody, const char* counter, bool turning);
 xm_pattern theme(const chord_pair& chords, const char* melody, bool turning);
+xm_pattern theme_reprise(const chord_pair& chords, const char* melody);
 xm_pattern open_break(const chord_pair& chords);
 xm_pattern call_and_answer(const chord_pair& chords, const char* call, const char* answer, bool turning);
 xm_pattern flash_accent(const chord_pair& chords, const char* bell, bool turning);
