@@ -8,7 +8,7 @@ fail() { echo "watch setup test: $*" >&2; exit 1; }
 
 grep -q 'PACKAGES=watch ' "$source_dir/play.sh" || fail "play.sh does not ask for the watching packages alone"
 watch=$(PACKAGES=watch "$source_dir/scripts/setup.sh" --list | sort | tr '\n' ' ')
-expected=$(printf '%s\n' build-essential cmake pkg-config libsdl2-dev libmikmod-dev libpng-dev libfreetype-dev |
+expected=$(printf '%s\n' build-essential cmake pkg-config libsdl2-dev libmikmod-dev libpng-dev libdeflate-dev libfreetype-dev |
     sort | tr '\n' ' ')
 [ "$watch" = "$expected" ] || fail "the watching packages are $watch"
 all=$("$source_dir/scripts/setup.sh" --list | sort | tr '\n' ' ')
