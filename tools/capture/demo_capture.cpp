@@ -1,5 +1,6 @@
-// demo-capture: runs the show, or one part of it, in virtual time with no window and no audio
-// device, and writes what a viewer would have seen and heard.
+// The capture tool (demo-capture in the build tree, installed as quobind-capture): runs the
+// show, or one part of it, in virtual time with no window and no audio device, and writes what
+// a viewer would have seen and heard.
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
@@ -10,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,11 +32,14 @@ void (*const part_entries[])() = {
 };
 static_assert(std::size(part_entries) == part_count);
 
+// The name it is installed under, which it calls itself by.
+constexpr const char* program_name = "quobind-capture";
+
 const char usage[] =
-    "usage: demo-capture [options]\n"
+    "usage: quobind-capture [options]\n"
     "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
     "                      (title_picture runs alone, before the music, as in the show)\n"
-    "  --no-title          run the whole show as demo-vga does (without the title picture)\n"
+    "  --no-title          run the whole show as quobind-vga does (without the title picture)\n"
     "  --out DIR           directory for the frames, made with its parents when missing\n"
     "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all\n"
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
@@ -57,6 +62,8 @@ const char usage[] =
     "                      begins (frames keep their numbers in the whole show; keys,\n"
     "                      stops and pauses before it do not happen)\n"
     "  --pause FRAME:SECONDS  pause at retrace FRAME for SECONDS, as the Pause key does\n"
+    "  --video-rate        print the video's frame rate as a fraction, and exit\n"
+    "  --version           print the version, and exit\n"
     "KEY is esc, space, enter, lshift, a letter or a digit. Frame n follows retrace n,\n"
     "counted from the program's start. NAME is one of:\n";
 
@@ -68,7 +75,7 @@ void print_usage(FILE* out)
 
 [[noreturn]] void fail_usage(const char* message, const char* value)
 {
-    std::fprintf(stderr, "demo-capture: %s%s%s\n", message, value ? ": " : "", value ? value : "");
+    std::fprintf(stderr, "%s: %s%s%s\n", program_name, message, value ? ": " : "", value ? value : "");
     print_usage(stderr);
     std::exit(2);
 }
@@ -220,6 +227,12 @@ int main(int argc, char** argv)
                 fail_usage("no such part", from);
         } else if (arg == "--pause") {
             options.pauses.push_back(parse_pause(value()));
+        } else if (arg == "--version") {
+            std::printf("%s %s\n", program_name, demo_version);
+            return 0;
+        } else if (arg == "--video-rate") {
+            std::printf("%s\n", capture_video_rate);
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
             print_usage(stdout);
             return 0;
