@@ -23,17 +23,17 @@ scripts/install-packages.sh $groups
 
 plain() {
     configure default
-    build default 1000 "the default preset (the programs, the tools, the tests and the benchmarks)"
+    build default 1000 "build/: the programs, the tools, the tests and the benchmarks"
     ctest --preset default -j "$jobs"
 }
 asan() {
     configure asan
-    build asan 1000 "the asan preset"
+    build asan 1000 "build-asan/: the same with AddressSanitizer and UndefinedBehaviorSanitizer"
     ctest --preset asan -j "$jobs"
 }
 tsan() {
     configure tsan
-    build tsan 500 "the tsan preset"
+    build tsan 500 "build-tsan/: what runs threads, with ThreadSanitizer"
     ctest --preset tsan -j "$jobs"
 }
 windows() {

@@ -1,30 +1,30 @@
 # The root scripts' shared steps (sourced, from the top of the tree): each long step says what
 # it does and about how long it takes, keeps its output in a log under build/logs, and shows
-# the log's end when it fails.
+# the log's end when it fails. Their variables begin with step_, to leave the scripts' own alone.
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # quietly LOG COMMAND...: runs COMMAND with its output in LOG; when it fails, shows LOG's end
 # and ends the script.
 quietly() {
-    log="$1"
+    step_log="$1"
     shift
-    mkdir -p "$(dirname "$log")"
-    "$@" > "$log" 2>&1 && return 0
+    mkdir -p "$(dirname "$step_log")"
+    "$@" > "$step_log" 2>&1 && return 0
     echo "$(basename "$0"): this failed: $*" >&2
-    echo "--- the end of $log:" >&2
-    tail -n 30 "$log" >&2
+    echo "--- the end of $step_log:" >&2
+    tail -n 30 "$step_log" >&2
     exit 1
 }
 
 # about SECONDS: "about N s" or "about N min" for work that takes SECONDS on one core, spread
 # over the jobs.
 about() {
-    seconds=$(( $1 / jobs + 1 ))
-    if [ "$seconds" -lt 90 ]; then
-        echo "about $(( (seconds + 9) / 10 * 10 )) s"
+    step_seconds=$(( $1 / jobs + 1 ))
+    if [ "$step_seconds" -lt 90 ]; then
+        echo "about $(( (step_seconds + 9) / 10 * 10 )) s"
     else
-        echo "about $(( (seconds + 30) / 60 )) min"
+        echo "about $(( (step_seconds + 30) / 60 )) min"
     fi
 }
 
@@ -32,25 +32,23 @@ about() {
 # named), saying that it builds WHAT, and about how long that takes the first time: SECONDS of
 # one core's work.
 build() {
-    preset="$1" seconds="$2" what="$3"
+    step_preset="$1" step_when=""
+    [ -f "build/logs/$1.built" ] || step_when=" ($(about "$2") the first time)"
+    echo "Building $3$step_when; the log is build/logs/$1-build.log"
     shift 3
-    log="build/logs/$preset-build.log"
-    when=""
-    [ -f "build/logs/$preset.built" ] || when=" ($(about "$seconds") the first time)"
-    echo "Building $what$when; the log is $log"
     if [ $# -gt 0 ]; then
-        quietly "$log" cmake --build --preset "$preset" -j "$jobs" --target "$@"
+        quietly "build/logs/$step_preset-build.log" cmake --build --preset "$step_preset" -j "$jobs" --target "$@"
     else
-        quietly "$log" cmake --build --preset "$preset" -j "$jobs"
+        quietly "build/logs/$step_preset-build.log" cmake --build --preset "$step_preset" -j "$jobs"
     fi
-    : > "build/logs/$preset.built"
+    : > "build/logs/$step_preset.built"
 }
 
 # configure PRESET [CMAKE-OPTION...]: configures a preset's build folder quietly.
 configure() {
-    preset="$1"
+    step_preset="$1"
     shift
-    quietly "build/logs/$preset-configure.log" cmake --preset "$preset" "$@"
+    quietly "build/logs/$step_preset-configure.log" cmake --preset "$step_preset" "$@"
 }
 
 # build_programs WHAT TARGET...: builds programs in the default preset's build/, for watching
