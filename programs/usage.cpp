@@ -19,10 +19,8 @@ const int usage_option_count = static_cast<int>(std::size(usage_options));
 const usage_key usage_keys[] = {
     {"Ctrl+Q", "leaves the show at once, from any frame, through its exit path (as closing the window does)"},
     {"Escape",
-     "leaves the show only where the show itself looks for it, as it did on DOS: in the parts that follow the "
-     "music (the smear between its runs, the plasmas, the fire, the flashing poster, the blob zoom) and in the "
-     "morph's morph frames; not in the title, the logo, the caption, the dissolve, the roll-down, the credits, "
-     "the final blur or any fade"},
+     "leaves the show where the show itself looks for it, as it did on DOS: in the parts that follow the music "
+     "and in the morph's morph frames"},
     {"Pause or P", "pauses and resumes: picture and music stop together and go on exactly in step"},
     {"M", "mutes and unmutes the sound"},
     {"minus and plus (or the keypad's)", "turn the volume down and up in steps of about 3 dB"},
@@ -36,7 +34,7 @@ const int usage_key_count = static_cast<int>(std::size(usage_keys));
 
 const char* const usage_description[] = {
     "A faithful port of QUOBIND's first PC demo, a mid-nineties show for DOS, a VGA card and a sound card: a "
-    "640x480 title picture, then seventeen 320x200 parts in 256 colours, paced by the display's retrace and by the "
+    "640x480 title picture, then sixteen 320x200 parts in 256 colours, paced by the display's retrace and by the "
     "position of the tracker module that plays throughout.",
     "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
     "The show runs in a window, scaled crisply to 4:3 with the overscan border around it; the window's title shows "
