@@ -4,7 +4,7 @@
 #include "core/kernels.h"
 #include "core/part_frame.h"
 #include "core/types.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <benchmark/benchmark.h>
 

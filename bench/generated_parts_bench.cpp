@@ -11,7 +11,7 @@
 #include "parts/plasma_bouncing_sprite.h"
 #include "parts/plasma_orbit_trails.h"
 #include "parts/spark_fire.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "parts/final_blur.h"
 #include "parts/picture_morph.h"
 #include "parts/random_dissolve.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 #include <cstring>
 

@@ -3,8 +3,9 @@
 // that converts each source row once through the 256 colours and copies it to the rows it
 // repeats in; and the video stream's frame in ffmpeg's bgr0 order, beside the floor of one
 // memcpy of its bytes.
-#include "platform/scale.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
+#include "platform/outputs/capture/video_formats.h"
+#include "platform/picture/scale.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_run_demo_vga.cpp
     CONTENT "#define RUN_DEMO run_demo_vga\n#undef SHOW_TITLE_PICTURE\n#include \"core/run_demo.cpp\"\n")
 add_executable(quobind programs/web_main.cpp core/run_demo.cpp ${CMAKE_BINARY_DIR}/web_run_demo_vga.cpp)
 target_compile_definitions(quobind PRIVATE SHOW_TITLE_PICTURE=1)
-target_link_libraries(quobind PRIVATE demo_title demo_show)
+target_link_libraries(quobind PRIVATE demo_title demo_show demo_web)
 set_target_properties(quobind PROPERTIES SUFFIX .js)
 # SDL's Web Audio output uses these from emscripten's library (a file: make would take the $).
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sdl_library_funcs.json
@@ -23,11 +23,12 @@ if(DEMO_WEB_ASYNCIFY)
     target_link_options(quobind PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536)
 endif()
 
-set(page_sources ${CMAKE_SOURCE_DIR}/platform/web/page.html ${CMAKE_SOURCE_DIR}/platform/web/page.js
+set(page_dir ${CMAKE_SOURCE_DIR}/platform/outputs/web)
+set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_keys.js
     ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/quobind.html
-    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py ${CMAKE_SOURCE_DIR}/platform/web
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py ${page_dir}
             $<TARGET_FILE_DIR:quobind>/quobind.js $<TARGET_FILE_DIR:quobind>/quobind.wasm
             ${CMAKE_BINARY_DIR}/quobind.html
     DEPENDS quobind ${page_sources}

@@ -1,6 +1,6 @@
 #include "display.h"
 
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #include <cstring>
 

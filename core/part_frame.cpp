@@ -2,7 +2,7 @@
 
 #include "display.h"
 #include "music/music.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 #include "resources.h"
 #include "types.h"
 

@@ -1,7 +1,7 @@
 #include "resources.h"
 
 #include "part_frame.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "core/part_frame.h"
 #include "music/music.h"
 #include "parts/parts.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #ifndef RUN_DEMO
 #define RUN_DEMO run_demo

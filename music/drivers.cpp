@@ -34,7 +34,8 @@ void output_play_stop()
     VC_PlayStop();
 }
 
-// The output pulls the music itself (platform/sound.h); the library's update call has nothing to do.
+// The output pulls the music itself (platform/machine/sound.h); the library's update call has
+// nothing to do.
 void output_update() {}
 
 MDRIVER make_driver(const char* name, const char* alias, BOOL (*is_present)())

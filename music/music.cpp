@@ -4,7 +4,7 @@
 #include "core/resources.h"
 #include "data/resources.h"
 #include "drivers.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #include <mikmod.h>
 

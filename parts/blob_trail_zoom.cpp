@@ -8,7 +8,7 @@
 #include "core/part_frame.h"
 #include "core/types.h"
 #include "parts/parts.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #include <cmath>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "core/types.h"
 #include "data/resources.h"
 #include "parts/parts.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #include <cstring>
 

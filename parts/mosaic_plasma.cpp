@@ -8,7 +8,7 @@
 #include "core/part_frame.h"
 #include "parts/mosaic_blocks.h"
 #include "parts/parts.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/resources.h"
 #include "parts/parts.h"
 #include "parts/random_dissolve.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/resources.h"
 #include "data/resources.h"
 #include "parts/parts.h"
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The show in a desktop window: real time, SDL2 for the display, keys and sound.
 #include "core/run_demo.h"
 #include "options.h"
-#include "platform/machine.h"
-#include "platform/sound.h"
-#include "platform/window.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/sound.h"
+#include "platform/outputs/window/window.h"
 
 #ifdef SHOW_TITLE_PICTURE
 constexpr const char* program_name = "quobind";

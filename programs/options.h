@@ -1,7 +1,7 @@
 // The command line of demo and demo-vga.
 #pragma once
 
-#include "platform/window.h"
+#include "platform/outputs/window/window.h"
 
 struct program_options {
     window_options window;

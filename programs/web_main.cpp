@@ -2,8 +2,8 @@
 // in virtual time for the browser tests, --hashes hands every frame's hash to the page,
 // --no-title runs the show as demo-vga does.
 #include "core/run_demo.h"
-#include "platform/machine.h"
-#include "platform/web.h"
+#include "platform/machine/machine.h"
+#include "platform/outputs/web/web.h"
 
 #include <cstring>
 

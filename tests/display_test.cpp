@@ -1,9 +1,9 @@
 // Palette services, retrace waits and fades, in virtual time.
 #include "core/display.h"
-#include "platform/clock.h"
-#include "platform/pc.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The capture tool's frame files, written on worker threads: each file holds its own screen,
 // runs of identical screens included, and a file that cannot be written is reported.
-#include "platform/frame_files.h"
-#include "platform/png_file.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
+#include "platform/outputs/capture/frame_files.h"
+#include "platform/picture/png_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The emulated keyboard as the show reads it: port 60h, the BIOS buffer and the drain.
 #include "core/part_frame.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
 
 #include <gtest/gtest.h>
 

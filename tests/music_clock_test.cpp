@@ -2,8 +2,8 @@
 #include "core/display.h"
 #include "core/part_frame.h"
 #include "music/music.h"
-#include "platform/clock.h"
-#include "platform/machine.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/machine.h"
 
 #include <gtest/gtest.h>
 

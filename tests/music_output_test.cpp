@@ -6,10 +6,11 @@
 #include "data/resources.h"
 #include "music/drivers.h"
 #include "music/music.h"
-#include "platform/clock.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
-#include "platform/sound.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/sound.h"
 #include "support/test_module.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // The PCX loader on hand-made files.
 #include "core/pcx.h"
-#include "platform/machine.h"
-#include "platform/vga.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/vga.h"
 
 #include <gtest/gtest.h>
 

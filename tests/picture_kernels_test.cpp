@@ -5,9 +5,9 @@
 #include "parts/final_blur.h"
 #include "parts/picture_morph.h"
 #include "parts/title_picture.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
-#include "platform/vga.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/vga.h"
 
 #include <gtest/gtest.h>
 

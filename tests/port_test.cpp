@@ -1,12 +1,13 @@
 // The port's own controls, below the window: the volume's ramp and ladder, the port keys,
 // the pause of the clock, the state a title shows, and the screenshots.
-#include "platform/clock.h"
-#include "platform/gain.h"
-#include "platform/machine.h"
-#include "platform/port_keys.h"
-#include "platform/screenshot.h"
-#include "platform/sound.h"
-#include "platform/vga.h"
+#include "platform/keys/port_keys.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/gain.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
+#include "platform/machine/sound.h"
+#include "platform/machine/vga.h"
+#include "platform/picture/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,7 +1,8 @@
 // The window's picture: where it goes in an output of any size, and the crisp-then-smooth
 // scale, drawn in full or only where the screen changed.
-#include "platform/scale.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
+#include "platform/outputs/capture/video_formats.h"
+#include "platform/picture/scale.h"
 
 #include <gtest/gtest.h>
 

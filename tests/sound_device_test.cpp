@@ -5,10 +5,10 @@
 #include "core/types.h"
 #include "data/resources.h"
 #include "music/music.h"
-#include "platform/clock.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
-#include "platform/sound.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
+#include "platform/machine/sound.h"
 #include "xm_writer.h"
 
 #include <SDL.h>

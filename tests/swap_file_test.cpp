@@ -1,6 +1,6 @@
 // The swap file as the platform holds it: locked for the whole run, however often it is
 // rewritten and read back by name, and never anything but the file the run holds.
-#include "platform/pc.h"
+#include "platform/machine/pc.h"
 
 #include <gtest/gtest.h>
 

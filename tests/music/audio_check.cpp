@@ -135,31 +135,63 @@ void make_k_weighting(int rate, biquad& shelf, biquad& high_pass)
 
 }  // namespace
 
-std::vector<double> short_term_loudness(const stereo_audio& audio)
+namespace {
+
+// Mean square of the K-weighted signal, summed over the channels, per 100 ms block.
+std::vector<double> weighted_blocks(const stereo_audio& audio, long first_frame, long end_frame)
 {
     biquad shelf[2], high_pass[2];
     for (int c = 0; c < 2; ++c)
         make_k_weighting(audio.rate, shelf[c], high_pass[c]);
-    // Mean square of the weighted signal, summed over the channels, per 100 ms block.
     const long block = audio.rate / 10;
     std::vector<double> blocks;
     double sum = 0;
-    for (long f = 0; f < audio.frames(); ++f) {
+    for (long f = first_frame, end = end_of(audio, end_frame); f < end; ++f) {
         for (int c = 0; c < 2; ++c) {
             const double y = high_pass[c].run(shelf[c].run(audio.samples[f * 2 + c] / 32768.0));
             sum += y * y;
         }
-        if ((f + 1) % block == 0) {
+        if ((f - first_frame + 1) % block == 0) {
             blocks.push_back(sum / block);
             sum = 0;
         }
     }
+    return blocks;
+}
+
+double to_lufs(double power) { return -0.691 + 10.0 * std::log10(power + 1e-20); }
+
+}  // namespace
+
+double integrated_loudness(const stereo_audio& audio, long first_frame, long end_frame)
+{
+    const std::vector<double> blocks = weighted_blocks(audio, first_frame, end_frame);
+    std::vector<double> gating;
+    for (size_t end = 4; end <= blocks.size(); ++end)
+        gating.push_back((blocks[end - 4] + blocks[end - 3] + blocks[end - 2] + blocks[end - 1]) / 4);
+    const auto gated_mean = [&gating](double threshold) {
+        double sum = 0;
+        int count = 0;
+        for (double power : gating)
+            if (to_lufs(power) > threshold) {
+                sum += power;
+                ++count;
+            }
+        return count ? sum / count : 0.0;
+    };
+    const double relative = to_lufs(gated_mean(-70.0)) - 10.0;
+    return to_lufs(gated_mean(std::max(-70.0, relative)));
+}
+
+std::vector<double> short_term_loudness(const stereo_audio& audio)
+{
+    const std::vector<double> blocks = weighted_blocks(audio, 0, -1);
     std::vector<double> out;
     for (size_t end = 30; end <= blocks.size(); ++end) {
         double power = 0;
         for (size_t i = end - 30; i < end; ++i)
             power += blocks[i];
-        out.push_back(-0.691 + 10.0 * std::log10(power / 30 + 1e-20));
+        out.push_back(to_lufs(power / 30));
     }
     return out;
 }

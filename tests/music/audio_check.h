@@ -28,6 +28,11 @@ std::vector<double> short_term_loudness(const stereo_audio& audio);
 // The mean of the short-term loudness over the windows that lie wholly between two frames.
 double mean_short_term(const std::vector<double>& loudness, int rate, long first_frame, long end_frame);
 
+// Integrated loudness as EBU R 128 defines it, in LUFS, between two frames: the mean of the
+// 400 ms blocks (75% overlap) that pass the absolute gate of -70 LUFS and the relative gate
+// 10 LU below the mean of those.
+double integrated_loudness(const stereo_audio& audio, long first_frame, long end_frame);
+
 // A fresh directory under the system's temporary one.
 std::string make_temp_dir();
 // Runs a shell command and returns what it printed on standard output.

@@ -1,6 +1,7 @@
 // The music as the show plays it, measured on the capture tool's WAV: the sections sit where
 // the capture's log says the parts start, the climax stands above the groove and the
-// breakdown below it, and the show ends on the ring of the tonic chord.
+// breakdown well below it, few of the bars heard are bars already heard, and the show ends
+// as the last chord's ring dies away.
 #include "audio_check.h"
 #include "mikmod_render.h"
 #include "support/capture_run.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -84,46 +86,65 @@ TEST(music_in_the_show, the_climax_stands_above_the_groove_and_the_breakdown_dro
     const double climax = loudness_of(m, climax_start, climax_end);
     EXPECT_GE(climax, loudest_section + 3.0) << "climax " << climax << " LUFS, groove at most " << loudest_section;
     EXPECT_LE(breakdown, groove - 6.0) << "breakdown " << breakdown << " LUFS, groove " << groove;
+    // By integrated loudness too, the breakdown against the groove's first two sections.
+    const double groove_integrated = integrated_loudness(m.audio, groove_start * frames_per_position,
+                                                         (groove_start + 8) * frames_per_position);
+    const double breakdown_integrated = integrated_loudness(m.audio, breakdown_start * frames_per_position,
+                                                            (breakdown_start + 4) * frames_per_position);
+    EXPECT_LE(breakdown_integrated, groove_integrated - 7.0)
+        << "breakdown " << breakdown_integrated << " LUFS, groove " << groove_integrated << " LUFS integrated";
     // Every part of the climax is at its height, not only its average.
     for (int p = climax_start; p + 2 <= climax_end; p += 2)
         EXPECT_GE(loudness_of(m, p, p + 2), loudest_section + 3.0) << "positions " << p << ".." << p + 1;
 }
 
-TEST(music_in_the_show, the_show_ends_on_the_ring_of_the_tonic_chord)
+TEST(music_in_the_show, few_of_the_bars_heard_replay_a_bar_already_heard)
+{
+    const show_music& m = captured_show();
+    const read_module module = read_xm(read_file(MUSIC_MODULE_PATH));
+    // Every position the show reaches, the one it ends in included.
+    const long heard = m.audio.frames() / frames_per_position + 1;
+    ASSERT_LE(heard, static_cast<long>(module.order.size()));
+    std::set<int> played;
+    int replays = 0;
+    for (long position = 0; position < heard; ++position)
+        replays += !played.insert(module.order[static_cast<size_t>(position)]).second;
+    EXPECT_LE(replays * 100, heard * 40) << replays << " of " << heard << " positions replay a pattern already heard";
+}
+
+TEST(music_in_the_show, the_show_ends_as_the_last_chords_ring_dies_away)
 {
     const show_music& m = captured_show();
     ASSERT_EQ(m.audio.rate, 44100);
-    const long last_position = m.audio.frames() / frames_per_position;
-    const double start = static_cast<double>(last_position * frames_per_position) / m.audio.rate;
+    // The last chord starts on the first row of the position in which the final blur begins.
+    const int chord_position = position_of(m, "final_blur");
+    ASSERT_GT(chord_position, 0);
+    const double start = static_cast<double>(chord_position) * frames_per_position / m.audio.rate;
     const double end = static_cast<double>(m.audio.frames()) / m.audio.rate;
-    // The show ends early in a position, when the chord on its first row still rings.
-    ASSERT_GT(end - start, 0.4);
-    ASSERT_LT(end - start, 1.0);
+    ASSERT_GT(end - start, 2.0) << "the ring has no time to die away";
 
-    // The chord starts at the position's start, above the phrase it ends...
+    // The chord stands out from the phrase it ends...
     const double before = rms_db(m.audio, start - 0.2, start);
     const double onset = rms_db(m.audio, start, start + 0.1);
     EXPECT_GT(onset, before + 3.0);
-    // ...and rings on, with nothing new above it, dying away slowly: at this rate it is
-    // heard for more than a second. The last 20 ms are the output's own business.
+    // ...rings on with nothing new above it, falling steadily, and has died away when the
+    // show stops: its last 100 ms are 30 dB below the onset and below -45 dBFS.
     double previous = onset;
-    const double ring_from = rms_db(m.audio, start + 0.1, start + 0.2);
-    for (double t = start + 0.1; t + 0.1 <= end - 0.02; t += 0.1) {
+    for (double t = start + 0.1; t + 0.1 <= end; t += 0.1) {
         const double level = rms_db(m.audio, t, t + 0.1);
-        EXPECT_LT(level, onset) << "at " << t - start << " s";
         EXPECT_LT(level, previous + 3.0) << "at " << t - start << " s";
-        EXPECT_GT(level, -40.0) << "at " << t - start << " s";
         previous = level;
     }
-    const double ring_to = rms_db(m.audio, end - 0.12, end - 0.02);
-    const double seconds = end - 0.12 - start - 0.1;
-    EXPECT_LT((ring_from - ring_to) / seconds, 20.0) << "dB a second";
+    const double last = rms_db(m.audio, end - 0.1, end);
+    EXPECT_LE(last, onset - 30.0) << "onset " << onset << " dBFS, last 100 ms " << last << " dBFS";
+    EXPECT_LE(last, -45.0) << "last 100 ms " << last << " dBFS";
+    // Heard for more than a second: not cut off right after its onset.
+    EXPECT_GT(rms_db(m.audio, start + 1.0, start + 1.1), -50.0);
 
-    // The chord is A minor, the tonic, with the bass on A, and it is alone: read in the
-    // module at that position.
+    // The chord is A minor, the tonic, with the bass on A: read in the module at that position.
     const read_module module = read_xm(read_file(MUSIC_MODULE_PATH));
-    ASSERT_GT(module.order.size(), static_cast<size_t>(last_position));
-    const read_pattern& pattern = module.pattern_data.at(module.order[static_cast<size_t>(last_position)]);
+    ASSERT_GT(module.order.size(), static_cast<size_t>(chord_position + 1));
+    const read_pattern& pattern = module.pattern_data.at(module.order[static_cast<size_t>(chord_position)]);
     int chord_tones = 0;
     for (int channel = 0; channel < module.channels; ++channel) {
         const read_cell& cell = pattern.cells[static_cast<size_t>(channel)];
@@ -138,9 +159,17 @@ TEST(music_in_the_show, the_show_ends_on_the_ring_of_the_tonic_chord)
         ++chord_tones;
     }
     EXPECT_GE(chord_tones, 3);
-    // Nothing else starts for a second (25 rows of 40 ms): the chord rings alone.
-    for (int row = 1; row <= 25; ++row)
+    // Nothing else starts until the show has ended: no note after row 0 in the chord's bar,
+    // and none but releases in the next one up to where the show stops.
+    const read_pattern& tail = module.pattern_data.at(module.order[static_cast<size_t>(chord_position + 1)]);
+    const int tail_rows = static_cast<int>((end - start) / 0.04) - 64 + 1;
+    for (int row = 1; row < 64; ++row)
         for (int channel = 0; channel < module.channels; ++channel)
             EXPECT_EQ(pattern.cells[static_cast<size_t>(row * module.channels + channel)].note, 0)
                 << "row " << row << " channel " << channel;
+    for (int row = 0; row < tail_rows; ++row)
+        for (int channel = 0; channel < module.channels; ++channel) {
+            const int note = tail.cells[static_cast<size_t>(row * module.channels + channel)].note;
+            EXPECT_TRUE(note == 0 || note == 97) << "next bar, row " << row << " channel " << channel;
+        }
 }

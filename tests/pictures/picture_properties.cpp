@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -231,6 +232,25 @@ void check_font_sheet(const decoded_picture& p)
         EXPECT_GE(last, 5) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
         EXPECT_LE(last, 6) << "cell " << k << " (" << static_cast<char>('A' + k) << ") reaches the shadow's column";
     }
+    // The credits set the cells side by side, 8 columns apart: between any two letters, shadows
+    // included, at least one column stays empty, so that no pair touches (KK, MR).
+    int first_drawn[26], last_drawn[26];
+    for (int k = 0; k < 26; ++k) {
+        first_drawn[k] = 8;
+        last_drawn[k] = -1;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (p.at(8 * k + x, y) != 0) {
+                    first_drawn[k] = std::min(first_drawn[k], x);
+                    last_drawn[k] = std::max(last_drawn[k], x);
+                }
+    }
+    std::string touching;
+    for (int left = 0; left < 26; ++left)
+        for (int right = 0; right < 26; ++right)
+            if (8 + first_drawn[right] - last_drawn[left] < 2)
+                touching += std::string(" ") + static_cast<char>('A' + left) + static_cast<char>('A' + right);
+    EXPECT_EQ(touching, "") << "these pairs of letters touch";
     for (int y = 0; y < 16; ++y)
         for (int x = 208; x < 320; ++x)
             ASSERT_EQ(p.at(x, y), 0) << "column " << x << ", row " << y;

@@ -4,13 +4,14 @@
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
+#include "frame_list.h"
 #include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
-#include "platform/capture.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/pc.h"
+#include "platform/outputs/capture/capture.h"
 #include "version.h"
 
 #include <cstdio>
@@ -45,7 +46,8 @@ const char usage[] =
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
     "  --wav FILE          the music as heard, from the music start\n"
     "  --video FILE        the screen as the window shows it, raw 32-bit frames (ffmpeg's\n"
-    "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
+    "                      bgr0) at the 320x200 mode's 70.086 frames a second (exactly\n"
+    "                      what --video-rate prints), for an encoder\n"
     "  --video-size WxH    the video's size (default 960x720)\n"
     "  --video-format F    bgr0 (default) or yuv420p (planar 4:2:0, BT.601, limited\n"
     "                      range: what H.264 encoders take, in less than half the bytes)\n"
@@ -231,7 +233,7 @@ int main(int argc, char** argv)
             std::printf("%s %s\n", program_name, demo_version);
             return 0;
         } else if (arg == "--video-rate") {
-            std::printf("%s\n", capture_video_rate);
+            std::printf("%s\n", capture_video_rate().c_str());
             return 0;
         } else if (arg == "--help" || arg == "-h") {
             print_usage(stdout);

@@ -1,8 +1,8 @@
 #include "log_pass.h"
 
 #include "core/run_demo.h"
-#include "platform/capture.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
+#include "platform/outputs/capture/capture.h"
 
 #include <cstdio>
 #include <sys/wait.h>

@@ -2,9 +2,11 @@
 
 #include "instruments.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 chord chord_at(const chord_pair& chords, int row) { return row < 32 ? chords.first : chords.second; }
 
@@ -159,6 +161,79 @@ void write_melody(xm_pattern& p, int channel, int instrument, const char* melody
     }
     if (row > pattern_rows)
         std::abort();
+}
+
+namespace {
+
+struct melody_note {
+    int row;
+    int rows;
+    int note;   // 0 for a hold, key_off for a release
+};
+
+std::vector<melody_note> parse_melody(const char* melody, int transpose, int unit)
+{
+    std::vector<melody_note> notes;
+    int row = 0;
+    const char* at = melody;
+    while (*at) {
+        while (*at == ' ' || *at == '|')
+            ++at;
+        if (!*at)
+            break;
+        const char* colon = std::strchr(at, ':');
+        const std::string name(at, colon);
+        const int units = std::atoi(colon + 1);
+        const int note = name == "^" ? key_off : name == "-" ? 0 : parse_note(name.c_str()) + transpose;
+        notes.push_back({row, units * unit, note});
+        row += units * unit;
+        at = colon + 1;
+        while (*at >= '0' && *at <= '9')
+            ++at;
+    }
+    if (row > pattern_rows)
+        std::abort();
+    return notes;
+}
+
+}  // namespace
+
+void write_phrase(xm_pattern& p, int channel, int instrument, const char* melody, int volume, int transpose,
+                  int unit)
+{
+    int previous = 0;
+    for (const melody_note& n : parse_melody(melody, transpose, unit)) {
+        if (n.note == 0)
+            continue;
+        if (n.note == key_off) {
+            put_note(p, n.row, channel, key_off, instrument);
+            previous = 0;
+            continue;
+        }
+        const int v = n.row % 16 == 0 ? volume + volume / 8 : volume;
+        int start = n.row;
+        if (n.rows >= 8 && previous && n.note - previous >= 3 && n.row + 1 < pattern_rows) {
+            put_note(p, n.row, channel, n.note - 2, instrument, v * 3 / 4);
+            start = n.row + 1;
+        }
+        put_note(p, start, channel, n.note, instrument, v);
+        // Held notes: a swell after the attack, then a fall to two thirds by their end.
+        if (n.rows >= 8) {
+            const int end = std::min(n.row + n.rows, pattern_rows);
+            put_volume(p, start + 2, channel, instrument, v + v / 10);
+            for (int r = start + 4; r < end; r += 2)
+                put_volume(p, r, channel, instrument, v + v / 10 - (v * 4 / 10) * (r - start - 2) / (end - start - 2));
+        }
+        previous = n.note;
+    }
+}
+
+void write_breath(xm_pattern& p, int channel, int instrument, int low, int high)
+{
+    static const int shape[8] = {0, 3, 6, 8, 8, 6, 4, 2};   // eighths of the way from low to high
+    for (int row = 0; row < pattern_rows; row += 4) {
+        put_volume(p, row, channel, instrument, low + (high - low) * shape[(row % 32) / 4] / 8);
+    }
 }
 
 void write_bass(xm_pattern& p, const chord_pair& chords, const char* riff, int volume)

@@ -70,6 +70,17 @@ void write_ring(xm_pattern& p, int row, int until_row, int channel, int note, in
 void write_melody(xm_pattern& p, int channel, int instrument, const char* melody, int volume,
                   int transpose = 0, int unit = 4);
 
+// The same melody played as a player breathes it: notes on a beat a little louder, held
+// notes swelling after their attack and dying away towards their end through the volume
+// column, and a long note reached by a leap up scooped into from a tone below, one row
+// early. No effect command: only notes and set-volumes.
+void write_phrase(xm_pattern& p, int channel, int instrument, const char* melody, int volume,
+                  int transpose = 0, int unit = 4);
+
+// A held chord breathing: the channel's volume rises from `low` to `high` and falls back
+// over each half of the pattern, set every four rows, under notes already written there.
+void write_breath(xm_pattern& p, int channel, int instrument, int low, int high);
+
 // A bass riff of 16 characters per chord, two rows a character: R root, O octave, 5 fifth,
 // 3 third, ^ release, '.' nothing; lower case plays softer.
 void write_bass(xm_pattern& p, const chord_pair& chords, const char* riff, int volume);

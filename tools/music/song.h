@@ -1,39 +1,51 @@
-// The composition: the module's 21 patterns and its order list of 202 positions.
+// The composition: one bar of 64 rows for each position the show plays, and the module's
+// order list of 202 positions built from them.
 #pragma once
 
+#include "score.h"
 #include "xm_writer.h"
 
 #include <vector>
 
 constexpr int song_length = 202;
+// Positions 0..56 play in the show: it ends early in position 56, on the last chord's ring.
+constexpr int show_positions = 57;
 
-// The patterns by what they play, in the module's numbering.
-enum class pattern : uint8_t {
-    intro_swell,         // impact, pad swell, the bell previews the hook
-    intro_arps,          // the arpeggio fades in over a heartbeat kick
-    bell_beat,           // the bell's hook over a soft four to the floor
-    intro_build,         // snare roll and rising sweep
-    accent_home,         // a stab and a kick on every beat
-    accent_away,
-    hook_home,           // breakbeat, rolling bass and the lead's hook
-    hook_away,
-    hook_turn,
-    hook_answer,         // the hook with the bell's counter-melody and a new fill
-    theme_rise,          // the second theme, lead and bell together
-    theme_fall,
-    instrumental_home,   // stabs, featured arpeggio, the bell's answers
-    instrumental_away,
-    drop,                // a tonic chord that rings out, then a slow line over the pad
-    breakdown_build,     // the beat comes back with a roll and a sweep
-    climax_home,         // the hook an octave up in two voices over the full kit
-    climax_away,
-    climax_theme,
-    climax_turn,
-    cadence,             // the turn home, slow and soft, into the ringing tonic
-    count,
-};
-constexpr int song_patterns = static_cast<int>(pattern::count);
+// The chords of the song, in A minor.
+constexpr chord_pair home{a_minor, f_major};
+constexpr chord_pair away{c_major, g_major};
+constexpr chord_pair turn{d_minor, e_major};
+constexpr chord_pair theme_first{f_major, g_major};
+constexpr chord_pair theme_second{e_minor, a_minor};
 
-std::vector<xm_pattern> make_patterns();
-std::vector<uint8_t> make_order();
+// The bars, by section (patterns.cpp, grooves.cpp).
+xm_pattern intro_swell();
+xm_pattern intro_arps();
+xm_pattern bell_beat(const char* melody, int level);
+xm_pattern intro_build();
+xm_pattern accent(const chord_pair& chords, bool rising);
+xm_pattern accent_build();
+xm_pattern hook(const chord_pair& chords, const char* melody, bool turning);
+xm_pattern hook_answer(const chord_pair& chords, const char* melody, const char* counter, bool turning);
+xm_pattern theme(const chord_pair& chords, const char* melody, bool turning);
+xm_pattern theme_reprise(const chord_pair& chords, const char* melody);
+xm_pattern open_break(const chord_pair& chords);
+xm_pattern call_and_answer(const chord_pair& chords, const char* call, const char* answer, bool turning);
+xm_pattern flash_accent(const chord_pair& chords, const char* bell, bool turning);
+xm_pattern instrumental(const chord_pair& chords, const char* bell, bool turning);
+xm_pattern drop_ring();
+xm_pattern drop_drift();
+xm_pattern drop_line();
+xm_pattern breakdown_build();
+xm_pattern climax(const chord_pair& chords, const char* melody, const char* under, int turning);
+xm_pattern outro_arps(const chord_pair& chords, const char* bell);
+xm_pattern cadence();
+xm_pattern final_chord();
+xm_pattern ring_tail();
+
+// A channel a bar leaves unused lets go of whatever an earlier bar left sounding.
+xm_pattern release_unused(xm_pattern p);
+
+// The show's bars in order, one for each of positions 0..56.
+std::vector<xm_pattern> compose_show();
 xm_module make_song();

@@ -1,6 +1,8 @@
 // The credits font: 26 capitals in 8x16 cells, chrome-shaded through the grey ramp 16..31
-// with a dark drop shadow, on the scroller's background colour (entry 0). The capitals keep
-// their designed proportions on screen, where a row is 1.2 times as tall as a column is wide.
+// with a dark shadow one row below, on the scroller's background colour (entry 0). The
+// scroller sets the cells side by side, so each glyph, shadow included, leaves the cell's
+// last column empty: neighbouring letters never touch. The capitals keep their designed
+// proportions on screen, where a row is 1.2 times as tall as a column is wide.
 #include "pictures.h"
 #include "quantise.h"
 #include "text.h"
@@ -12,7 +14,7 @@ namespace {
 
 constexpr int cell_width = 8;
 constexpr int cell_height = 16;
-constexpr int glyph_width = cell_width - 1;  // the last column holds only the shadow
+constexpr int glyph_width = cell_width - 1;  // the last column stays empty
 constexpr int cap_top = 4;
 constexpr int baseline = 12;                  // capitals stand on rows 4..11, centred in the cell
 
@@ -60,16 +62,16 @@ grey_image glyph_mask(char letter)
     return cell;
 }
 
-// The face's I is a narrow stem between short bars; drawn as a monospaced cell wants it, its
-// bars span the glyph's width so that it fills the cell like its neighbours.
+// The face's I is a stem between short bars, drawn with the strokes of its neighbours: a
+// stem two columns wide between bars one row thick across the six columns most capitals use.
 grey_image serif_i()
 {
     grey_image cell = make_grey(cell_width, cell_height);
     for (int y = cap_top; y < baseline; ++y)
         for (int x = 0; x < glyph_width; ++x) {
-            const bool bar = y < cap_top + 2 || y >= baseline - 2;
-            const bool stem = x >= 2 && x <= 4;
-            if (bar ? x >= 1 && x <= 5 : stem)
+            const bool bar = y == cap_top || y == baseline - 1;
+            const bool stem = x >= 2 && x <= 3;
+            if (bar ? x <= 5 : stem)
                 cell.v[static_cast<size_t>(y) * cell_width + x] = 1;
         }
     return cell;
@@ -82,7 +84,7 @@ void draw_glyph(pcx_image& image, int k)
     for (int y = 0; y < cell_height; ++y)
         for (int x = 0; x < cell_width; ++x) {
             const float cover = face.v[static_cast<size_t>(y) * cell_width + x];
-            const float shadow = grey_at(face, x - 1, y - 1) * (x > 0 && y > 0);
+            const float shadow = grey_at(face, x, y - 1) * (y > 0);
             int value = 0;
             // Whole pixels, as a bitmap font has them: partly covered ones are ink or not.
             if (cover >= ink_threshold)

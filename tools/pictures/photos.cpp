@@ -11,13 +11,13 @@
 
 namespace {
 
-// Four painted faces, cropped at 4:3 so that each face is about a third of the width with
-// its eyes on the same spot, which makes the brightness morph between them read as one face
-// turning into the next.
+// Four faces, three painted and one carved in granite, cropped at 4:3 so that each face is
+// about a third of the width with its eyes on the same spot, which makes the brightness
+// morph between them read as one face turning into the next.
 const char* const portraits[4] = {
     "portrait_mona_lisa.png",
     "portrait_woman_with_fan.png",
-    "portrait_pere_tanguy.png",
+    "portrait_washington.png",
     "portrait_spring.png",
 };
 
@@ -45,17 +45,20 @@ pcx_image reduce_photograph(const char* file, colour entry0)
 
 }  // namespace
 
-// Halfway between the stretched values and their histogram equalised: the four paintings,
+// Part of the way from the stretched values to their histogram equalised: the four faces,
 // light and dark, come to spread their tones alike, so that no stage of the morph is a jump
-// in overall brightness.
-void balance_tones(grey_image& photo)
+// in overall brightness. The carved face goes a shorter way: equalising its flat sky would
+// turn the source's faint compression blocks into visible steps.
+const float equalised_share[4] = {0.5f, 0.5f, 0.2f, 0.5f};
+
+void balance_tones(grey_image& photo, float share)
 {
     std::vector<float> sorted = photo.v;
     std::sort(sorted.begin(), sorted.end());
     for (float& v : photo.v) {
         const auto rank = std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin();
         const float equalised = static_cast<float>(rank) / static_cast<float>(sorted.size() - 1);
-        v = mix(v, equalised, 0.5f);
+        v = mix(v, equalised, share);
     }
 }
 
@@ -68,7 +71,7 @@ pcx_image make_portrait(int number)
     const float high = percentile(photo, 0.997f);
     for (float& v : photo.v)
         v = clamp01((v - low) / (high - low));
-    balance_tones(photo);
+    balance_tones(photo, equalised_share[number - 1]);
     pcx_image image = make_blank_picture();
     for (int i = 0; i < 256; ++i)
         image.palette[3 * i] = image.palette[3 * i + 1] = image.palette[3 * i + 2] = static_cast<uint8_t>(i);
@@ -77,13 +80,13 @@ pcx_image make_portrait(int number)
     return image;
 }
 
-// The launch pad at dusk; entry 0, the colour the screen dissolves to, is a dark grey
-// (8, 8, 8 in DAC units).
+// The Lincoln Memorial lit at dusk; entry 0, the colour the screen dissolves to, is a dark
+// grey (8, 8, 8 in DAC units).
 pcx_image make_dissolve_picture()
 {
     const float grey = (8 << 2) / 255.0f;
-    return reduce_photograph("rocket.png", {grey, grey, grey});
+    return reduce_photograph("lincoln_memorial.png", {grey, grey, grey});
 }
 
-// The espresso cup seen from above; entry 0 is black, the unrevealed part of the screen.
-pcx_image make_reveal_picture() { return reduce_photograph("coffee.png", {0, 0, 0}); }
+// A red panda on a branch; entry 0 is black, the unrevealed part of the screen.
+pcx_image make_reveal_picture() { return reduce_photograph("red_panda.png", {0, 0, 0}); }

@@ -79,16 +79,18 @@ uint8_t lava_colour(float heat, int x, int y)
 }
 
 // The dusk sky: blue overhead, pink and then orange towards the horizon and around the sun
-// low on the left.
+// low on the left, in flat bands whose edges wander like streaks of evening cloud; no
+// dither, which on the screen's tall pixels shows as a checker.
 uint8_t sky_colour(int x, int y)
 {
     const float v = static_cast<float>(y) / 135.0f;
     const float dx = (x - 40) / 90.0f;
     const float dy = (y - 108) / 60.0f;
     const float glow_level = 1.6f * std::exp(-(dx * dx + dy * dy));
-    const float level = std::min(3.0f, v * 2.6f + glow_level);
+    const float streak = 0.7f * (fractal_noise(x / 70.0f, y / 4.0f, 3, 13) - 0.5f);
+    const float level = std::min(3.0f, v * 2.6f + glow_level + streak);
     static const uint8_t ramp[4] = {sky_top, sky, sky_low, glow};
-    return ramp[std::clamp(dither_level(level, x, y), 0, 3)];
+    return ramp[std::clamp(static_cast<int>(std::floor(level)), 0, 3)];
 }
 
 // The plume of smoke billowing up from the crater and bending away to the right, lit red
@@ -103,27 +105,30 @@ uint8_t smoke_colour(int x, int y, uint8_t behind)
     const float cone = 1 - std::abs(x - centre) / spread;
     const float billow = fractal_noise(x / 16.0f, y / 12.0f, 4, 5) - 0.5f;
     const float density = 1.3f * cone + 1.4f * billow - rise / 240.0f;
-    if (dither_level(density * 2.5f, x, y) < 1)
+    if (density < 0.4f)
         return behind;
     const float lit = std::exp(-rise / 22.0f) + 0.7f * (fractal_noise(x / 8.0f, y / 7.0f, 3, 9) - 0.5f);
     if (lit > 0.75f)
         return ember;
-    return dither_level(lit * 2.2f, x, y) >= 1 ? smoke_lit : smoke;
+    return lit > 0.45f ? smoke_lit : smoke;
 }
 
+// The cone's rock: ridges and gullies running down from the crater, their sides facing the
+// sun on the left lit warm, the rest in shadow; rock near the lava catches its glow.
 uint8_t rock_colour(int x, int y)
 {
-    // Rock near the lava catches its glow.
     float near = 0;
     for (int d = 1; d <= 6 && near == 0; ++d)
         if (lava_heat(x - d, y) > 0 || lava_heat(x + d, y) > 0 || lava_heat(x, y - d) > 0)
             near = 1 - d / 7.0f;
     const float texture = fractal_noise(x / 4.0f, y / 4.0f, 3, 23);
-    if (near > 0 && dither_level(near * 1.4f + texture - 0.6f, x, y) >= 1)
+    if (near > 0 && near * 1.4f + texture > 1.1f)
         return rock_lit;
-    // Ash on the flank that faces the setting sun, on the left.
-    const float sunlit = 0.25f * (crater_x - x) / 100.0f;
-    return texture + sunlit > 0.7f ? smoke : rock;
+    // Across the slope a ridge pattern that stretches along the fall line.
+    const float across = (x - crater_x) / (y - crater_y + 10.0f);
+    const float ridge = fractal_noise(across * 16.0f, y / 30.0f, 3, 29);
+    const float sunlit = (crater_x - x) / 260.0f - (y - 110) / 400.0f;
+    return ridge + sunlit + 0.2f * (texture - 0.5f) > 0.66f ? smoke_lit : rock;
 }
 
 // The setting sun, half behind the far ridge; round on screen, where a row is 1.2 times as
@@ -152,10 +157,9 @@ uint8_t scene_colour(int x, int y)
     if (y >= foreground) {
         // The near shore, its rim lit by the river, with a few deep black cracks.
         const float lit = std::exp(-(y - foreground) / 5.0f) + 0.5f * (fractal_noise(x / 5.0f, y / 3.0f, 2, 35) - 0.5f);
-        const int level = dither_level(lit * 2.2f, x, y);
         if (fractal_noise(x / 3.0f, y / 1.5f, 2, 37) > 0.8f)
             return black;
-        return level >= 2 ? rock_lit : rock;
+        return lit > 0.6f ? rock_lit : rock;
     }
     const float heat = lava_heat(x, y);
     if (y >= slope_top(x) || (heat > 0 && y > crater_y - 2)) {

@@ -1,0 +1,106 @@
+#include "port_keys.h"
+
+#include "platform/machine/output.h"
+#include "platform/machine/sound.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Level k of the ladder is 100 x 10^(-k/20): on the cubic volume scale, each step is 3 dB.
+constexpr int ladder_steps = 20;
+constexpr uint64_t volume_shown_ms = 2000;
+
+float ladder_level(int k) { return static_cast<float>(100.0 * std::pow(10.0, -k / 20.0)); }
+
+uint64_t volume_changed_at = 0;
+bool volume_changed = false;
+
+}  // namespace
+
+port_key find_port_key(SDL_Keycode key, uint16_t modifiers)
+{
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if (ctrl && key == SDLK_q && (modifiers & (KMOD_ALT | KMOD_GUI)) == 0)
+        return port_key::quit;
+    if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0)
+        return port_key::none;
+    switch (key) {
+    case SDLK_PAUSE:
+    case SDLK_p:
+        return port_key::pause;
+    case SDLK_m:
+        return port_key::mute;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return port_key::volume_down;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // plus on the US layout, shifted or not
+    case SDLK_KP_PLUS:
+        return port_key::volume_up;
+    default:
+        return port_key::none;
+    }
+}
+
+float step_volume(float percent, int direction)
+{
+    constexpr float same = 0.5f;  // a level within half a percent (as the title rounds) is the level itself
+    if (direction > 0) {
+        for (int k = ladder_steps; k >= 0; --k)
+            if (ladder_level(k) > percent + same)
+                return ladder_level(k);
+        return 100;
+    }
+    for (int k = 0; k <= ladder_steps; ++k)
+        if (ladder_level(k) < percent - same)
+            return ladder_level(k);
+    return 0;
+}
+
+void apply_port_key(port_key key, uint64_t now_ms)
+{
+    switch (key) {
+    case port_key::quit:
+        machine_request_close();
+        break;
+    case port_key::pause:
+        machine_set_paused(!machine_is_paused());
+        break;
+    case port_key::mute:
+        sound_set_muted(!sound_muted());
+        break;
+    case port_key::volume_down:
+    case port_key::volume_up:
+        // A step while muted unmutes: the viewer wants to hear the level chosen.
+        sound_set_muted(false);
+        sound_set_volume(step_volume(sound_volume(), key == port_key::volume_up ? 1 : -1));
+        volume_changed = true;
+        volume_changed_at = now_ms;
+        break;
+    case port_key::none:
+        break;
+    }
+}
+
+void describe_port_state(uint64_t now_ms, char* text, size_t size)
+{
+    if (size == 0)
+        return;
+    text[0] = '\0';
+    auto add = [&](const char* part) {
+        const size_t used = std::strlen(text);
+        std::snprintf(text + used, size - used, "%s%s", used ? ", " : "", part);
+    };
+    if (machine_is_paused())
+        add("paused");
+    if (sound_muted())
+        add("muted");
+    if (volume_changed && now_ms - volume_changed_at < volume_shown_ms) {
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "volume %ld%%", std::lround(sound_volume()));
+        add(volume);
+    }
+}

@@ -1,0 +1,284 @@
+#include "machine.h"
+
+#include "keyboard.h"
+#include "output.h"
+#include "pc.h"
+#include "sound.h"
+#include "stats.h"
+#include "vga.h"
+
+#include "platform/host/signals.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr clock_time poll_cost = 1000000;  // a keyboard-port poll lets 1 ms pass
+constexpr clock_time pause_poll = 10000000;  // while paused, input is taken every 10 ms
+
+const machine_output no_output{};
+const machine_output* output = &no_output;
+bool virtual_time = false;
+std::atomic<bool> close_requested{false};
+bool closing = false;
+void (*close_handler)() = nullptr;
+int polls_since_wait = 0;
+bool paused = false;
+
+// The output and time the show goes on with once the part named here begins.
+struct part_switch {
+    std::string part;
+    const machine_output* output = nullptr;
+    bool real = false;
+};
+part_switch pending_switch;
+
+void advance(clock_time now)
+{
+    vga_catch_up(now);
+    sound_catch_up(now);
+}
+
+void wait_for_next_retrace()
+{
+    machine_wait_point();
+    machine_sleep_until(vga_next_retrace_time());
+}
+
+void start(const machine_output* chosen)
+{
+    output = chosen ? chosen : &no_output;
+    install_exit_signals(machine_request_close);
+    vga_reset();
+    keyboard_reset();
+    advance(clock_now());
+}
+
+// Hands the running show over to another output, and from virtual to real time: the clock,
+// the retrace schedule and the music go on from where they stand.
+void switch_output(const machine_output* chosen, bool real)
+{
+    output = chosen ? chosen : &no_output;
+    if (real && virtual_time) {
+        clock_use_real_time();
+        virtual_time = false;
+        sound_use_real_time();
+    }
+    // The screen as it stands: in a graphics mode the window opens on it at once.
+    if (output->set_mode)
+        output->set_mode(vga_current_view().mode);
+}
+
+// Takes input until the pause ends or a close is asked for; the show's clock stands still.
+void stay_paused()
+{
+    // Only an output that takes input can end a pause.
+    if (!output->poll_input)
+        return;
+    while (paused && !close_requested.load()) {
+        clock_sleep_wall(pause_poll);
+        output->poll_input();
+    }
+}
+
+}  // namespace
+
+void machine_start_real(const machine_output* chosen) { start(chosen); }
+
+void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
+{
+    machine_start_virtual(nullptr);
+    pending_switch = part_switch{part, chosen, real};
+}
+
+void machine_part_began(const char* name)
+{
+    if (pending_switch.part.empty() || pending_switch.part != name)
+        return;
+    const part_switch chosen = pending_switch;
+    pending_switch = part_switch{};
+    switch_output(chosen.output, chosen.real);
+}
+
+void machine_set_paused(bool pause)
+{
+    if (pause == paused)
+        return;
+    paused = pause;
+    clock_set_paused(pause);
+    sound_set_paused(pause);
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"wall_ms\":%lld", static_cast<long long>(clock_wall_now() / 1000000));
+    machine_log_event(pause ? "pause" : "resume", fields);
+}
+
+bool machine_is_paused() { return paused; }
+
+void machine_start_virtual(const machine_output* chosen)
+{
+    clock_use_virtual_time();
+    virtual_time = true;
+    start(chosen);
+}
+
+bool machine_is_virtual() { return virtual_time; }
+
+void machine_touch()
+{
+    if (output->poll_input)
+        output->poll_input();
+    if (paused)
+        stay_paused();
+    if (close_requested.load() && !closing && close_handler) {
+        closing = true;
+        close_handler();
+    }
+}
+
+void machine_wait_point()
+{
+    if (!virtual_time)
+        stats_waits(clock_now());
+    polls_since_wait = 0;
+    machine_touch();
+    advance(clock_now());
+    vga_complete_pending_frame();
+}
+
+void machine_sleep_until(clock_time t)
+{
+    clock_sleep_until(t);
+    const clock_time now = clock_now();
+    advance(now > t ? now : t);
+    machine_touch();
+    if (!virtual_time)
+        stats_woke(clock_now());
+}
+
+void machine_request_close() { close_requested.store(true); }
+
+void machine_key_event(uint8_t make_code, bool extended, bool pressed) { keyboard_event(make_code, extended, pressed); }
+
+vga_view machine_current_view() { return vga_current_view(); }
+
+void machine_end_at_once(int status)
+{
+    std::fflush(nullptr);
+    remove_swap_file();
+    std::_Exit(status);
+}
+
+void machine_retrace_began(int64_t n)
+{
+    if (output->retrace_began)
+        output->retrace_began(n);
+}
+
+void machine_frame_complete(int64_t n)
+{
+    if (output->present)
+        output->present(n, vga_current_view(), vga_last_retrace_time(), vga_next_retrace_time());
+}
+
+void machine_mode_changed(int mode)
+{
+    char fields[32];
+    std::snprintf(fields, sizeof fields, "\"mode\":%d", mode);
+    machine_log_event("mode", fields);
+    if (output->set_mode)
+        output->set_mode(static_cast<vga_mode>(mode));
+}
+
+void machine_border_changed(uint8_t colour)
+{
+    char fields[32];
+    std::snprintf(fields, sizeof fields, "\"colour\":%d", colour);
+    machine_log_event("border", fields);
+}
+
+void machine_music_started()
+{
+    if (output->music_started)
+        output->music_started();
+}
+
+void machine_hear(const int16_t* frames, int count)
+{
+    if (output->hear)
+        output->hear(frames, count);
+}
+
+void machine_log_event(const char* event, const char* fields)
+{
+    if (!output->log)
+        return;
+    char line[512];
+    std::snprintf(line, sizeof line, "\"event\":\"%s\",\"frame\":%lld%s%s", event,
+                  static_cast<long long>(vga_last_retrace()), fields[0] ? "," : "", fields);
+    output->log(line);
+}
+
+// The show's view of the PC.
+
+void port_out(uint16_t port, uint8_t value) { vga_port_out(port, value); }
+
+uint8_t port_in(uint16_t port)
+{
+    if (port != 0x60)
+        return vga_port_in(port);
+    machine_touch();
+    const uint8_t value = keyboard_port();
+    // A poll lets time pass in virtual time, and in real time a loop of polls with no wait
+    // between them sleeps instead of spinning.
+    if (virtual_time || polls_since_wait++ > 0)
+        machine_sleep_until(clock_now() + poll_cost);
+    return value;
+}
+
+void disable_interrupts() { sound_hold_clock(true); }
+void enable_interrupts() { sound_hold_clock(false); }
+
+bool dos_key_waiting()
+{
+    machine_touch();
+    return keyboard_char_waiting();
+}
+
+uint8_t dos_read_key()
+{
+    machine_touch();
+    while (!keyboard_char_waiting())
+        machine_sleep_until(clock_now() + poll_cost);
+    return keyboard_read_char();
+}
+
+void dos_exit(int status)
+{
+    std::fflush(stdout);
+    if (output->finish)
+        output->finish(status);
+    if (!virtual_time)
+        stats_report();
+    std::exit(status);
+}
+
+void pace_steps(uint32_t done, uint32_t total, uint32_t retraces)
+{
+    if (total == 0 || done == 0)
+        return;
+    const uint64_t now_share = uint64_t{done} * retraces / total;
+    const uint64_t before = uint64_t{done - 1} * retraces / total;
+    if (now_share != before)
+        wait_for_next_retrace();
+}
+
+void pace_retrace() { wait_for_next_retrace(); }
+
+void set_close_handler(void (*handler)()) { close_handler = handler; }
+
+int16_t music_clock_position() { return sound_clock_position(); }
+uint16_t music_clock_row() { return sound_clock_row(); }

@@ -1,0 +1,43 @@
+// The machine that ties the emulated pieces together: the two clocks, the touch points at
+// which input and close requests are taken, and the output (output.h) that its picture and
+// sound go to. Internal to the platform layer.
+#pragma once
+
+#include "clock.h"
+
+#include <cstdint>
+
+struct machine_output;
+
+// Real time: the machine's clock; signals end the show.
+void machine_start_real(const machine_output* output);
+// Virtual time for tests and capture: a clock only the waits advance, no audio device.
+// A null output shows, hears and logs nothing.
+void machine_start_virtual(const machine_output* output);
+bool machine_is_virtual();
+// Runs the show in virtual time with nothing shown or heard until part `part` begins (its
+// trace point), then goes on from there with `output`: in real time when `real`, so the
+// window opens on the show exactly as it stands at that part.
+void machine_start_at_part(const char* part, const machine_output* output, bool real);
+// The sequencer's trace point: part `name` begins.
+void machine_part_began(const char* name);
+
+// What an output may ask of the machine (a close request, a touch point, the pause, keys, the
+// current view, the end at once) is declared with the output's record, in output.h.
+
+// The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
+void machine_wait_point();
+void machine_sleep_until(clock_time t);
+
+// Notifications from the emulated VGA.
+void machine_retrace_began(int64_t n);
+void machine_frame_complete(int64_t n);
+void machine_mode_changed(int mode);
+void machine_border_changed(uint8_t colour);
+
+// From the sound output in virtual time: the music as heard (`frames` null: silence).
+void machine_music_started();
+void machine_hear(const int16_t* frames, int count);
+
+// One event for the record of what ran when, with the frame being composed.
+void machine_log_event(const char* event, const char* fields);

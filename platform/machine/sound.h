@@ -1,0 +1,74 @@
+// The sound side of the platform: an audio output (SDL2's audio device, a silent output paced
+// by the clock), the short queue of mixed blocks ahead of it, and the music clock as heard:
+// every block carries the song position and pattern row at which it was mixed, and the clock
+// the show reads is that of the block being heard now.
+#pragma once
+
+#include "clock.h"
+
+#include <cstdint>
+
+constexpr int sound_rate = 44100;        // frames a second, 16-bit stereo
+constexpr int sound_block_frames = 4096; // the most frames one block may hold
+
+struct sound_stamp {
+    int16_t position = 0;
+    uint16_t row = 0;
+};
+
+// Mixes the next block of music into `frames` (interleaved stereo), at most `max_frames`;
+// returns the number of frames mixed, or 0 when nothing can be mixed at the moment. Null
+// `frames`: nobody hears them; the music advances as far without being mixed.
+using sound_mixer = int (*)(int16_t* frames, int max_frames, sound_stamp* stamp);
+
+// An output that knows from an audio clock of its own which frame handed to the device is
+// heard now (the browser page, where Web Audio calls the device on the show's one thread): it
+// is told where each block handed to the device begins, and asked whenever the show reads the
+// music clock. Without one, the clock is the device's buffer behind what was handed over.
+struct sound_heard_clock {
+    int device_frames;                                 // the device's block, in frames
+    void (*block_handed)(uint64_t first, int frames);  // frames handed so far, then this block's
+    uint64_t (*heard)();                               // the frame handed to the device heard now
+};
+void sound_use_heard_clock(const sound_heard_clock* clock);
+
+// Opens SDL2's audio device; false in virtual time or when there is none. SDL's drivers that
+// play to nobody and faster than real time (`dummy`, `disk`) count as none.
+bool sound_open_device();
+// For tests of the device output on machines without a sound card: SDL's `dummy` and `disk`
+// drivers then count as devices.
+void sound_count_unpaced_drivers_as_devices(bool count);
+// The silent output: paced by the clock in real time, or by the waits in virtual time.
+void sound_open_silent();
+// Consumption begins: the next frame mixed is heard next.
+void sound_start(sound_mixer mixer);
+// Consumption ends; when this returns no consumer runs. Never waits for the mixer's lock.
+void sound_stop();
+void sound_close();
+
+// From virtual to real time (after the clock): the music goes on where it stands, through the
+// audio device or the silent output paced by the clock.
+void sound_use_real_time();
+
+// What is heard through the audio device: the volume 0..100 (volume_gain, gain.h) and
+// mute. Changes ramp over a few milliseconds and never touch the music clock.
+void sound_set_volume(float percent);
+float sound_volume();
+void sound_set_muted(bool muted);
+bool sound_muted();
+// Paused, the output takes no music (the device ramps to silence first), so the clock as heard
+// stands still; the silent output stands still with the machine's clock.
+void sound_set_paused(bool paused);
+
+// Virtual time: every frame up to `now` has been heard.
+void sound_catch_up(clock_time now);
+
+// While held (interrupts disabled) the show's view of the clock stays as it was.
+void sound_hold_clock(bool held);
+int16_t sound_clock_position();
+uint16_t sound_clock_row();
+
+// Times a consumer needed frames and the mixer could give none.
+uint64_t sound_starved_count();
+// Frames the output has consumed since the music started.
+uint64_t sound_consumed_frames();

@@ -1,0 +1,172 @@
+#include "sound_stream.h"
+
+#include "gain.h"
+
+#include "platform/host/quiet_errors.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+SDL_AudioDeviceID device = 0;
+int device_latency = 0;
+const sound_heard_clock* heard_clock = nullptr;
+bool unpaced_drivers_count = false;
+
+// What is heard of the device: set by the show, applied by the device's callback, which
+// alone touches the ramp while the device runs.
+std::atomic<float> volume{100};
+std::atomic<bool> muted{false};
+std::atomic<bool> paused{false};
+std::atomic<bool> ending{false};     // the exit path: ramp to silence, then stop
+std::atomic<bool> faded_out{false};  // the callback has ramped to silence and sent a buffer of it
+gain_ramp ramp;
+
+float heard_gain()
+{
+    if (paused.load() || ending.load() || muted.load())
+        return 0;
+    return volume_gain(volume.load());
+}
+
+void device_callback(void*, Uint8* stream, int bytes)
+{
+    set_gain_target(ramp, heard_gain());
+    // Paused or ending, and silent already: no music is taken, so its clock stands still.
+    if (ramp.current == 0 && (paused.load() || ending.load())) {
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+        if (ending.load())
+            faded_out.store(true);
+        return;
+    }
+    const uint64_t first = stream_handed();
+    stream_consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    apply_gain(ramp, reinterpret_cast<int16_t*>(stream), bytes / 4);
+    if (heard_clock) {
+        heard_clock->block_handed(first, bytes / 4);
+        return;
+    }
+    // What is handed over now is heard after the device's own buffer.
+    stream_publish_heard(static_cast<uint64_t>(device_latency));
+}
+
+// The exit path: the device ramps to silence and plays a buffer of it before it stops, so the
+// stop does not click. Bounded: a device that stalls is stopped all the same.
+void fade_out_device()
+{
+    // The browser calls the device only while the show yields, which it cannot do inside the
+    // library's stop: there the output stops at once.
+    if (!sound_has_threads)
+        return;
+    ending.store(true);
+    for (int waited = 0; waited < 200 && !faded_out.load(); ++waited)
+        SDL_Delay(1);
+}
+
+// SDL's drivers that play to nobody and not in real time: `dummy` and `disk` consume samples
+// faster than they would be heard, which would run the music clock fast.
+bool is_unpaced_driver(const char* name)
+{
+    return name && (SDL_strcmp(name, "dummy") == 0 || SDL_strcmp(name, "disk") == 0);
+}
+
+// SDL's audio subsystem, started with the device and ended with it.
+bool start_audio()
+{
+    // The show takes its signals itself, through its exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// One line instead of the drivers' complaints: the show goes on without sound, and the
+// variable that chooses among SDL's drivers that reach a device.
+void report_no_device()
+{
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        if (!is_unpaced_driver(SDL_GetAudioDriver(i)))
+            drivers += std::string(drivers.empty() ? "" : ", ") + SDL_GetAudioDriver(i);
+    const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+    if (chosen && *chosen)
+        std::fprintf(stderr, "No audio device through SDL_AUDIODRIVER=%s: the show plays without sound "
+                             "(SDL's drivers: %s).\n", chosen, drivers.c_str());
+    else
+        std::fprintf(stderr, "No audio device found: the show plays without sound (SDL_AUDIODRIVER chooses one of "
+                             "SDL's drivers: %s).\n", drivers.c_str());
+}
+
+}  // namespace
+
+bool device_open(const sound_heard_clock* clock)
+{
+    heard_clock = clock;
+    SDL_AudioSpec wanted{};
+    wanted.freq = sound_rate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = static_cast<Uint16>(heard_clock ? heard_clock->device_frames : 512);
+    wanted.callback = device_callback;
+    SDL_AudioSpec obtained{};
+    // The drivers' own complaints, while SDL looks for a device, stay out of the terminal.
+    const int quiet = begin_quiet_errors();
+    const bool started = start_audio();
+    // SDL's drivers that play to nobody, asked for by name: no device, and nothing to say.
+    const bool unpaced = started && !unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver());
+    if (started && !unpaced)
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (started && device == 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    end_quiet_errors(quiet);
+    if (device == 0) {
+        if (!unpaced)
+            report_no_device();
+        return false;
+    }
+    device_latency = obtained.samples;
+    return true;
+}
+
+void device_play() { SDL_PauseAudioDevice(device, 0); }
+
+void device_stop()
+{
+    if (device == 0)
+        return;
+    fade_out_device();
+    SDL_PauseAudioDevice(device, 1);  // returns once no callback runs
+}
+
+void device_close()
+{
+    if (device == 0)
+        return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The device closes at the end of the show: SDL ends with the last of its subsystems (the
+    // window's video is the other).
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
+}
+
+void device_reset_gain()
+{
+    ending.store(false);
+    faded_out.store(false);
+    ramp = gain_ramp{};
+    ramp.current = ramp.target = heard_gain();
+}
+
+void device_set_paused(bool pause) { paused.store(pause); }
+
+void sound_count_unpaced_drivers_as_devices(bool count) { unpaced_drivers_count = count; }
+
+void sound_set_volume(float percent) { volume.store(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
+float sound_volume() { return volume.load(); }
+void sound_set_muted(bool mute) { muted.store(mute); }
+bool sound_muted() { return muted.load(); }

@@ -1,0 +1,45 @@
+#include "capture_files.h"
+
+#include "platform/machine/output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+void fail_capture_file(const std::string& path, int error)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path.c_str(), std::strerror(error ? error : EIO));
+    machine_end_at_once(1);
+}
+
+FILE* open_capture_file(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        fail_capture_file(path, errno);
+    return file;
+}
+
+void close_capture_file(FILE*& file, const std::string& path)
+{
+    if (!file)
+        return;
+    const bool failed = std::ferror(file) != 0;
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    if (failed || !closed)
+        fail_capture_file(path, errno);
+}
+
+void make_capture_folder(const std::string& dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!std::filesystem::is_directory(dir))
+        fail_capture_file(dir, error ? error.value() : ENOTDIR);
+    if (access(dir.c_str(), W_OK | X_OK) != 0)
+        fail_capture_file(dir, errno);
+}

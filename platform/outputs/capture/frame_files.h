@@ -1,0 +1,18 @@
+// The capture tool's frame files: each screen encoded as an indexed PNG on worker threads, one
+// a core, while the show runs on. A run of identical screens is encoded once and written to
+// every file of the run. Internal to the platform layer.
+#pragma once
+
+#include "platform/machine/vga.h"
+
+#include <string>
+
+// Queues `view` for the file at `path`; waits while the workers are far behind.
+void frame_files_add(const vga_view& view, const std::string& path);
+
+// Waits until every queued file is written. False when a file could not be written: then
+// `failed` names the first and `error` holds its errno; files queued after it may be missing.
+bool frame_files_finish(std::string* failed, int* error);
+
+// Whether a file has failed to be written so far (frame_files_finish tells which).
+bool frame_files_failed();

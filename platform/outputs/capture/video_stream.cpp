@@ -1,0 +1,81 @@
+#include "video_stream.h"
+
+#include "capture_files.h"
+#include "video_formats.h"
+
+#include <cerrno>
+#ifdef __linux__
+#include <fcntl.h>
+#endif
+
+namespace {
+
+// Video frame k is the picture in force at start + k periods of the 320x200 mode.
+clock_time video_frame_time(const video_stream& v, int64_t k) { return v.start + vga_clocks_to_ns(k * vga_clocks_320x200); }
+
+// A video stream into a pipe (an encoder reading a FIFO) moves a frame in a few large copies
+// rather than many of the pipe's default 64 KiB.
+void widen_pipe(FILE* file)
+{
+#ifdef F_SETPIPE_SZ
+    fcntl(fileno(file), F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)file;
+#endif
+}
+
+void start_video(video_stream& v, clock_time shown_from)
+{
+    const int w = v.width, h = v.height;
+    v.started = true;
+    v.start = shown_from;
+    // Around the border: black.
+    v.pixels.assign(static_cast<size_t>(w) * h, v.yuv420p ? yuv_colour(0) : 0);
+    if (v.yuv420p) {
+        v.yuv.resize(static_cast<size_t>(w) * h * 3 / 2);
+        split_yuv420p(v.pixels.data(), w, h, 0, h, v.yuv.data());
+    }
+}
+
+}  // namespace
+
+void open_video(video_stream& video, const std::string& path, int w, int h, bool yuv420p)
+{
+    video.path = path;
+    video.width = w;
+    video.height = h;
+    video.yuv420p = yuv420p;
+    video.file = open_capture_file(path);
+    widen_pipe(video.file);
+}
+
+void write_video_frames(video_stream& v, const vga_view& view, clock_time shown_from, clock_time shown_until)
+{
+    const int w = v.width, h = v.height;
+    if (!v.started)
+        start_video(v, shown_from);
+    if (video_frame_time(v, v.next) >= shown_until)
+        return;
+    uint32_t colours[256];
+    make_screen_colours(view, colours);
+    if (v.yuv420p)
+        for (uint32_t& colour : colours)
+            colour = yuv_colour(colour);
+    const drawn_rows band = render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    if (v.yuv420p) {
+        // Only the rows drawn anew need splitting into planes: the rest are as they were.
+        split_yuv420p(v.pixels.data(), w, h, band.first, band.count, v.yuv.data());
+        bytes = v.yuv.data();
+        size = v.yuv.size();
+    } else {
+        bytes = pack_bgr0(v.pixels.data(), v.pixels.size(), v.bytes);
+        size = v.pixels.size() * 4;
+    }
+    for (; video_frame_time(v, v.next) < shown_until; ++v.next)
+        if (std::fwrite(bytes, 1, size, v.file) != size)
+            fail_capture_file(v.path, errno);
+}
+
+void close_video(video_stream& video) { close_capture_file(video.file, video.path); }

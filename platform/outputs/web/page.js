@@ -1,0 +1,351 @@
+// The page around the show (web.cpp): the canvas that stands for the monitor, the
+// start overlay, the keys, fullscreen, the hidden tab, the text screen after the show, and
+// the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
+// ?test=play plays it at once, and at the seconds given takes a picture of the canvas and a
+// screenshot (shot=S), hides the page for a while (hide=S:D), holds Escape down (esc=S), and
+// reports at the end of the show or at stop=S. Its keys' codes are page_keys.js's, its sound
+// page_audio.js's.
+'use strict';
+
+var Module = (function () {
+  const query = new URLSearchParams(location.search);
+  const test = query.get('test');            // 'frames': virtual time; 'play': real time at once
+  const vga = query.has('vga');              // the show as demo-vga runs it
+  const shotAt = Number(query.get('shot') || 0);
+  const hideAt = (query.get('hide') || '-1:0').split(':').map(Number);
+  const escapeAt = Number(query.get('esc') || -1);
+  const stopAt = Number(query.get('stop') || 20);
+
+  const screen = document.getElementById('screen');
+  const display = document.getElementById('display');
+  const overlay = document.getElementById('overlay');
+  const text = document.getElementById('text');
+  const displayContext = display.getContext('2d', { alpha: false });
+  const source = document.createElement('canvas');   // the mode's own size, one pixel a pixel
+  const sourceContext = source.getContext('2d');
+  const sharp = document.createElement('canvas');    // enlarged by whole multiples, nearest
+  const sharpContext = sharp.getContext('2d');
+
+  let module = null;
+  let ready = false;
+  let started = false;
+  let startTime = 0;
+  let textMode = false;
+  let ended = false;
+  const printed = [];
+  const errors = [];
+
+  // The frame the show handed over last, waiting for the display's next refresh.
+  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, hash: null, fresh: false };
+  const drawn = { number: -1, hash: null, picture: null, frameRect: null };
+
+  function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
+
+  // The program is inlined as its WebAssembly compressed with gzip, in base64.
+  function unpackProgram() {
+    const bytes = atob('@PROGRAM_WASM@');
+    const packed = new Uint8Array(bytes.length);
+    for (let i = 0; i < bytes.length; ++i) packed[i] = bytes.charCodeAt(i);
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+
+  function instantiateProgram(imports, receive) {
+    unpackProgram().then(function (program) {
+      return WebAssembly.instantiate(program, imports);
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }).catch(function (error) {
+      overlay.textContent = 'This browser cannot run the show: ' + error;
+      noteError(error);
+    });
+    return {};
+  }
+
+  // Crisp scaling: nearest neighbour up to whole multiples, then smooth to the 4:3 picture.
+  // A new frame is drawn at the display's next refresh, and the last one again when the page
+  // changes size.
+  function draw() {
+    if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
+    const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
+    const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
+    if (!frame.fresh && display.width === width && display.height === height) return;
+    frame.fresh = false;
+    if (display.width !== width || display.height !== height) {
+      display.width = width;
+      display.height = height;
+    }
+    if (source.width !== frame.w || source.height !== frame.h) {
+      source.width = frame.w;
+      source.height = frame.h;
+    }
+    const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
+    sourceContext.putImageData(new ImageData(pixels, frame.w, frame.h), 0, 0);
+    const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
+    const picture = Array.from(rects.subarray(0, 4));
+    const outline = Array.from(rects.subarray(4, 8));
+    const sw = frame.w * Math.max(1, Math.floor(picture[2] / frame.w));
+    const sh = frame.h * Math.max(1, Math.floor(picture[3] / frame.h));
+    if (sharp.width !== sw || sharp.height !== sh) {
+      sharp.width = sw;
+      sharp.height = sh;
+    }
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(source, 0, 0, sw, sh);
+    displayContext.fillStyle = '#000';
+    displayContext.fillRect(0, 0, width, height);
+    const b = frame.border;
+    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
+    displayContext.fillRect(outline[0], outline[1], outline[2], outline[3]);
+    displayContext.imageSmoothingEnabled = true;
+    displayContext.imageSmoothingQuality = 'low';  // bilinear
+    displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
+    drawn.number = frame.number;
+    drawn.hash = frame.hash;
+    drawn.picture = picture;
+    drawn.frameRect = outline;
+  }
+
+  function refresh() {
+    draw();
+    if (test === 'play') playTestStep();
+    requestAnimationFrame(refresh);
+  }
+
+
+  const held = new Set();       // keys down as the show saw them
+  const swallowed = new Set();  // keys the page took, whose release the show must not see
+
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (screen.requestFullscreen) {
+      // In fullscreen Escape is the show's key (held down, the browser's way out).
+      screen.requestFullscreen().then(function () {
+        if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(function () {});
+      }).catch(function () {});
+    }
+  }
+
+  function onKeyDown(e) {
+    if (ended) {
+      if (!e.repeat && !test) location.reload();
+      return;
+    }
+    if (!ready) return;
+    if (!started) {
+      swallowed.add(e.code);
+      e.preventDefault();
+      start();
+      return;
+    }
+    if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
+      e.preventDefault();
+      swallowed.add(e.code);
+      if (e.repeat) return;
+      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, display.width, display.height);
+      else toggleFullscreen();
+      return;
+    }
+    const code = pageKeys.scancodes[e.code];
+    if (module._web_port_key(pageKeys.sdlKeycode(e), pageKeys.sdlModifiers(e), e.repeat ? 1 : 0)) {
+      e.preventDefault();
+      swallowed.add(e.code);
+      return;
+    }
+    if (!code) return;
+    if (!e.ctrlKey && !e.metaKey) e.preventDefault();
+    held.add(e.code);
+    module._web_key(code, 1);
+  }
+
+  function onKeyUp(e) {
+    if (swallowed.delete(e.code)) return;
+    const code = pageKeys.scancodes[e.code];
+    if (!code || !held.delete(e.code)) return;
+    module._web_key(code, 0);
+  }
+
+  // Releases that happen while the page has no focus never come: let the show see them now.
+  function releaseAll() {
+    for (const key of held) module._web_key(pageKeys.scancodes[key], 0);
+    held.clear();
+    swallowed.clear();
+  }
+
+  // A hidden page pauses the show and its sound together (platform/outputs/web/web.cpp).
+  function setHidden(hidden) {
+    if (started && !ended) module._web_set_hidden(hidden ? 1 : 0);
+  }
+
+  function onVisibility() { setHidden(document.hidden); }
+
+  // The first gesture: sound may start now, and the show starts from its first frame.
+  function start() {
+    if (started || !ready) return;
+    started = true;
+    overlay.hidden = true;
+    pageAudio.start(module);
+    startTime = performance.now();
+    module._web_start();
+    if (document.hidden) onVisibility();
+  }
+
+  function print(line) {
+    console.log(line);
+    printed.push(line);
+    if (textMode) text.textContent += line + '\n';
+  }
+
+  function send(kind, body) {
+    if (!location.protocol.startsWith('http')) return;
+    fetch('/results/' + kind, { method: 'POST', body: typeof body === 'string' ? body : JSON.stringify(body) });
+  }
+
+  // The play test's steps, each once, at the display's refresh.
+  const done = new Set();
+  let lastReport = '';
+  function once(name, due, action) {
+    if (due && !done.has(name)) {
+      done.add(name);
+      action();
+    }
+  }
+
+  function pressKey(type, code, shift) { window.dispatchEvent(new KeyboardEvent(type, { code: code, shiftKey: !!shift })); }
+
+  function reportPlay() {
+    once('play', true, function () {
+      if (!ended) module._web_report();
+      send('play', { errors: errors, report: lastReport, text: text.hidden ? '' : text.textContent });
+    });
+  }
+
+  function playTestStep() {
+    if (!started) return;
+    const now = seconds();
+    once('shot', now >= shotAt && drawn.number >= 0 && !ended, function () {
+      send('shot', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
+                     frameRect: drawn.frameRect, png: display.toDataURL('image/png') });
+      pressKey('keydown', 'F12', true);  // the frame itself
+      pressKey('keyup', 'F12', true);
+      pressKey('keydown', 'F12');  // the screen as the page shows it
+      pressKey('keyup', 'F12');
+    });
+    once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
+    once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { setHidden(false); });
+    once('escape', escapeAt >= 0 && now >= escapeAt, function () { pressKey('keydown', 'Escape'); });
+    if (ended || now >= stopAt) reportPlay();
+  }
+
+  // The frames test: the show in virtual time; the music as heard goes to the test as it is,
+  // 16-bit stereo samples, the rest after it.
+  function runTest() {
+    const began = performance.now();
+    const music = [];
+    module.page.hear = function (samples) { music.push(samples); };
+    module.page.testResults = function (hashes, log) {
+      const seconds = (performance.now() - began) / 1000;
+      console.log('quobind: the whole show in virtual time took ' + seconds.toFixed(2) + ' s in this browser');
+      if (!location.protocol.startsWith('http')) return;
+      fetch('/results/music', { method: 'POST', body: new Blob(music) }).then(function () {
+        send('frames', { hashes: hashes, log: log, stdout: printed.join('\n') + '\n', seconds: seconds,
+                         errors: errors });
+      });
+    };
+    module.callMain(vga ? ['--test', '--no-title'] : ['--test']);
+  }
+
+  function noteError(message) {
+    errors.push(String(message));
+  }
+
+  window.addEventListener('error', function (e) { noteError(e.message); });
+  window.addEventListener('unhandledrejection', function (e) { noteError(e.reason); });
+  const consoleError = console.error.bind(console);
+  console.error = function () {
+    noteError(Array.from(arguments).join(' '));
+    consoleError.apply(console, arguments);
+  };
+
+  module = {
+    noInitialRun: true,
+    instantiateWasm: instantiateProgram,
+    print: print,
+    printErr: function (line) { console.warn(line); },
+    page: {
+      showFrame: function (heap, ptr, w, h, border, number, hash) {
+        frame.heap = heap; frame.ptr = ptr; frame.w = w; frame.h = h; frame.border = border;
+        frame.number = number; frame.hash = hash; frame.fresh = true;
+      },
+      textMode: function () {
+        textMode = true;
+        text.hidden = false;
+        display.hidden = true;
+      },
+      log: function (line) { console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line); },
+      setAudioRunning: function (running) { pageAudio.setRunning(module, running); },
+      // What the port's keys have made of the show: paused, muted, the volume just set.
+      setState: function (state) { document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND'; },
+      report: function (line) {
+        lastReport = line;
+        console.log('quobind: ' + line);
+      },
+      finished: function (status) {
+        ended = true;
+        if (test) return;
+        overlay.textContent = 'click or press a key to watch again';
+        overlay.hidden = false;
+        overlay.style.alignItems = 'flex-end';
+      },
+      testResults: function () {},
+      savePicture: function (heap, name, ptr, w, h) {
+        const canvas = document.createElement('canvas');
+        canvas.width = w;
+        canvas.height = h;
+        const pixels = new Uint8ClampedArray(heap.buffer, ptr, w * h * 4);
+        canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
+        if (test) {
+          send('picture-' + name, { name: name, png: canvas.toDataURL('image/png') });
+          return;
+        }
+        canvas.toBlob(function (blob) {
+          const link = document.createElement('a');
+          link.href = URL.createObjectURL(blob);
+          link.download = name;
+          link.click();
+          setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+        }, 'image/png');
+      },
+      audioPlaybackTime: function () { return pageAudio.playbackTime(module); },
+      audioOutputTime: function () { return pageAudio.outputTime(module); },
+    },
+    onRuntimeInitialized: function () {
+      if (test === 'frames') {
+        runTest();
+        return;
+      }
+      const args = [];
+      if (vga) args.push('--no-title');
+      if (test === 'play') args.push('--hashes');
+      module.callMain(args);
+      ready = true;
+      requestAnimationFrame(refresh);
+      if (test === 'play') {
+        start();
+        return;
+      }
+      overlay.textContent = 'click or press a key to start';
+      screen.addEventListener('click', start);
+    },
+  };
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', function () { if (started) releaseAll(); });
+  document.addEventListener('visibilitychange', onVisibility);
+  screen.addEventListener('dblclick', function () { if (started) toggleFullscreen(); });
+  screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
+  return module;
+})();

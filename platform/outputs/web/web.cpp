@@ -1,0 +1,299 @@
+// The browser page's output of the machine (platform/machine/output.h). In real time every
+// frame goes through the DAC into a picture that the page draws on its canvas at the display's
+// next refresh (so a slower display drops frames evenly and never slows the show); the music
+// goes through SDL's audio device to Web Audio, and the music clock is what Web Audio plays
+// now. In virtual time (the page's test mode) it keeps a hash of every frame and the log,
+// hands the music as heard to the page as it is mixed, and all of it to the page at the end.
+#include "web.h"
+
+#include "platform/keys/port_keys.h"
+#include "platform/keys/sdl_keys.h"
+#include "platform/machine/clock_web.h"
+#include "platform/machine/output.h"
+#include "platform/machine/sound.h"
+#include "platform/picture/scale.h"
+#include "platform/picture/screen_hash.h"
+#include "platform/picture/screenshot.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The page's side (page.js, Module.page).
+EM_JS(void, page_show_frame, (const uint8_t* rgba, int w, int h, uint32_t border, double frame, const char* hash), {
+    Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, hash ? UTF8ToString(hash) : null);
+});
+EM_JS(void, page_text_mode, (), { Module.page.textMode(); });
+EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
+EM_JS(void, page_report, (const char* line), { Module.page.report(UTF8ToString(line)); });
+EM_JS(void, page_finished, (int status), { Module.page.finished(status); });
+EM_JS(void, page_hear, (const int16_t* frames, int count), {
+    Module.page.hear(frames ? HEAP16.slice(frames >> 1, (frames >> 1) + count * 2) : new Int16Array(count * 2));
+});
+EM_JS(void, page_test_results, (const char* hashes, const char* log), {
+    Module.page.testResults(UTF8ToString(hashes), UTF8ToString(log));
+});
+EM_JS(void, page_set_state, (const char* state), { Module.page.setState(UTF8ToString(state)); });
+EM_JS(void, page_set_audio_running, (int running), { Module.page.setAudioRunning(running); });
+EM_JS(double, page_audio_playback_time, (), { return Module.page.audioPlaybackTime(); });
+EM_JS(double, page_audio_output_time, (), { return Module.page.audioOutputTime(); });
+
+namespace {
+
+constexpr double report_every_ms = 10000;
+
+// The latest block handed to Web Audio and when it plays, in the audio context's time.
+struct heard_block {
+    uint64_t first = 0;
+    int frames = 0;
+    double playback_time = -1;
+};
+
+// The frame the page shows, as the card held it, for screenshots.
+struct shown_frame {
+    vga_view view{};
+    std::vector<uint8_t> pixels;
+    uint8_t dac[768] = {};
+};
+
+struct web_state {
+    web_options options;
+    std::vector<uint32_t> picture;  // the latest frame as the canvas takes it: bytes R, G, B, A
+    shown_frame shown;
+    char state[64] = "";            // what the page says of the port's state: paused, muted...
+    int64_t frames = 0;             // frames shown in a graphics mode
+    double presenting_ms = 0;
+    double next_report_ms = report_every_ms;
+    heard_block heard;
+    std::string hashes;
+    std::string log;
+};
+
+web_state web;
+
+void add_hash_line(std::string& text, int64_t n, uint64_t hash)
+{
+    char line[48];
+    std::snprintf(line, sizeof line, "%" PRId64 " %016" PRIx64 "\n", n, hash);
+    text += line;
+}
+
+void web_hear(const int16_t* frames, int count) { page_hear(frames, count); }
+
+void make_canvas_colours(const vga_view& view, uint32_t* colours)
+{
+    make_screen_colours(view, colours);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = canvas_colour(colours[i]);
+}
+
+void report_work()
+{
+    const double work = clock_web_busy_ms() - web.presenting_ms;
+    const double frames = static_cast<double>(web.frames > 0 ? web.frames : 1);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "the show's own work %.3f ms a frame on average over %" PRId64
+                  " frames; presenting %.3f ms a frame; the longest stretch between waits %.1f ms",
+                  work / frames, web.frames, web.presenting_ms / frames, clock_web_longest_busy_ms());
+    page_report(line);
+}
+
+void keep_shown(const vga_view& view)
+{
+    shown_frame& shown = web.shown;
+    shown.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
+    std::copy(view.dac, view.dac + 768, shown.dac);
+    shown.view = view;
+    shown.view.pixels = shown.pixels.data();
+    shown.view.dac = shown.dac;
+}
+
+void present_to_page(int64_t n, const vga_view& view)
+{
+    const double start = emscripten_get_now();
+    keep_shown(view);
+    uint32_t colours[256];
+    make_canvas_colours(view, colours);
+    const size_t count = static_cast<size_t>(view.width) * view.height;
+    web.picture.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        web.picture[i] = colours[view.pixels[i]];
+    char hash[20] = "";
+    if (web.options.hashes)
+        std::snprintf(hash, sizeof hash, "%016" PRIx64, hash_screen(view));
+    page_show_frame(reinterpret_cast<const uint8_t*>(web.picture.data()), view.width, view.height,
+                    colours[view.border], static_cast<double>(n), web.options.hashes ? hash : nullptr);
+    web.presenting_ms += emscripten_get_now() - start;
+}
+
+void web_present(int64_t n, const vga_view& view, clock_time, clock_time)
+{
+    if (view.mode == vga_mode::text)
+        return;
+    ++web.frames;
+    if (web.options.test) {
+        add_hash_line(web.hashes, n, hash_screen(view));
+        return;
+    }
+    present_to_page(n, view);
+    if (static_cast<double>(clock_now()) / 1e6 >= web.next_report_ms) {
+        web.next_report_ms += report_every_ms;
+        report_work();
+    }
+}
+
+void web_set_mode(vga_mode mode)
+{
+    if (mode == vga_mode::text && !web.options.test)
+        page_text_mode();
+}
+
+void web_log(const char* fields)
+{
+    if (web.options.test) {
+        web.log += '{';
+        web.log += fields;
+        web.log += "}\n";
+        return;
+    }
+    const std::string line = std::string("{") + fields + "}";
+    page_log(line.c_str());
+}
+
+void web_finish(int status)
+{
+    if (web.options.test)
+        page_test_results(web.hashes.c_str(), web.log.c_str());
+    else
+        report_work();
+    page_finished(status);
+}
+
+// Web Audio plays the block handed at `playback_time`; what is heard now is as far into the
+// stream as the audio output has come since then.
+void note_block_handed(uint64_t first, int frames) { web.heard = {first, frames, page_audio_playback_time()}; }
+
+uint64_t heard_frame()
+{
+    const heard_block& b = web.heard;
+    if (b.playback_time < 0)
+        return 0;
+    const double into = (page_audio_output_time() - b.playback_time) * sound_rate;
+    const double heard = static_cast<double>(b.first) + (into < b.frames ? into : b.frames);
+    return heard > 0 ? static_cast<uint64_t>(heard) : 0;
+}
+
+// Web Audio asks for a block every 23 ms, on the show's thread between its waits: the show's
+// longest stretch of work is far shorter, and the music is heard soon after it is mixed.
+const sound_heard_clock web_audio_clock{1024, note_block_handed, heard_frame};
+
+bool hidden = false;
+bool paused_by_hiding = false;
+
+// A page shown again goes on from here, at a point where the show goes on: its timers may
+// have been slowed while it was hidden, and the show and the music resume together.
+void web_poll_input()
+{
+    if (!hidden && paused_by_hiding) {
+        paused_by_hiding = false;
+        page_set_audio_running(1);
+        machine_set_paused(false);
+    }
+    char state[sizeof web.state];
+    describe_port_state(static_cast<uint64_t>(emscripten_get_now()), state, sizeof state);
+    if (std::strcmp(state, web.state) != 0) {
+        std::strcpy(web.state, state);
+        page_set_state(state);
+    }
+}
+
+}  // namespace
+
+const machine_output* web_output(const web_options& options)
+{
+    static const machine_output output{
+        .set_mode = web_set_mode,
+        .present = web_present,
+        .poll_input = web_poll_input,
+        .hear = web_hear,
+        .log = web_log,
+        .finish = web_finish,
+    };
+    web = web_state{};
+    web.options = options;
+    if (!options.test) {
+        sound_use_heard_clock(&web_audio_clock);
+        clock_web_hold(true);
+        // Only the show's own waits yield to the browser: SDL's delays must not.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+    }
+    return &output;
+}
+
+// Called by the page.
+extern "C" {
+
+// The viewer's first gesture: the show starts from its first frame.
+EMSCRIPTEN_KEEPALIVE void web_start() { clock_web_hold(false); }
+
+// A hidden page pauses the show and its music at once, as the pause key does, and Web Audio
+// stands still; shown again, both go on at the show's next touch point.
+EMSCRIPTEN_KEEPALIVE void web_set_hidden(int is_hidden)
+{
+    hidden = is_hidden != 0;
+    if (hidden && !machine_is_paused()) {
+        paused_by_hiding = true;
+        machine_set_paused(true);
+        page_set_audio_running(0);
+    }
+}
+
+// A key of the show's keyboard, as an SDL scan code: pressed (or repeated) or released.
+EMSCRIPTEN_KEEPALIVE void web_key(int scancode, int pressed) { send_sdl_key(static_cast<SDL_Scancode>(scancode), pressed != 0); }
+
+// A key press that may be one of the port's keys (quit, pause, mute, volume), as an SDL key
+// code and modifiers: 1 when it was, and it is not the show's.
+EMSCRIPTEN_KEEPALIVE int web_port_key(int keycode, int modifiers, int repeat)
+{
+    const port_key key = find_port_key(static_cast<SDL_Keycode>(keycode), static_cast<uint16_t>(modifiers));
+    if (key == port_key::none)
+        return 0;
+    if (!repeat || key == port_key::volume_down || key == port_key::volume_up)
+        apply_port_key(key, static_cast<uint64_t>(emscripten_get_now()));
+    return 1;
+}
+
+// F12: the screen as the page shows it on a canvas of w x h; Shift+F12: the frame itself.
+EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
+{
+    const vga_view& view = web.shown.view;
+    if (view.width == 0)
+        return;
+    if (raw)
+        write_screenshot_raw(view);
+    else
+        write_screenshot_as_seen(view, w, h);
+}
+
+// The figures of the show's work so far, on the console (and to the play test).
+EMSCRIPTEN_KEEPALIVE void web_report() { report_work(); }
+
+// Where the picture and its border go on a canvas of w x h: picture x, y, w, h, then the frame's.
+EMSCRIPTEN_KEEPALIVE const int* web_fit_screen(int w, int h)
+{
+    static int rects[8];
+    screen_rect picture, frame;
+    fit_screen(w, h, &picture, &frame);
+    const int values[8] = {picture.x, picture.y, picture.w, picture.h, frame.x, frame.y, frame.w, frame.h};
+    for (int i = 0; i < 8; ++i)
+        rects[i] = values[i];
+    return rects;
+}
+
+}  // extern "C"

@@ -1,0 +1,15 @@
+// The browser page that stands for the monitor, the keyboard and the sound card: the show
+// built to WebAssembly, drawing on a canvas and playing through Web Audio. Its script
+// (page.js) draws the frames it is handed, passes keys on and holds the clock
+// until the viewer's first gesture and while the tab is hidden.
+#pragma once
+
+struct machine_output;
+
+struct web_options {
+    bool test = false;    // virtual time: a hash of every frame, the music and the log for the test
+    bool hashes = false;  // real time: every frame handed to the page with its hash
+};
+
+// In real time the clock is held, the show waiting at its first frame, until the page starts it.
+const machine_output* web_output(const web_options& options);

@@ -1,0 +1,222 @@
+// The window's life: opened by the first graphics mode, closed by text mode and at the end,
+// each frame drawn when it differs from the last and the display is due for one; and the
+// display going away under it.
+#include "window.h"
+
+#include "window_draw.h"
+#include "window_state.h"
+
+#include "platform/host/x11_display.h"
+#include "platform/machine/output.h"
+#include "platform/machine/stats.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+window_state win;
+
+namespace {
+
+// Without a window the show cannot be watched: say so and end, as the other failures do.
+[[noreturn]] void fail_without_window(const char* reason)
+{
+    std::fprintf(stderr, "Cannot open a window: %s\n", reason);
+    machine_end_at_once(1);
+}
+
+// True when SDL_VIDEODRIVER, a comma-separated list, names the driver.
+bool video_driver_asked_for(const char* driver)
+{
+    const char* list = SDL_getenv("SDL_VIDEODRIVER");
+    const size_t length = SDL_strlen(driver);
+    for (const char* p = list; p && *p;) {
+        const char* end = SDL_strchr(p, ',');
+        const size_t n = end ? static_cast<size_t>(end - p) : SDL_strlen(p);
+        if (n == length && SDL_strncasecmp(p, driver, n) == 0)
+            return true;
+        p = end ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+// With no display SDL falls back to a video driver that shows nothing, and the show would play
+// to nobody; tests and headless use ask for such a driver by name.
+void refuse_invisible_driver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                      SDL_strcmp(driver, "evdev") == 0);
+    if (invisible && !video_driver_asked_for(driver))
+        fail_without_window("no display.");
+}
+
+// The display went away under the show (the X server killed, the user logged out). This runs
+// inside Xlib, which must not be returned to; the show leaves from here through its exit path,
+// as at a window close, with the window's functions doing nothing from now on.
+void leave_without_display()
+{
+    win.lost = true;
+    if (win.finishing)
+        machine_end_at_once(win.finish_status);  // everything else of the exit path is done
+    if (!win.closing) {
+        machine_request_close();
+        machine_touch();  // the exit path: it does not return
+    }
+    // Already on the way out, inside the window's own close: what can be done safely here.
+    std::fprintf(stderr, "The display has gone.\n");
+    machine_end_at_once(1);
+}
+
+void window_open()
+{
+    if (win.window || win.lost)
+        return;
+    // The window's class is the program's name, as its desktop entry says (SDL reads these
+    // from the environment; one the user set stays).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", win.options.class_name, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", win.options.class_name, 0);
+    // SDL's video starts with the first window, and ends with the window's output. The show
+    // takes its signals itself, through its exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        fail_without_window(SDL_GetError());
+    refuse_invisible_driver();
+    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
+                                  win.options.height,
+                                  SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!win.window)
+        fail_without_window(SDL_GetError());
+    if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        watch_x_connection(leave_without_display);
+    win.renderer = open_gpu_drawing(win.window);
+    win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
+    win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
+        win.display_hz = mode.refresh_rate;
+}
+
+void window_close()
+{
+    win.stale = true;
+    if (win.lost) {
+        close_gpu_drawing(win.renderer, true);  // gone with the display, never to be destroyed
+        win.renderer = nullptr;
+        win.window = nullptr;
+        return;
+    }
+    win.closing = true;
+    close_gpu_drawing(win.renderer, false);
+    if (win.window)
+        SDL_DestroyWindow(win.window);
+    win.renderer = nullptr;
+    win.window = nullptr;
+    forget_framebuffer();
+    win.shown_view = vga_view{};
+    win.title[0] = '\0';
+    win.closing = false;
+}
+
+// Remembers the frame; false when the window already shows exactly this picture.
+bool frame_changed(const vga_view& view)
+{
+    const size_t pixels = static_cast<size_t>(view.width) * view.height;
+    const size_t size = pixels + 768 + 4;
+    bool same = !win.stale && win.shown.size() == size;
+    if (same) {
+        const uint8_t* p = win.shown.data();
+        same = std::memcmp(p, view.pixels, pixels) == 0 && std::memcmp(p + pixels, view.dac, 768) == 0 &&
+               p[pixels + 768] == view.border && p[pixels + 769] == view.pixel_mask &&
+               p[pixels + 770] == (view.width >> 8);
+    }
+    if (same)
+        return false;
+    win.shown.resize(size);
+    std::memcpy(win.shown.data(), view.pixels, pixels);
+    std::memcpy(win.shown.data() + pixels, view.dac, 768);
+    win.shown[pixels + 768] = view.border;
+    win.shown[pixels + 769] = view.pixel_mask;
+    win.shown[pixels + 770] = static_cast<uint8_t>(view.width >> 8);
+    win.shown_view = view;
+    win.shown_view.pixels = win.shown.data();
+    win.shown_view.dac = win.shown.data() + pixels;
+    win.stale = false;
+    return true;
+}
+
+// On a display slower than the show, frames are dropped evenly: one a display refresh. A
+// dropped frame is not taken as shown, so the next one draws whatever it holds.
+bool due_for_display()
+{
+    if (win.display_hz <= 0 || win.display_hz >= 70)
+        return true;
+    const int64_t slot = SDL_GetTicks64() * win.display_hz / 1000;
+    if (slot == win.last_slot)
+        return false;
+    win.last_slot = slot;
+    return true;
+}
+
+void window_present(int64_t, const vga_view& view, clock_time, clock_time)
+{
+    if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
+        return;
+    const clock_time start = clock_now();
+    draw_window(view);
+    stats_presented(start, clock_now());
+}
+
+void window_set_mode(vga_mode mode)
+{
+    if (mode == vga_mode::text) {
+        window_close();
+        return;
+    }
+    const bool opening = !win.window;
+    window_open();
+    // A mode set shows its cleared screen at once, as the card does: the new window has a
+    // picture before the show has drawn its first frame.
+    if (opening)
+        window_present(-1, machine_current_view(), 0, 0);
+}
+
+void window_finish(int status)
+{
+    if (win.lost)
+        machine_end_at_once(status);  // not even SDL's shutdown may talk to the display now
+    win.finishing = true;
+    win.finish_status = status;
+    window_close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL ends with the last of its subsystems (the sound device's audio is the other).
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
+    win.finishing = false;
+}
+
+}  // namespace
+
+void draw_window(const vga_view& view)
+{
+    if (win.renderer)
+        draw_with_renderer(win.renderer, view);
+    else
+        draw_to_framebuffer(win.window, view);
+}
+
+const machine_output* window_output(const window_options& options)
+{
+    static const machine_output output{
+        .set_mode = window_set_mode,
+        .present = window_present,
+        .poll_input = window_pump_events,
+        .finish = window_finish,
+    };
+    win.options = options;
+    win.fullscreen = options.fullscreen;
+    return &output;
+}
+
+const machine_output* window_output() { return window_output(window_options{}); }

@@ -1,0 +1,23 @@
+// The two ways the window draws the screen: the GPU through SDL's renderer (window_gpu.cpp),
+// or, where the only OpenGL is a software rasteriser (a machine without a GPU, Xvfb), the
+// window's own framebuffer with the scaling done here (window_framebuffer.cpp), which costs a
+// fraction of what the rasteriser does. Internal to the window.
+#pragma once
+
+#include "platform/machine/vga.h"
+
+#include <SDL.h>
+
+// For a window just opened: SDL's renderer when the GPU is to draw, else null, and the
+// framebuffer path draws. DEMO_PRESENTATION=gpu or framebuffer chooses by hand.
+SDL_Renderer* open_gpu_drawing(SDL_Window* window);
+void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view);
+// Destroys the renderer and its textures; `lost`: they went with the display and may not be
+// touched.
+void close_gpu_drawing(SDL_Renderer* renderer, bool lost);
+
+void draw_to_framebuffer(SDL_Window* window, const vga_view& view);
+// The display needs all of the framebuffer again (exposed, resized, moved).
+void send_whole_framebuffer();
+// The window is gone: a new one's framebuffer holds nothing drawn.
+void forget_framebuffer();

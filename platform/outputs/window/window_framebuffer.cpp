@@ -1,0 +1,78 @@
+#include "window_draw.h"
+
+#include "platform/picture/scale.h"
+
+#include <cstdint>
+
+namespace {
+
+// What the window's surface holds, so that only the rows that changed are drawn and sent.
+struct framebuffer_state {
+    scale_plan plan;                  // also what the surface holds
+    SDL_Rect frame{};                 // where the border was last drawn
+    void* pixels = nullptr;           // the surface that was drawn into
+    int w = 0, h = 0;
+    bool update_all = true;           // the display needs all of the surface, not only what changed
+};
+
+framebuffer_state fb;
+
+SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// The 256 colours the DAC shows, as 32-bit pixels of the window's format.
+void make_colours(const vga_view& view, const SDL_PixelFormat* format, uint32_t* colours)
+{
+    make_screen_colours(view, colours);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = SDL_MapRGB(format, static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
+                                static_cast<uint8_t>(colours[i]));
+}
+
+}  // namespace
+
+void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4)
+        return;
+    screen_rect picture, frame;
+    fit_screen(surface->w, surface->h, &picture, &frame);
+    const SDL_Rect outline = to_sdl(frame);
+    if (SDL_memcmp(&outline, &fb.frame, sizeof outline) != 0 || surface->pixels != fb.pixels || surface->w != fb.w ||
+        surface->h != fb.h) {
+        // A new or resized surface holds nothing of what was drawn.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        forget_drawn(fb.plan);
+        fb.frame = outline;
+        fb.pixels = surface->pixels;
+        fb.w = surface->w;
+        fb.h = surface->h;
+        fb.update_all = true;
+    }
+    uint32_t colours[256];
+    make_colours(view, surface->format, colours);
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    const drawn_rows band =
+        render_screen(view, fb.plan, colours, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    // Only the rows that changed go to the display, unless it needs the whole window again.
+    if (fb.update_all) {
+        SDL_UpdateWindowSurface(window);
+        fb.update_all = false;
+    } else if (band.count > 0) {
+        const SDL_Rect rows{0, band.first, surface->w, band.count};
+        SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    }
+}
+
+void send_whole_framebuffer() { fb.update_all = true; }
+
+void forget_framebuffer()
+{
+    fb.frame = SDL_Rect{};
+    fb.pixels = nullptr;
+    forget_drawn(fb.plan);
+    fb.update_all = true;
+}

@@ -1,0 +1,163 @@
+#include "window_draw.h"
+
+#include "platform/picture/scale.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+
+namespace {
+
+// The picture's way to the screen: video memory through the DAC into one texture, enlarged
+// by whole multiples into another (nearest neighbour), which the GPU scales smoothly.
+struct gpu_textures {
+    SDL_Texture* picture = nullptr;   // the video memory through the DAC, one texel a pixel
+    SDL_Texture* sharp = nullptr;     // the picture enlarged by whole multiples, nearest neighbour
+    int picture_w = 0, picture_h = 0;
+    int sharp_w = 0, sharp_h = 0;
+};
+
+gpu_textures gpu;
+
+void destroy_textures()
+{
+    if (gpu.picture)
+        SDL_DestroyTexture(gpu.picture);
+    if (gpu.sharp)
+        SDL_DestroyTexture(gpu.sharp);
+    gpu = gpu_textures{};
+}
+
+SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+void ensure_textures(SDL_Renderer* renderer, int w, int h, const screen_rect& picture)
+{
+    if (w != gpu.picture_w || h != gpu.picture_h) {
+        destroy_textures();
+        gpu.picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_SetTextureScaleMode(gpu.picture, SDL_ScaleModeNearest);
+        gpu.picture_w = w;
+        gpu.picture_h = h;
+    }
+    const int sw = w * std::max(1, picture.w / w);
+    const int sh = h * std::max(1, picture.h / h);
+    if (sw != gpu.sharp_w || sh != gpu.sharp_h) {
+        if (gpu.sharp)
+            SDL_DestroyTexture(gpu.sharp);
+        gpu.sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+        if (gpu.sharp)
+            SDL_SetTextureScaleMode(gpu.sharp, SDL_ScaleModeLinear);
+        gpu.sharp_w = sw;
+        gpu.sharp_h = sh;
+    }
+}
+
+void upload(const vga_view& view)
+{
+    uint32_t colours[256];
+    make_screen_colours(view, colours);  // the texture is 32-bit RGB, its fourth byte unused
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(gpu.picture, nullptr, &texels, &pitch) != 0)
+        return;
+    for (int y = 0; y < view.height; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+        const uint8_t* src = view.pixels + static_cast<size_t>(y) * view.width;
+        for (int x = 0; x < view.width; ++x)
+            row[x] = colours[src[x]];
+    }
+    SDL_UnlockTexture(gpu.picture);
+}
+
+// True when the renderer draws through OpenGL on a software rasteriser.
+bool renderer_is_software_gl(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return true;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || SDL_strcmp(info.name, "software") == 0)
+        return true;
+    if (SDL_strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using get_string = const unsigned char* (*)(unsigned int);
+    const auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = gl_get_string ? reinterpret_cast<const char*>(gl_get_string(0x1F01)) : nullptr;  // GL_RENDERER
+    if (!name)
+        return false;
+    return SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software") ||
+           SDL_strstr(name, "SWR");
+}
+
+// False when the machine plainly has no GPU to render with: on Linux, no render node. Then
+// OpenGL could only be a software rasteriser, and loading one only to find that out costs
+// more memory than the whole show.
+bool may_have_gpu()
+{
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+SDL_Renderer* open_gpu_drawing(SDL_Window* window)
+{
+    const char* forced = SDL_getenv("DEMO_PRESENTATION");  // "gpu" or "framebuffer", for measuring
+    const bool want_gpu = forced && SDL_strcmp(forced, "gpu") == 0;
+    const bool want_framebuffer = (forced && SDL_strcmp(forced, "framebuffer") == 0) || (!want_gpu && !may_have_gpu());
+    SDL_Renderer* renderer = nullptr;
+    if (!want_framebuffer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer && !want_gpu && renderer_is_software_gl(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return renderer;
+}
+
+void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view)
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    screen_rect picture_area, frame_area;
+    fit_screen(w, h, &picture_area, &frame_area);
+    const SDL_Rect picture = to_sdl(picture_area), frame = to_sdl(frame_area);
+    ensure_textures(renderer, view.width, view.height, picture_area);
+    if (!gpu.picture)
+        return;
+    upload(view);
+
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const uint8_t* border = view.dac + (view.border & view.pixel_mask) * 3;
+    SDL_SetRenderDrawColor(renderer, dac_to_8bit(border[0]), dac_to_8bit(border[1]), dac_to_8bit(border[2]), 255);
+    SDL_RenderFillRect(renderer, &frame);
+    if (gpu.sharp && SDL_SetRenderTarget(renderer, gpu.sharp) == 0) {
+        SDL_RenderCopy(renderer, gpu.picture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderCopy(renderer, gpu.sharp, nullptr, &picture);
+    } else {
+        SDL_RenderCopy(renderer, gpu.picture, nullptr, &picture);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+void close_gpu_drawing(SDL_Renderer* renderer, bool lost)
+{
+    if (lost) {
+        gpu = gpu_textures{};  // gone with the display, never to be destroyed
+        return;
+    }
+    destroy_textures();
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+}

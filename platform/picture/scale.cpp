@@ -1,0 +1,306 @@
+#include "scale.h"
+
+#include "platform/machine/vga.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// GCC's and Clang's vector types: SSE2 on x86-64, NEON on ARM, SIMD128 in WebAssembly, and
+// plain code where there is none.
+typedef uint8_t u8x16 __attribute__((vector_size(16)));
+typedef uint16_t u16x16 __attribute__((vector_size(32)));
+typedef uint32_t u32x4 __attribute__((vector_size(16)));
+typedef uint64_t u64x2 __attribute__((vector_size(16)));
+
+// Lanes 0 and 2 of a, then of b; and lanes 1 and 3.
+inline u32x4 even_lanes(u32x4 a, u32x4 b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6);
+#else
+    return __builtin_shuffle(a, b, u32x4{0, 2, 4, 6});
+#endif
+}
+
+inline u32x4 odd_lanes(u32x4 a, u32x4 b)
+{
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 1, 3, 5, 7);
+#else
+    return __builtin_shuffle(a, b, u32x4{1, 3, 5, 7});
+#endif
+}
+
+// (a * (256 - w) + b * w) / 256 in each byte, computed as (a * 256 + (b - a) * w) / 256: the
+// true value never exceeds 255 * 256, so 16-bit lanes that wrap give it exactly.
+inline uint8_t blend_byte(uint8_t a, uint8_t b, uint16_t w)
+{
+    return static_cast<uint8_t>(static_cast<uint16_t>((a << 8) + (b - a) * w) >> 8);
+}
+
+// The same over n bytes with one weight: written so that the compiler vectorises it.
+void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, uint16_t w, uint8_t* __restrict out,
+                 size_t n)
+{
+    const uint16_t wa = static_cast<uint16_t>(256 - w);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * w) >> 8);
+}
+
+// One source row scaled across into `row`: its pixels through the colours once, then for
+// every four columns both taps gathered (the second is always the pixel after the first, its
+// weight 0 where the column shows one pixel) and blended in 16-bit lanes, without a branch.
+void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row)
+{
+    uint32_t* rgb = plan.row_colours.data();
+    for (int x = 0; x < plan.src_w; ++x)
+        rgb[x] = colours[src[x]];
+    rgb[plan.src_w] = rgb[plan.src_w - 1];
+    const uint16_t* first = plan.column_first.data();
+    const uint16_t* weights = plan.column_weights.data();
+    int x = 0;
+    for (; x + 4 <= plan.out_w; x += 4) {
+        uint64_t pairs[4];
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&pairs[i], rgb + first[x + i], 8);
+        const u64x2 p01 = {pairs[0], pairs[1]}, p23 = {pairs[2], pairs[3]};
+        const u32x4 a = even_lanes((u32x4)p01, (u32x4)p23);
+        const u32x4 b = odd_lanes((u32x4)p01, (u32x4)p23);
+        const u16x16 a16 = __builtin_convertvector((u8x16)a, u16x16);
+        const u16x16 b16 = __builtin_convertvector((u8x16)b, u16x16);
+        u16x16 w;
+        std::memcpy(&w, weights + x * 4, sizeof w);
+        const u8x16 blended = __builtin_convertvector(((a16 << 8) + (b16 - a16) * w) >> 8, u8x16);
+        std::memcpy(row + x, &blended, sizeof blended);
+    }
+    for (; x < plan.out_w; ++x) {
+        const auto a = reinterpret_cast<const uint8_t*>(rgb + first[x]);
+        auto out = reinterpret_cast<uint8_t*>(row + x);
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane] = blend_byte(a[lane], a[lane + 4], weights[x * 4]);
+    }
+}
+
+// Output row y from the rows scaled across.
+void scale_down(const scale_plan& plan, int y, uint8_t* out)
+{
+    const scale_tap& t = plan.rows[y];
+    const size_t bytes = static_cast<size_t>(plan.out_w) * 4;
+    const auto a = reinterpret_cast<const uint8_t*>(plan.scaled_rows.data() + static_cast<size_t>(t.first) * plan.out_w);
+    if (t.weight == 0) {
+        std::memcpy(out, a, bytes);
+        return;
+    }
+    const auto b = reinterpret_cast<const uint8_t*>(plan.scaled_rows.data() + static_cast<size_t>(t.second) * plan.out_w);
+    blend_bytes(a, b, t.weight, out, bytes);
+}
+
+}  // namespace
+
+std::vector<scale_tap> make_scale_taps(int in, int out)
+{
+    const int k = std::max(1, out / in);  // the whole multiple the pixels are first enlarged by
+    const int sharp = in * k;
+    std::vector<scale_tap> taps(static_cast<size_t>(out));
+    for (int x = 0; x < out; ++x) {
+        // The output pixel's centre on the enlarged image, in 1/256 of its pixels.
+        const int64_t u = ((2 * int64_t{x} + 1) * sharp * 256) / (2 * int64_t{out}) - 128;
+        const int64_t clamped = std::clamp<int64_t>(u, 0, (int64_t{sharp} - 1) * 256);
+        const int i0 = static_cast<int>(clamped >> 8);
+        const int i1 = std::min(i0 + 1, sharp - 1);
+        const int s0 = i0 / k, s1 = i1 / k;
+        taps[x] = {static_cast<uint16_t>(s0), static_cast<uint16_t>(s1),
+                   static_cast<uint16_t>(s0 == s1 ? 0 : clamped & 0xFF)};
+    }
+    return taps;
+}
+
+void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h)
+{
+    if (plan.src_w == src_w && plan.src_h == src_h && plan.out_w == out_w && plan.out_h == out_h)
+        return;
+    plan.src_w = src_w;
+    plan.src_h = src_h;
+    plan.out_w = out_w;
+    plan.out_h = out_h;
+    plan.columns = make_scale_taps(src_w, out_w);
+    plan.rows = make_scale_taps(src_h, out_h);
+    plan.column_first.resize(plan.columns.size());
+    plan.column_weights.resize(plan.columns.size() * 4);
+    for (size_t x = 0; x < plan.columns.size(); ++x) {
+        plan.column_first[x] = plan.columns[x].first;
+        std::fill_n(plan.column_weights.begin() + static_cast<ptrdiff_t>(x * 4), 4, plan.columns[x].weight);
+    }
+    plan.scaled_rows.assign(static_cast<size_t>(src_h) * out_w, 0);
+    plan.row_colours.assign(static_cast<size_t>(src_w) + 1, 0);
+    forget_drawn(plan);
+}
+
+void forget_drawn(scale_plan& plan) { plan.drawn = false; }
+
+namespace {
+
+// Scales the source rows marked in `changed` (all when null) across, and draws each output
+// row whose taps take a changed row as soon as its last source row is scaled, while that row
+// is still in the cache. Returns the first and last output rows drawn (-1 when none).
+std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out,
+                                  int pitch, const uint8_t* changed)
+{
+    std::pair<int, int> drawn{-1, -1};
+    int y = 0;
+    const size_t row_pixels = static_cast<size_t>(plan.src_w);
+    for (int s = 0; s < plan.src_h; ++s) {
+        uint32_t* scaled = plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
+        const uint8_t* src = pixels + s * row_pixels;
+        // A row like the one above (a mosaic's block, an empty band) is scaled already.
+        if (!changed || changed[s]) {
+            if (s > 0 && std::memcmp(src, src - row_pixels, row_pixels) == 0)
+                std::memcpy(scaled, scaled - plan.out_w, static_cast<size_t>(plan.out_w) * 4);
+            else
+                scale_across(plan, src, colours, scaled);
+        }
+        for (; y < plan.out_h; ++y) {
+            const scale_tap& t = plan.rows[y];
+            const int last = t.weight != 0 ? t.second : t.first;
+            if (last > s)
+                break;
+            if (changed && !changed[t.first] && !(t.weight != 0 && changed[t.second]))
+                continue;
+            scale_down(plan, y, out + static_cast<ptrdiff_t>(y) * pitch);
+            drawn.first = drawn.first < 0 ? y : drawn.first;
+            drawn.second = y;
+        }
+    }
+    return drawn;
+}
+
+}  // namespace
+
+void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out, int pitch)
+{
+    scale_changed(plan, pixels, colours, out, pitch, nullptr);
+}
+
+void make_screen_colours(const vga_view& view, uint32_t* colours)
+{
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
+        colours[i] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
+    }
+}
+
+void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame)
+{
+    *picture = {0, 0, 0, 0};
+    *frame = {0, 0, std::max(0, w), std::max(0, h)};
+    int pw = static_cast<int>(std::min(w / (1.0 + 2.0 / 64), h / (0.75 + 2.0 / 64)));
+    // Below 64 pixels the border is wider than 1/64: shrink until the ring fits too.
+    while (pw >= 4 && (pw + 2 * std::max(1, pw / 64) > w || pw * 3 / 4 + 2 * std::max(1, pw / 64) > h))
+        --pw;
+    if (pw < 4)
+        return;
+    const int ph = pw * 3 / 4;
+    const int b = std::max(1, pw / 64);
+    *picture = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+    *frame = {picture->x - b, picture->y - b, pw + 2 * b, ph + 2 * b};
+}
+
+namespace {
+
+// Fills the part of `r` that lies inside the w x h output.
+void fill(uint8_t* out, int w, int h, int pitch, const screen_rect& r, uint32_t colour)
+{
+    const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.w, w);
+    const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.h, h);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * pitch);
+        std::fill(row + x0, row + x1, colour);
+    }
+}
+
+void draw_ring(uint8_t* out, int w, int h, int pitch, const screen_rect& picture, const screen_rect& frame,
+               uint32_t colour)
+{
+    if (picture.w == 0) {
+        fill(out, w, h, pitch, frame, colour);
+        return;
+    }
+    const screen_rect ring[4] = {{frame.x, frame.y, frame.w, picture.y - frame.y},
+                                 {frame.x, picture.y + picture.h, frame.w, frame.y + frame.h - picture.y - picture.h},
+                                 {frame.x, picture.y, picture.x - frame.x, picture.h},
+                                 {picture.x + picture.w, picture.y, frame.x + frame.w - picture.x - picture.w,
+                                  picture.h}};
+    for (const screen_rect& r : ring)
+        fill(out, w, h, pitch, r, colour);
+}
+
+// Marks the source rows that differ from what was drawn; false when none does.
+bool mark_changed_rows(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, bool all)
+{
+    const size_t row_bytes = static_cast<size_t>(plan.src_w);
+    plan.changed_rows.resize(static_cast<size_t>(plan.src_h));
+    all = all || std::memcmp(plan.drawn_colours, colours, sizeof plan.drawn_colours) != 0;
+    bool any = false;
+    for (int y = 0; y < plan.src_h; ++y) {
+        const size_t at = static_cast<size_t>(y) * row_bytes;
+        const bool changed = all || std::memcmp(plan.drawn_pixels.data() + at, pixels + at, row_bytes) != 0;
+        plan.changed_rows[y] = changed;
+        any = any || changed;
+    }
+    return any;
+}
+
+void remember_drawn(scale_plan& plan, const vga_view& view, const uint32_t* colours, const uint8_t* out, int w,
+                    int h, int pitch, uint32_t border)
+{
+    plan.drawn = true;
+    plan.drawn_out = out;
+    plan.drawn_w = w;
+    plan.drawn_h = h;
+    plan.drawn_pitch = pitch;
+    plan.drawn_border = border;
+    std::memcpy(plan.drawn_colours, colours, sizeof plan.drawn_colours);
+    plan.drawn_pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
+}
+
+void add_rows(drawn_rows& band, int first, int count)
+{
+    if (count <= 0)
+        return;
+    const int last = band.count > 0 ? std::max(band.first + band.count, first + count) : first + count;
+    band.first = band.count > 0 ? std::min(band.first, first) : first;
+    band.count = last - band.first;
+}
+
+}  // namespace
+
+drawn_rows render_screen(const vga_view& view, scale_plan& plan, const uint32_t* colours, uint8_t* out, int w,
+                         int h, int pitch)
+{
+    drawn_rows band{0, 0};
+    if (w <= 0 || h <= 0)
+        return band;
+    screen_rect picture, frame;
+    fit_screen(w, h, &picture, &frame);
+    plan_scale(plan, view.width, view.height, picture.w, picture.h);
+    const bool in_place =
+        plan.drawn && plan.drawn_out == out && plan.drawn_w == w && plan.drawn_h == h && plan.drawn_pitch == pitch;
+    const uint32_t border = colours[view.border];  // the border goes through the DAC as a pixel does
+    if (!in_place || border != plan.drawn_border) {
+        draw_ring(out, w, h, pitch, picture, frame, border);
+        add_rows(band, frame.y, frame.h);
+    }
+    if (picture.w > 0 && mark_changed_rows(plan, view.pixels, colours, !in_place)) {
+        uint8_t* origin = out + static_cast<ptrdiff_t>(picture.y) * pitch + static_cast<ptrdiff_t>(picture.x) * 4;
+        const std::pair<int, int> drawn =
+            scale_changed(plan, view.pixels, colours, origin, pitch, plan.changed_rows.data());
+        if (drawn.first >= 0)
+            add_rows(band, picture.y + drawn.first, drawn.second - drawn.first + 1);
+    }
+    remember_drawn(plan, view, colours, out, w, h, pitch, border);
+    return band;
+}

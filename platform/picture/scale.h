@@ -1,0 +1,76 @@
+// Crisp scaling of the emulated screen: nearest neighbour up to the largest whole multiple
+// that fits, then a smooth (bilinear) scale to the final size. Done in one pass: each output
+// pixel blends at most two source pixels a direction, and only where the enlarged pixels meet.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct scale_tap {
+    uint16_t first;   // source index
+    uint16_t second;  // source index, the neighbour blended in
+    uint16_t weight;  // of the second, 0..256
+};
+
+// The taps of one direction: `out` output pixels from `in` source pixels.
+std::vector<scale_tap> make_scale_taps(int in, int out);
+
+struct screen_rect {
+    int x, y, w, h;
+};
+
+// A band of output rows: the first and how many.
+struct drawn_rows {
+    int first, count;
+};
+
+// A scale from one source size to one output size, and what the output holds from the last
+// render_screen through it, so that the next draws only the rows that changed.
+struct scale_plan {
+    int src_w = 0, src_h = 0, out_w = 0, out_h = 0;
+    std::vector<scale_tap> columns, rows;
+    std::vector<uint16_t> column_first;                 // the column taps, for a branch-free loop
+    std::vector<uint16_t> column_weights;               // of the second, for each byte of a row
+    std::vector<uint32_t> scaled_rows;                  // each source row scaled across, src_h * out_w
+    std::vector<uint32_t> row_colours;                  // one source row through the colours
+    // What was drawn last: where, and from which pixels and colours.
+    bool drawn = false;
+    const uint8_t* drawn_out = nullptr;
+    int drawn_w = 0, drawn_h = 0, drawn_pitch = 0;
+    uint32_t drawn_border = 0;
+    uint32_t drawn_colours[256] = {};
+    std::vector<uint8_t> drawn_pixels;
+    std::vector<uint8_t> changed_rows;                  // source rows that differ from the drawn ones
+};
+
+void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h);
+
+// The output no longer holds what the plan drew there: the next render_screen draws it all.
+void forget_drawn(scale_plan& plan);
+
+// The 256 colours the DAC shows, each as 0x00RRGGBB, indexed by pixel value (the pixel
+// mask applied).
+void make_screen_colours(const struct vga_view& view, uint32_t* colours);
+
+// 0x00RRGGBB as the browser's canvas takes a pixel: the bytes R, G, B, A (WebAssembly is
+// little-endian).
+inline uint32_t canvas_colour(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
+
+// Where the picture goes in a w x h output: the largest 4:3 rectangle that fits with the
+// overscan border (1/64 of the picture's width, at least one pixel) around it, centred.
+// Both lie inside the output; an output too small for a 4x3 picture with its border gets no
+// picture (w and h 0) and the border over all of it.
+void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame);
+
+// Draws the border ring and the scaled picture of `view` into a 32-bit output of w x h
+// pixels (`pitch` bytes a row); `colours` are the 256 DAC colours as output pixels. What
+// lies outside the border is left as it is. When the output still holds what the last call
+// with this plan drew (same place, same size), only the rows that changed are drawn again,
+// and the ring only when its colour changed. Returns the output rows it wrote to.
+drawn_rows render_screen(const struct vga_view& view, scale_plan& plan, const uint32_t* colours, uint8_t* out,
+                         int w, int h, int pitch);
+
+// Scales palette-indexed pixels through `colours` (32-bit pixels, four 8-bit lanes) into
+// `out`, `pitch` bytes a row: every row of the plan's output.
+void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out, int pitch);

@@ -1,4 +1,0 @@
-// Windows has no X server behind its windows: nothing to watch.
-#include "x11_display.h"
-
-void watch_x_connection(void (*)()) {}
