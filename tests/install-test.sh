@@ -66,5 +66,12 @@ grep -q '^Thx for watching' farewell.txt || fail "quobind-capture wrote no farew
 SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/bin/quobind" --from final_blur > shown.txt 2> errors.txt ||
     { cat errors.txt; fail "quobind failed in a window"; }
 grep -q '^Thx for watching' shown.txt || fail "quobind wrote no farewell"
+# With no sound device (ALSA given no configuration, so it finds none, and says so at length):
+# the show plays on, and one line of its own says why it is silent.
+ALSA_CONFIG_PATH=/nonexistent SDL_AUDIODRIVER=alsa xvfb-run -a "$prefix/bin/quobind" --from final_blur \
+    > shown.txt 2> errors.txt || { cat errors.txt; fail "quobind failed without a sound device"; }
+grep -q '^Thx for watching' shown.txt || fail "quobind without a sound device wrote no farewell"
+[ "$(wc -l < errors.txt)" -eq 1 ] && grep -q '^No audio device through SDL_AUDIODRIVER=alsa: the show plays without sound' errors.txt ||
+    fail "without a sound device quobind said: $(cat errors.txt)"
 [ ! -e 'swapfile.$$$' ] || fail "the swap file was left behind"
 echo "install test: passed"
