@@ -45,11 +45,12 @@ if(DEMO_WEB_ASYNCIFY)
     target_link_options(quobind PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536)
 endif()
 
-set(page_sources ${CMAKE_SOURCE_DIR}/platform/outputs/web/page.html ${CMAKE_SOURCE_DIR}/platform/outputs/web/page.js
+set(page_dir ${CMAKE_SOURCE_DIR}/platform/outputs/web)
+set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_keys.js
     ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/quobind.html
-    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py ${CMAKE_SOURCE_DIR}/platform/outputs/web
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py ${page_dir}
             $<TARGET_FILE_DIR:quobind>/quobind.js $<TARGET_FILE_DIR:quobind>/quobind.wasm
             ${CMAKE_BINARY_DIR}/quobind.html
     DEPENDS quobind ${page_sources}

@@ -71,12 +71,20 @@ bool is_unpaced_driver(const char* name)
     return name && (SDL_strcmp(name, "dummy") == 0 || SDL_strcmp(name, "disk") == 0);
 }
 
+// SDL's audio subsystem, started with the device and ended with it.
+bool start_audio()
+{
+    // The show takes its signals itself, through its exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 }  // namespace
 
 bool device_open(const sound_heard_clock* clock)
 {
     heard_clock = clock;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!start_audio())
         return false;
     if (!unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver())) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -115,6 +123,10 @@ void device_close()
     SDL_CloseAudioDevice(device);
     device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The device closes at the end of the show: SDL ends with the last of its subsystems (the
+    // window's video is the other).
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
 }
 
 void device_reset_gain()

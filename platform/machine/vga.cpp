@@ -1,6 +1,7 @@
 #include "vga.h"
 
 #include "machine.h"
+#include "output.h"
 #include "pc.h"
 
 #include <array>

@@ -7,15 +7,12 @@
 #include "window_state.h"
 
 #include "platform/host/x11_display.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/output.h"
-#include "platform/machine/pc.h"
 #include "platform/machine/stats.h"
 
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 window_state win;
@@ -26,8 +23,7 @@ namespace {
 [[noreturn]] void fail_without_window(const char* reason)
 {
     std::fprintf(stderr, "Cannot open a window: %s\n", reason);
-    std::fflush(stdout);
-    std::_Exit(1);  // the music's thread may be running: leave without running destructors
+    machine_end_at_once(1);
 }
 
 // True when SDL_VIDEODRIVER, a comma-separated list, names the driver.
@@ -62,19 +58,15 @@ void refuse_invisible_driver()
 void leave_without_display()
 {
     win.lost = true;
-    if (win.finishing) {
-        std::fflush(stdout);
-        std::_Exit(win.finish_status);  // everything else of the exit path is done
-    }
+    if (win.finishing)
+        machine_end_at_once(win.finish_status);  // everything else of the exit path is done
     if (!win.closing) {
         machine_request_close();
         machine_touch();  // the exit path: it does not return
     }
     // Already on the way out, inside the window's own close: what can be done safely here.
-    remove_swap_file();
-    std::fflush(stdout);
     std::fprintf(stderr, "The display has gone.\n");
-    std::_Exit(1);
+    machine_end_at_once(1);
 }
 
 void window_open()
@@ -85,6 +77,9 @@ void window_open()
     // from the environment; one the user set stays).
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", win.options.class_name, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", win.options.class_name, 0);
+    // SDL's video starts with the first window, and ends with the window's output. The show
+    // takes its signals itself, through its exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
@@ -184,19 +179,20 @@ void window_set_mode(vga_mode mode)
     // A mode set shows its cleared screen at once, as the card does: the new window has a
     // picture before the show has drawn its first frame.
     if (opening)
-        window_present(-1, vga_current_view(), 0, 0);
+        window_present(-1, machine_current_view(), 0, 0);
 }
 
 void window_finish(int status)
 {
-    if (win.lost) {
-        std::fflush(stdout);
-        std::_Exit(status);  // not even SDL's shutdown may talk to the display now
-    }
+    if (win.lost)
+        machine_end_at_once(status);  // not even SDL's shutdown may talk to the display now
     win.finishing = true;
     win.finish_status = status;
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL ends with the last of its subsystems (the sound device's audio is the other).
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
     win.finishing = false;
 }
 
@@ -213,7 +209,10 @@ void draw_window(const vga_view& view)
 const machine_output* window_output(const window_options& options)
 {
     static const machine_output output{
-        window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, nullptr, window_finish,
+        .set_mode = window_set_mode,
+        .present = window_present,
+        .poll_input = window_pump_events,
+        .finish = window_finish,
     };
     win.options = options;
     win.fullscreen = options.fullscreen;
