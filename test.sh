@@ -19,7 +19,10 @@ skipped() { case " ${SKIP:-} " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 skipped windows || groups="$groups windows wine"
 skipped web || groups="$groups web browser"
 # shellcheck disable=SC2086
-scripts/install-packages.sh $groups
+scripts/install-packages.sh $groups || {
+    echo "test.sh: the packages the stages need cannot be installed (above), so no stage ran"
+    exit 1
+}
 
 plain() {
     configure default
