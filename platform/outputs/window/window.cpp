@@ -69,6 +69,23 @@ void leave_without_display()
     machine_end_at_once(1);
 }
 
+// The size the window opens at. On Windows, where the programs' manifest makes them aware of
+// each display's scale (so that Windows does not stretch and blur them), the default size
+// grows with the scale of the display it opens on, as Windows' own windows do: 960x720 at
+// 100%, 1920x1440 at 200%. Elsewhere, and a size given by the user, as it stands.
+SDL_Point opening_size()
+{
+    SDL_Point size{win.options.width, win.options.height};
+#ifdef _WIN32
+    float dpi = 0;
+    if (!win.options.size_given && SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi > 96) {
+        size.x = static_cast<int>(size.x * dpi / 96 + 0.5f);
+        size.y = static_cast<int>(size.y * dpi / 96 + 0.5f);
+    }
+#endif
+    return size;
+}
+
 void window_open()
 {
     if (win.window || win.lost)
@@ -83,15 +100,15 @@ void window_open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
-    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
-                                  win.options.height,
+    const SDL_Point size = opening_size();
+    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         fail_without_window(SDL_GetError());
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     win.renderer = open_gpu_drawing(win.window);
-    win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
+    win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y};
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
