@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include "window_draw.h"
+#include "window_log.h"
 #include "window_state.h"
 
 #include "platform/host/x11_display.h"
@@ -164,13 +165,22 @@ bool due_for_display()
     return true;
 }
 
-void window_present(int64_t, const vga_view& view, clock_time, clock_time)
+void window_present(int64_t n, const vga_view& view, clock_time, clock_time)
 {
     if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
         return;
     const clock_time start = clock_now();
     draw_window(view);
     stats_presented(start, clock_now());
+    log_window_drawn(n, view);
+}
+
+// The screen of `mode` just after a mode set: video memory cleared, the BIOS palette, border 0.
+vga_view cleared_screen(vga_mode mode)
+{
+    static const std::vector<uint8_t> cleared(640 * 480, 0);
+    const bool high = mode == vga_mode::mode_640x480;
+    return vga_view{mode, high ? 640 : 320, high ? 480 : 200, cleared.data(), bios_default_palette(), 0xFF, 0};
 }
 
 void window_set_mode(vga_mode mode)
@@ -182,9 +192,11 @@ void window_set_mode(vga_mode mode)
     const bool opening = !win.window;
     window_open();
     // A mode set shows its cleared screen at once, as the card does: the new window has a
-    // picture before the show has drawn its first frame.
+    // picture before the show has drawn its first frame. A window opened on a show already
+    // running (started at a part) shows the same until the part's first frame, never the
+    // picture the part before it left on the screen.
     if (opening)
-        window_present(-1, vga_current_view(), 0, 0);
+        window_present(-1, cleared_screen(mode), 0, 0);
 }
 
 void window_finish(int status)
@@ -198,6 +210,7 @@ void window_finish(int status)
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     win.finishing = false;
+    close_window_log();
 }
 
 }  // namespace
@@ -213,8 +226,9 @@ void draw_window(const vga_view& view)
 const machine_output* window_output(const window_options& options)
 {
     static const machine_output output{
-        window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, nullptr, window_finish,
+        window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, write_window_log, window_finish,
     };
+    open_window_log();
     win.options = options;
     win.fullscreen = options.fullscreen;
     return &output;
