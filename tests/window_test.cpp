@@ -104,3 +104,71 @@ TEST_F(realtime, a_show_started_at_a_part_draws_only_that_part_s_own_pictures_fr
     }
     EXPECT_EQ(opened_on.size(), 1u);
 }
+
+namespace {
+
+// What the pointer shows over the window, once it is `expected` or after `seconds`.
+std::string cursor_when(const std::string& expected, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string state;
+    while (std::chrono::steady_clock::now() < deadline) {
+        state = run_helper("cursor QUOBIND");
+        if (state == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return state;
+}
+
+// The window's size once it is `expected` (a window manager, or the show itself without one,
+// takes a moment to make it so), or after `seconds`.
+std::string size_when(const std::string& expected, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string size;
+    while (std::chrono::steady_clock::now() < deadline) {
+        size = run_helper("size QUOBIND 10");
+        if (size == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return size;
+}
+
+double seconds_from(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+TEST_F(realtime, the_pointer_hides_in_fullscreen_at_once_and_in_a_window_once_it_has_rested_two_seconds)
+{
+    {
+        const show_process show = start_show(DEMO_VGA_PATH, {}, {"--fullscreen"});
+        ASSERT_EQ(size_when("1280x1024\n", 10), "1280x1024\n");
+        const auto moved = std::chrono::steady_clock::now();
+        run_helper("pointer QUOBIND 600 500");
+        EXPECT_EQ(cursor_when("hidden\n", 5), "hidden\n");
+        EXPECT_LT(seconds_from(moved), 1.5) << "hidden only as in a window, after the pointer rested";
+        EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+    const show_process show = start_show(DEMO_VGA_PATH);
+    ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
+    for (const char* place : {"400 300", "420 310"}) {
+        SCOPED_TRACE(place);
+        const auto moved = std::chrono::steady_clock::now();
+        run_helper(std::string("pointer QUOBIND ") + place);
+        // Shown again at the show's next look at its events; a loaded machine may take longer.
+        const std::string over = cursor_when("shown\n", 1.5);
+        if (seconds_from(moved) < 1.5) {
+            EXPECT_EQ(over, "shown\n") << "hidden while it moves";
+        }
+        EXPECT_EQ(cursor_when("hidden\n", 10), "hidden\n");
+        EXPECT_GT(seconds_from(moved), 1.9) << "hidden before it rested two seconds";
+    }
+    EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+    expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+}

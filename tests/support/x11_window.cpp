@@ -7,7 +7,12 @@
 //   x11-window class NAME          prints its class (the second string of WM_CLASS)
 //   x11-window key NAME KEY        presses and releases KEY in it: an X key name, after
 //                                  "ctrl+" or "shift+" to hold those down with it (ctrl+q)
+//   x11-window pointer NAME X Y    moves the pointer to X, Y in it, and prints what the
+//                                  pointer shows there: "shown", or "hidden" for a cursor
+//                                  with no visible pixel
+//   x11-window cursor NAME         prints what the pointer shows where it is now
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -102,6 +107,19 @@ int note_error(Display*, XErrorEvent*)
     return 0;
 }
 
+// "hidden" when the cursor the display shows now has no pixel that is not transparent.
+const char* cursor_shown(Display* display)
+{
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (!image)
+        return "unknown";
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height && !visible; ++i)
+        visible = (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return visible ? "shown" : "hidden";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -113,7 +131,8 @@ int main(int argc, char** argv)
         return 3;
     const char* command = argv[1];
     const char* name = argv[2];
-    const double seconds = argc > 3 && std::strcmp(command, "key") != 0 ? std::atof(argv[3]) : 0;
+    const bool takes_more = std::strcmp(command, "key") == 0 || std::strcmp(command, "pointer") == 0;
+    const double seconds = argc > 3 && !takes_more ? std::atof(argv[3]) : 0;
     XSetErrorHandler(note_error);
     Window window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -156,6 +175,12 @@ int main(int argc, char** argv)
         std::printf("%s\n", hint.res_class);
         XFree(hint.res_name);
         XFree(hint.res_class);
+    } else if (std::strcmp(command, "pointer") == 0 && argc > 4) {
+        XWarpPointer(display, None, window, 0, 0, 0, 0, std::atoi(argv[3]), std::atoi(argv[4]));
+        XSync(display, False);
+        std::printf("%s\n", cursor_shown(display));
+    } else if (std::strcmp(command, "cursor") == 0) {
+        std::printf("%s\n", cursor_shown(display));
     } else if (std::strcmp(command, "key") == 0 && argc > 3) {
         if (!press_key(display, window, argv[3]))
             return 2;

@@ -5,6 +5,7 @@
 
 #include "window_draw.h"
 #include "window_log.h"
+#include "window_pointer.h"
 #include "window_state.h"
 
 #include "platform/host/x11_display.h"
@@ -99,6 +100,8 @@ void window_open()
     win.renderer = open_gpu_drawing(win.window);
     win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+    note_pointer_moved(SDL_GetTicks64());
+    update_pointer(SDL_GetTicks64(), win.fullscreen);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
         win.display_hz = mode.refresh_rate;
