@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include "window_draw.h"
+#include "window_icon.h"
 #include "window_log.h"
 #include "window_pointer.h"
 #include "window_state.h"
@@ -95,6 +96,7 @@ void window_open()
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         fail_without_window(SDL_GetError());
+    set_window_icon(win.window);
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     win.renderer = open_gpu_drawing(win.window);
