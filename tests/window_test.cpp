@@ -4,6 +4,8 @@
 #include "support/capture_run.h"
 #include "support/realtime_show.h"
 
+#include <png.h>
+
 #include <fstream>
 #include <functional>
 #include <map>
@@ -171,4 +173,58 @@ TEST_F(realtime, the_pointer_hides_in_fullscreen_at_once_and_in_a_window_once_it
     }
     EXPECT_EQ(run_helper("close QUOBIND"), "ok");
     expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+}
+
+TEST_F(realtime, the_window_has_the_icon_of_the_menu_entry)
+{
+    // The icon installed for the menu entry at 64x64, as RGBA.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, DEMO_ICON_PATH));
+    image.format = PNG_FORMAT_RGBA;
+    std::string expected(PNG_IMAGE_SIZE(image), '\0');
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, expected.data(), 0, nullptr));
+    for (const char* program : {DEMO_PATH, DEMO_VGA_PATH}) {
+        SCOPED_TRACE(program);
+        const show_process show = start_show(program);
+        ASSERT_NE(run_helper("size QUOBIND 10"), "failed");
+        EXPECT_EQ(run_helper("icon QUOBIND " + show.dir + "/icon.rgba"), "64x64\n");
+        EXPECT_TRUE(file_text(show.dir + "/icon.rgba") == expected) << "not the menu entry's icon";
+        EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime, the_border_s_colour_fills_the_whole_window_around_the_picture_in_both_drawing_paths)
+{
+    // The credits' border is teal (0, 73, 73) throughout. Each case: the window's size, then
+    // points outside the border's ring (the window's edges) and, last, one on the ring.
+    struct window_case {
+        const char* size;
+        std::string points;
+    };
+    const window_case cases[] = {
+        {"960x720", "0 0 2 360 958 360 480 0 480 719 10 360"},     // the default: slivers of 5 and 1 pixels
+        {"1200x700", "0 0 5 350 1195 350 1199 699 600 699 140 350"},  // wider than 4:3
+    };
+    for (const char* presentation : {"framebuffer", "gpu"}) {
+#ifdef __SANITIZE_THREAD__
+        if (presentation[0] == 'g')
+            continue;  // Mesa's rasteriser, whose threads ThreadSanitizer cannot follow
+#endif
+        for (const window_case& c : cases) {
+            SCOPED_TRACE(std::string(presentation) + " " + c.size);
+            const show_process show = start_show(DEMO_VGA_PATH, {std::string("DEMO_PRESENTATION=") + presentation},
+                                                 {"--from", "credits_scroller", "--window", c.size});
+            ASSERT_EQ(run_helper(window_after_a_run_up), std::string(c.size) + "\n");
+            std::string seen;
+            for (int i = 0; i < 40 && seen.find("004949") == std::string::npos; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                seen = run_helper("pixels QUOBIND " + c.points);
+            }
+            EXPECT_EQ(seen, "004949 004949 004949 004949 004949 004949\n");
+            EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+            expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+        }
+    }
 }
