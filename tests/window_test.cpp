@@ -228,3 +228,26 @@ TEST_F(realtime, the_border_s_colour_fills_the_whole_window_around_the_picture_i
         }
     }
 }
+
+TEST_F(realtime, a_window_larger_than_the_display_is_made_to_fit_it_with_a_line_that_says_so)
+{
+    struct asked {
+        const char* size;
+        const char* opened;
+        const char* line;  // on standard error, or "" for none
+    };
+    const asked cases[] = {
+        {"16384x16384", "1024x1024", "quobind-vga: a window of 16384x16384 does not fit the display; it opens at 1024x1024.\n"},
+        {"2560x1024", "1280x512", "quobind-vga: a window of 2560x1024 does not fit the display; it opens at 1280x512.\n"},
+        {"1280x1024", "1280x1024", ""},  // the whole display of the test's X server
+    };
+    for (const asked& a : cases) {
+        SCOPED_TRACE(a.size);
+        const show_process show = start_show(DEMO_VGA_PATH, {}, {"--window", a.size});
+        EXPECT_EQ(run_helper("size QUOBIND 10"), std::string(a.opened) + "\n");
+        EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+        const int status = wait_for_end(show, 10);
+        EXPECT_EQ(output_of(show, "stderr.txt"), a.line);
+        expect_left_through_the_exit_path(show, status);
+    }
+}

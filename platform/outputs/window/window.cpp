@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,24 @@ void leave_without_display()
     std::_Exit(1);
 }
 
+// A window asked for larger than the display is made to fit it (the usable part, without
+// the panels), its shape kept, with a line that says so: a window too large to see costs
+// memory and time at every frame.
+void fit_size_to_display(int display)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    const int w = win.options.width, h = win.options.height;
+    if (w <= usable.w && h <= usable.h)
+        return;
+    const double scale = std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
+    win.options.width = std::max(1, static_cast<int>(w * scale));
+    win.options.height = std::max(1, static_cast<int>(h * scale));
+    std::fprintf(stderr, "%s: a window of %dx%d does not fit the display; it opens at %dx%d.\n",
+                 win.options.class_name, w, h, win.options.width, win.options.height);
+}
+
 void window_open()
 {
     if (win.window || win.lost)
@@ -91,6 +110,7 @@ void window_open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
+    fit_size_to_display(0);
     win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
                                   win.options.height,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
