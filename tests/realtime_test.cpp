@@ -68,13 +68,18 @@ TEST_F(realtime, the_x_server_going_away_ends_the_show_through_the_exit_path)
 TEST_F(realtime, with_no_display_the_show_says_so_unless_a_driver_that_shows_nothing_was_asked_for)
 {
     const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    const show_process unseen = start_show(DEMO_PATH, no_display);
-    EXPECT_EQ(wait_for_end(unseen, 10), 1);
-    EXPECT_EQ(output_of(unseen), "");
-    EXPECT_NE(output_of(unseen, "stderr.txt").find("Cannot open a window: no display.\n"), std::string::npos)
-        << output_of(unseen, "stderr.txt");
-    std::error_code ignored;
-    std::filesystem::remove_all(unseen.dir, ignored);
+    // One line, with or without a session (where a Wayland display would be).
+    for (const char* session : {"XDG_RUNTIME_DIR", "XDG_RUNTIME_DIR=/tmp"}) {
+        SCOPED_TRACE(session);
+        std::vector<std::string> environment = no_display;
+        environment.push_back(session);
+        const show_process unseen = start_show(DEMO_PATH, environment);
+        EXPECT_EQ(wait_for_end(unseen, 10), 1);
+        EXPECT_EQ(output_of(unseen), "");
+        EXPECT_EQ(output_of(unseen, "stderr.txt"), "Cannot open a window: no display.\n");
+        std::error_code ignored;
+        std::filesystem::remove_all(unseen.dir, ignored);
+    }
 
     for (const char* asked : {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=x11,offscreen"}) {
         SCOPED_TRACE(asked);

@@ -99,10 +99,28 @@ void fit_size_to_display(int display)
                  win.options.class_name, w, h, win.options.width, win.options.height);
 }
 
+// On Linux, with no X display, no Wayland display and no session (XDG_RUNTIME_DIR, where a
+// Wayland display would be) there is nothing to open a window on; asked anyway, Wayland's
+// library prints a line of its own. A video driver asked for by name is still tried.
+bool plainly_no_display()
+{
+#ifdef __linux__
+    auto unset = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return !value || !value[0];
+    };
+    return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("XDG_RUNTIME_DIR") && unset("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
 void window_open()
 {
     if (win.window || win.lost)
         return;
+    if (plainly_no_display())
+        fail_without_window("no display.");
     // The window's class is the program's name, as its desktop entry says (SDL reads these
     // from the environment; one the user set stays).
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", win.options.class_name, 0);
