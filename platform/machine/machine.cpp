@@ -3,12 +3,11 @@
 #include "keyboard.h"
 #include "output.h"
 #include "pc.h"
-#include "platform/host/signals.h"
 #include "sound.h"
 #include "stats.h"
 #include "vga.h"
 
-#include <SDL.h>
+#include "platform/host/signals.h"
 
 #include <atomic>
 #include <cstdio>
@@ -100,21 +99,12 @@ void start(const machine_output* chosen)
     advance(clock_now());
 }
 
-void start_sdl()
-{
-    // The show takes its signals itself, through its exit path.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_Init(0);
-}
-
 // Hands the running show over to another output, and from virtual to real time: the clock,
 // the retrace schedule and the music go on from where they stand.
 void switch_output(const machine_output* chosen, bool real)
 {
     output = chosen ? chosen : &no_output;
     const bool to_real = real && virtual_time;
-    if (to_real)
-        start_sdl();
     // The output is set up while the show's time still stands (a window takes tens of
     // milliseconds to open), so that the part's first frames are on time.
     if (output->set_mode)
@@ -141,11 +131,7 @@ void stay_paused()
 
 }  // namespace
 
-void machine_start_real(const machine_output* chosen)
-{
-    start_sdl();
-    start(chosen);
-}
+void machine_start_real(const machine_output* chosen) { start(chosen); }
 
 void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
 {
@@ -218,6 +204,17 @@ void machine_sleep_until(clock_time t)
 }
 
 void machine_request_close() { close_requested.store(true); }
+
+void machine_key_event(uint8_t make_code, bool extended, bool pressed) { keyboard_event(make_code, extended, pressed); }
+
+vga_view machine_current_view() { return vga_current_view(); }
+
+void machine_end_at_once(int status)
+{
+    std::fflush(nullptr);
+    remove_swap_file();
+    std::_Exit(status);
+}
 
 void machine_retrace_began(int64_t n)
 {
@@ -311,10 +308,8 @@ void dos_exit(int status)
     std::fflush(stdout);
     if (output->finish)
         output->finish(status);
-    if (!virtual_time) {
-        SDL_Quit();
+    if (!virtual_time)
         stats_report();
-    }
     std::exit(status);
 }
 

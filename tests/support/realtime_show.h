@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         if (display().server == 0)
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+            FAIL() << "cannot run: Xvfb is not installed (Debian package xvfb)";
     }
 };
 
@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         realtime::SetUp();
-        if (!IsSkipped() && !have_xdotool())
-            GTEST_SKIP() << "xdotool is not installed";
+        if (!HasFatalFailure() && !have_xdotool())
+            FAIL() << "cannot run: xdotool is not installed (Debian package xdotool)";
     }
 };

@@ -10,16 +10,13 @@
 #include "window_state.h"
 
 #include "platform/host/x11_display.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/output.h"
-#include "platform/machine/pc.h"
 #include "platform/machine/stats.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 window_state win;
@@ -30,8 +27,7 @@ namespace {
 [[noreturn]] void fail_without_window(const char* reason)
 {
     std::fprintf(stderr, "Cannot open a window: %s\n", reason);
-    std::fflush(stdout);
-    std::_Exit(1);  // the music's thread may be running: leave without running destructors
+    machine_end_at_once(1);
 }
 
 // True when SDL_VIDEODRIVER, a comma-separated list, names the driver.
@@ -66,19 +62,15 @@ void refuse_invisible_driver()
 void leave_without_display()
 {
     win.lost = true;
-    if (win.finishing) {
-        std::fflush(stdout);
-        std::_Exit(win.finish_status);  // everything else of the exit path is done
-    }
+    if (win.finishing)
+        machine_end_at_once(win.finish_status);  // everything else of the exit path is done
     if (!win.closing) {
         machine_request_close();
         machine_touch();  // the exit path: it does not return
     }
     // Already on the way out, inside the window's own close: what can be done safely here.
-    remove_swap_file();
-    std::fflush(stdout);
     std::fprintf(stderr, "The display has gone.\n");
-    std::_Exit(1);
+    machine_end_at_once(1);
 }
 
 // A window asked for larger than the display is made to fit it (the usable part, without
@@ -125,6 +117,9 @@ void window_open()
     // from the environment; one the user set stays).
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", win.options.class_name, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", win.options.class_name, 0);
+    // SDL's video starts with the first window, and ends with the window's output. The show
+    // takes its signals itself, through its exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
@@ -244,14 +239,15 @@ void window_set_mode(vga_mode mode)
 
 void window_finish(int status)
 {
-    if (win.lost) {
-        std::fflush(stdout);
-        std::_Exit(status);  // not even SDL's shutdown may talk to the display now
-    }
+    if (win.lost)
+        machine_end_at_once(status);  // not even SDL's shutdown may talk to the display now
     win.finishing = true;
     win.finish_status = status;
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL ends with the last of its subsystems (the sound device's audio is the other).
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
     win.finishing = false;
     close_window_log();
 }
@@ -269,7 +265,11 @@ void draw_window(const vga_view& view)
 const machine_output* window_output(const window_options& options)
 {
     static const machine_output output{
-        window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, write_window_log, window_finish,
+        .set_mode = window_set_mode,
+        .present = window_present,
+        .poll_input = window_pump_events,
+        .log = write_window_log,
+        .finish = window_finish,
     };
     open_window_log();
     win.options = options;

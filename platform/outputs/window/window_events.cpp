@@ -8,7 +8,7 @@
 
 #include "platform/keys/port_keys.h"
 #include "platform/keys/sdl_keys.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
 #include "platform/picture/screenshot.h"
 
 #include <SDL.h>
@@ -56,7 +56,7 @@ bool is_window_key(const SDL_KeyboardEvent& key)
 // What the window shows: the last frame drawn, or before the first one the screen itself.
 vga_view view_shown()
 {
-    return win.shown_view.width != 0 ? win.shown_view : vga_current_view();
+    return win.shown_view.width != 0 ? win.shown_view : machine_current_view();
 }
 
 void take_screenshot(bool raw)
