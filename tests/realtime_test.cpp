@@ -233,8 +233,8 @@ TEST_F(realtime_keys, screenshots_are_the_window_as_seen_or_the_raw_frame)
     const shot shots[] = {
         {DEMO_PATH, {}, "F12", "990x750"},                               // the title, at least 960x720
         {DEMO_PATH, {}, "shift+F12", "640x480"},                         // the title's raw frame
-        {DEMO_VGA_PATH, {"--window", "1600x1200"}, "F12", "1584x1200"},  // the window's own scale
-        {DEMO_VGA_PATH, {"--window", "1600x1200"}, "shift+F12", "320x200"},
+        {DEMO_VGA_PATH, {"--window", "1280x960"}, "F12", "1266x959"},   // the window's own scale
+        {DEMO_VGA_PATH, {"--window", "1280x960"}, "shift+F12", "320x200"},
     };
     for (const shot& s : shots) {
         SCOPED_TRACE(std::string(s.keys) + (s.args.empty() ? "" : " in " + s.args[1]));
