@@ -220,6 +220,30 @@ TEST(capture_tool, an_output_it_cannot_write_ends_the_run_with_the_reason_and_st
     }
 }
 
+TEST(capture_tool, started_with_a_standard_descriptor_closed_it_writes_nothing_meant_for_it_into_its_files)
+{
+    // Otherwise the log takes the number of the closed descriptor, and what is written there
+    // lands in the log.
+    struct closed_case {
+        const char* close;  // shell text that starts the tool with the descriptor closed
+        std::vector<std::string> args;
+        int status;
+        const char* stray;  // what is written to that descriptor
+    };
+    const closed_case cases[] = {
+        {"sh -c 'exec \"$0\" \"$@\" >&-'", {"--part", "final_blur"}, 0, "Thx for watching"},
+        {"sh -c 'exec \"$0\" \"$@\" 2>&-'", {"--wav", "no-such-folder/w.wav"}, 1, "cannot write"},
+    };
+    for (const closed_case& c : cases) {
+        SCOPED_TRACE(c.close);
+        const capture_run run = run_capture(c.args, c.close);
+        EXPECT_EQ(run.status, c.status);
+        const std::string log = read_file(run.dir + "/log.jsonl");
+        EXPECT_EQ(log.find(c.stray), std::string::npos) << log;
+        EXPECT_FALSE(swap_file_left(run));
+    }
+}
+
 TEST(capture_tool, makes_the_frames_folder_and_its_parents)
 {
     const capture_run run = run_capture({"--no-title", "--stop-at", "10", "--out", "a/b/frames", "--frames", "3"});

@@ -47,9 +47,10 @@ struct show_process {
 
 // Starts a program of the show in a fresh directory, its output going to files there, on the
 // program's X display with the silent output; `environment` then sets NAME=VALUE or, for a
-// bare NAME, unsets it. `args` are the program's arguments.
+// bare NAME, unsets it. `args` are the program's arguments; `closed` names a standard
+// descriptor the program starts without, as `2>&-` leaves it.
 show_process start_show(const char* program, const std::vector<std::string>& environment = {},
-                        const std::vector<std::string>& args = {})
+                        const std::vector<std::string>& args = {}, int closed = -1)
 {
     show_process show;
     std::string dir = (std::filesystem::temp_directory_path() / "demo-realtime-XXXXXX").string();
@@ -72,6 +73,8 @@ show_process start_show(const char* program, const std::vector<std::string>& env
             else
                 setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
         }
+        if (closed >= 0)
+            close(closed);
         std::vector<char*> argv = {const_cast<char*>(program)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -313,6 +316,34 @@ TEST_F(realtime, with_no_display_the_show_says_so_unless_a_driver_that_shows_not
         std::this_thread::sleep_for(std::chrono::seconds(2));
         kill(show.pid, SIGTERM);
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime, started_with_a_standard_descriptor_closed_the_show_finds_the_null_device_there)
+{
+    // Otherwise the swap file or the X server's connection takes the number, and what is
+    // written there (the farewell, a library's complaint) goes into it: into the X protocol,
+    // where the show then hangs.
+    struct closed_case {
+        const char* program;
+        int descriptor;
+    };
+    for (const closed_case& c : {closed_case{DEMO_VGA_PATH, 0}, closed_case{DEMO_PATH, 1}, closed_case{DEMO_VGA_PATH, 2}}) {
+        SCOPED_TRACE("descriptor " + std::to_string(c.descriptor));
+        const show_process show = start_show(c.program, {}, {"--from", "credits_scroller"}, c.descriptor);
+        EXPECT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+        const std::string fd = "/proc/" + std::to_string(show.pid) + "/fd/" + std::to_string(c.descriptor);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(fd, error).string(), "/dev/null");
+        kill(show.pid, SIGTERM);
+        const int status = wait_for_end(show, 10);
+        if (c.descriptor != 1) {
+            expect_left_through_the_exit_path(show, status);
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(std::filesystem::exists(show.dir + "/swapfile.$$$"));
+        std::filesystem::remove_all(show.dir, error);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
+#include "platform/host/standard_descriptors.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/pc.h"
@@ -154,6 +155,7 @@ std::vector<int64_t> choose_sheet_frames(bool no_title)
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_descriptors();
     capture_options options;
     int part = -1;
     const char* from = nullptr;
