@@ -265,3 +265,44 @@ TEST(capture_tool, rejects_a_frame_number_beyond_what_a_frame_list_takes_in_ever
         EXPECT_NE(run.errors.find("bad frame"), std::string::npos) << run.errors;
     }
 }
+
+TEST(capture_tool, takes_numbers_only_as_plain_decimals_and_no_empty_file_name_and_nothing_after_the_options)
+{
+    struct option_case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;  // what standard error must hold
+    };
+    const char* size = "bad video size";
+    const char* pause = "bad pause";
+    const option_case cases[] = {
+        {{"--video", "v.raw", "--video-size", "64x48junk"}, 2, size},
+        {{"--video", "v.raw", "--video-size", " 64x 48"}, 2, size},
+        {{"--video", "v.raw", "--video-size", "+64x48"}, 2, size},
+        {{"--video", "v.raw", "--video-size", "4294967360x4294967344"}, 2, size},  // 64x48 wrapped
+        {{"--pause", "0:0x10"}, 2, pause},
+        {{"--pause", "0:1e3"}, 2, pause},
+        {{"--pause", "0: 1"}, 2, pause},
+        {{"--pause", "0:inf"}, 2, pause},
+        {{"--pause", "0:0.0005"}, 2, pause},
+        {{"--log", ""}, 2, "empty file name for: --log"},
+        {{"--wav", ""}, 2, "empty file name for: --wav"},
+        {{"--hashes", ""}, 2, "empty file name for: --hashes"},
+        {{"--log", "log.jsonl", "--", "--part", "final_blur"}, 2, "unexpected argument: --part"},
+        {{"--part", "final_blur", "--frames", "20000-30000"}, 2, "selects no frame of the run"},
+        // What is well formed still runs.
+        {{"--part", "final_blur", "--video", "v.raw", "--video-size", "064x48", "--pause", "5:0.25", "--log",
+          "log.jsonl", "--"},
+         0, ""},
+        {{"--part", "final_blur", "--frames", "100-30000"}, 0, ""},
+    };
+    for (const option_case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.args)
+            what += "'" + a + "' ";
+        SCOPED_TRACE(what);
+        const capture_run run = run_capture(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}
