@@ -4,6 +4,7 @@
 #include "window.h"
 
 #include "window_draw.h"
+#include "window_log.h"
 #include "window_state.h"
 
 #include "platform/host/x11_display.h"
@@ -213,7 +214,7 @@ void draw_window(const vga_view& view)
 const machine_output* window_output(const window_options& options)
 {
     static const machine_output output{
-        window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, nullptr, window_finish,
+        window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, window_log, window_finish,
     };
     win.options = options;
     win.fullscreen = options.fullscreen;
