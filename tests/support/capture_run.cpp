@@ -152,17 +152,16 @@ capture_run run_capture(const std::vector<std::string>& args, const std::string&
     std::stringstream error_text;
     error_text << errors.rdbuf();
     run.errors = error_text.str();
-    run.events = read_log(run.dir + "/log.jsonl");
+    run.events = read_log_file(run.dir + "/log.jsonl");
     return run;
 }
 
-std::vector<log_event> read_log(const std::string& path)
+std::vector<log_event> read_log_file(const std::string& path)
 {
     std::vector<log_event> events;
     std::ifstream log(path);
-    // A line being written has no newline yet.
-    for (std::string line; std::getline(log, line) && !log.eof();)
-        if (!line.empty())
+    for (std::string line; std::getline(log, line);)
+        if (!line.empty() && line.back() == '}')  // a line still being written is not read
             events.push_back(parse_event(line));
     return events;
 }

@@ -1,5 +1,6 @@
-// demo-capture: runs the show, or one part of it, in virtual time with no window and no audio
-// device, and writes what a viewer would have seen and heard.
+// The capture tool (demo-capture in the build tree, installed as quobind-capture): runs the
+// show, or one part of it, in virtual time with no window and no audio device, and writes what
+// a viewer would have seen and heard.
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
@@ -12,6 +13,7 @@
 #include "platform/machine/machine.h"
 #include "platform/machine/pc.h"
 #include "platform/outputs/capture/capture.h"
+#include "version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,18 +34,22 @@ void (*const part_entries[])() = {
 };
 static_assert(std::size(part_entries) == part_count);
 
+// The name it is installed under, which it calls itself by.
+constexpr const char* program_name = "quobind-capture";
+
 const char usage[] =
-    "usage: demo-capture [options]\n"
+    "usage: quobind-capture [options]\n"
     "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
     "                      (title_picture runs alone, before the music, as in the show)\n"
-    "  --no-title          run the whole show as demo-vga does (without the title picture)\n"
+    "  --no-title          run the whole show as quobind-vga does (without the title picture)\n"
     "  --out DIR           directory for the frames, made with its parents when missing\n"
     "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all (a\n"
     "                      list with no frame of the run ends it with status 2)\n"
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
     "  --wav FILE          the music as heard, from the music start\n"
     "  --video FILE        the screen as the window shows it, raw 32-bit frames (ffmpeg's\n"
-    "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
+    "                      bgr0) at the 320x200 mode's 70.086 frames a second (exactly\n"
+    "                      what --video-rate prints), for an encoder\n"
     "  --video-size WxH    the video's size (default 960x720)\n"
     "  --video-format F    bgr0 (default) or yuv420p (planar 4:2:0, BT.601, limited\n"
     "                      range: what H.264 encoders take, in less than half the bytes)\n"
@@ -60,6 +66,8 @@ const char usage[] =
     "                      begins (frames keep their numbers in the whole show; keys,\n"
     "                      stops and pauses before it do not happen)\n"
     "  --pause FRAME:SECONDS  pause at retrace FRAME for SECONDS, as the Pause key does\n"
+    "  --video-rate        print the video's frame rate as a fraction, and exit\n"
+    "  --version           print the version, and exit\n"
     "KEY is esc, space, enter, lshift, a letter or a digit. Frame n follows retrace n,\n"
     "counted from the program's start. NAME is one of:\n";
 
@@ -71,7 +79,7 @@ void print_usage(FILE* out)
 
 [[noreturn]] void fail_usage(const char* message, const char* value)
 {
-    std::fprintf(stderr, "demo-capture: %s%s%s\n", message, value ? ": " : "", value ? value : "");
+    std::fprintf(stderr, "%s: %s%s%s\n", program_name, message, value ? ": " : "", value ? value : "");
     print_usage(stderr);
     std::exit(2);
 }
@@ -236,6 +244,12 @@ int main(int argc, char** argv)
                 fail_usage("no such part", from);
         } else if (arg == "--pause") {
             options.pauses.push_back(parse_pause(value()));
+        } else if (arg == "--version") {
+            std::printf("%s %s\n", program_name, demo_version);
+            return 0;
+        } else if (arg == "--video-rate") {
+            std::printf("%s\n", capture_video_rate().c_str());
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
             print_usage(stdout);
             return 0;

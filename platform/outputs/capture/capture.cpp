@@ -9,8 +9,6 @@
 #include "video_stream.h"
 #include "wav_file.h"
 
-#include "platform/machine/keyboard.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/output.h"
 #include "platform/machine/vga.h"
 #include "platform/picture/screen_hash.h"
@@ -75,7 +73,7 @@ void capture_retrace_began(int64_t n)
 {
     for (const capture_key& key : cap.options.keys)
         if (key.retrace == n)
-            keyboard_event(key.make_code, false, key.pressed);
+            machine_key_event(key.make_code, false, key.pressed);
     if (n == cap.options.stop_at)
         machine_request_close();
     for (const capture_pause& pause : cap.options.pauses)
@@ -190,11 +188,21 @@ void set_capture_sheet_frames(const std::vector<int64_t>& frames)
     set_sheet_frames(cap.sheet, frames);
 }
 
+std::string capture_video_rate()
+{
+    return std::to_string(vga_pixel_clock_hz) + "/" + std::to_string(vga_clocks_320x200);
+}
+
 const machine_output* capture_output(const capture_options& options)
 {
     static const machine_output output{
-        nullptr, capture_present, capture_retrace_began, capture_poll_input, capture_music_started, capture_hear,
-        capture_log, capture_finish,
+        .present = capture_present,
+        .retrace_began = capture_retrace_began,
+        .poll_input = capture_poll_input,
+        .music_started = capture_music_started,
+        .hear = capture_hear,
+        .log = capture_log,
+        .finish = capture_finish,
     };
     capture_start(options);
     return &output;

@@ -3,11 +3,12 @@
 // state.
 #include "window_draw.h"
 #include "window_fit.h"
+#include "window_pointer.h"
 #include "window_state.h"
 
 #include "platform/keys/port_keys.h"
 #include "platform/keys/sdl_keys.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
 #include "platform/picture/screenshot.h"
 
 #include <SDL.h>
@@ -27,7 +28,6 @@ void toggle_fullscreen()
         SDL_GetWindowSize(win.window, &win.windowed.w, &win.windowed.h);
     }
     SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     win.restore_due = !win.fullscreen;
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     win.stale = true;
@@ -56,7 +56,7 @@ bool is_window_key(const SDL_KeyboardEvent& key)
 // What the window shows: the last frame drawn, or before the first one the screen itself.
 vga_view view_shown()
 {
-    return win.shown_view.width != 0 ? win.shown_view : vga_current_view();
+    return win.shown_view.width != 0 ? win.shown_view : machine_current_view();
 }
 
 void take_screenshot(bool raw)
@@ -157,13 +157,19 @@ void window_pump_events()
                 win.stale = true;
                 send_whole_framebuffer();
             }
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_ENTER)
+                renew_pointer();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && win.fit_due == 0)
                 win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+            break;
+        case SDL_MOUSEMOTION:
+            note_pointer_moved(SDL_GetTicks64());
             break;
         default:
             break;
         }
     }
+    update_pointer(SDL_GetTicks64(), win.fullscreen);
     check_fit();
     show_port_state();
     redraw_while_paused();

@@ -1,28 +1,47 @@
 #include "window_log.h"
 
-#include <cerrno>
+#include "platform/picture/screen_hash.h"
+
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 FILE* log_file = nullptr;
-bool looked = false;
 
 }  // namespace
 
-void window_log(const char* fields)
+bool open_window_log()
 {
-    if (!looked) {
-        looked = true;
-        const char* path = std::getenv("DEMO_LOG");
-        if (path && path[0] && !(log_file = std::fopen(path, "w")))
-            std::fprintf(stderr, "Cannot write the log %s: %s\n", path, std::strerror(errno));
-    }
+    const char* path = std::getenv("DEMO_LOG");
+    if (!log_file && path && path[0])
+        log_file = std::fopen(path, "w");
+    return log_file != nullptr;
+}
+
+void write_window_log(const char* fields)
+{
     if (!log_file)
         return;
-    // Whole lines at once: the log is read while the show runs, and kept however it ends.
+    // Flushed line by line: a test reads the record while the show runs.
     std::fprintf(log_file, "{%s}\n", fields);
     std::fflush(log_file);
+}
+
+void log_window_drawn(int64_t n, const vga_view& view)
+{
+    if (!log_file)
+        return;
+    char fields[96];
+    std::snprintf(fields, sizeof fields, "\"event\":\"drawn\",\"frame\":%" PRId64 ",\"hash\":\"%016" PRIx64 "\"", n,
+                  hash_screen(view));
+    write_window_log(fields);
+}
+
+void close_window_log()
+{
+    if (log_file)
+        std::fclose(log_file);
+    log_file = nullptr;
 }
