@@ -415,9 +415,9 @@ TEST_F(wine, the_window_opens_at_the_scale_of_the_display)
     };
     const scale_case cases[] = {
         {96, {}, "960x720\n"},
-        {144, {}, "1440x1080\n"},
-        {192, {}, "1920x1440\n"},
-        {192, {"--window", "800x600"}, "800x600\n"},  // a size given is the size in pixels
+        {120, {}, "1200x900\n"},                       // 125%
+        {120, {"--window", "800x600"}, "800x600\n"},  // a size given is the size in pixels
+        {192, {}, "1280x960\n"},  // 200%: 1920x1440, fitted to the display of 1280x1024
     };
     const std::string dir = make_dir("scale");
     auto set_dpi = [&](int dpi) {
