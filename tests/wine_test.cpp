@@ -370,12 +370,12 @@ TEST_F(wine, a_failure_without_a_console_shows_its_words_in_a_message_box)
         const char* text;  // what the box says, as the console would
     };
     const failure_case cases[] = {
-        {"a second show in the same folder", {}, 1, "Error opening swapfile."},
+        {"no swap file: a folder at its name", {}, 1, "Error opening swapfile.\nIs a directory"},
         {"a wrong option", {"--no-such-option"}, 2,
          "demo-vga.exe: unknown option: --no-such-option\nusage: demo-vga.exe [OPTION]...\n"
          "Try 'demo-vga.exe --help' for the options."},
     };
-    // The swap file's name taken, as by a show already running in the programs' folder.
+    // The swap file's name taken by a folder in the programs' folder, where a double click starts them.
     const std::string taken = setup().programs + "/swapfile.$$$";
     for (const failure_case& c : cases) {
         SCOPED_TRACE(c.what);
