@@ -8,7 +8,9 @@ file(MAKE_DIRECTORY ${folder}/licences ${folder}/source)
 
 foreach(program ${PROGRAMS} ${LIBRARIES}/bin/libmikmod.dll)
     get_filename_component(name ${program} NAME)
-    execute_process(COMMAND ${STRIP} -o ${folder}/${name} ${program} COMMAND_ERROR_IS_FATAL ANY)
+    # strip writes the time it runs into the header, unless SOURCE_DATE_EPOCH gives one: none.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${STRIP} -o ${folder}/${name} ${program}
+                    COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
 # as_text(FROM TO): UTF-8 with its byte-order mark, so that every Notepad reads it as such, and
