@@ -2,10 +2,10 @@
 # Builds the project and runs every test, in stages: plain (the default preset's build and
 # tests), asan (AddressSanitizer and UndefinedBehaviorSanitizer), tsan (ThreadSanitizer: the
 # music clock, the sound outputs, the show in real time and captured), windows (the Windows
-# build, its programs under Wine), fuzz (a bounded run of the PCX loader's fuzzer) and web
-# (the browser page in headless Chromium) and release (two releases of the commit in different
-# folders give the same bytes). Every stage must run and pass; SKIP names those
-# you choose to leave out (SKIP="windows web" ./test.sh), and the last line counts them.
+# build, its programs under Wine), fuzz (a bounded run of the PCX loader's fuzzer), web (the
+# browser page in headless Chromium) and release (two releases of the commit, in different
+# folders, give the same bytes). Every stage must run and pass; SKIP names those you choose to
+# leave out (SKIP="windows web" ./test.sh), and the last line counts them.
 set -eu
 cd "$(dirname "$0")"
 . scripts/steps.sh
