@@ -13,7 +13,7 @@ done
 long=$(awk 'length($0) > 78' "$readme" | head -n 1)
 [ -z "$long" ] || fail "a line is longer than 78 characters: $long"
 # Each option and key as --help lists them, indented by two.
-"$demo" --help | sed -n '/^Options:/,/^PART/p' | grep '^  [^ ]' | sed 's/^  //; s/  .*//' | while read -r entry; do
-    grep -qF -- "  $entry" "$readme" || fail "it does not name $entry"
-done
+missing=$("$demo" --help | sed -n '/^Options:/,/^PART/p' | grep '^  [^ ]' | sed 's/^  //; s/  .*//' |
+    while read -r entry; do grep -qF -- "  $entry" "$readme" || echo "$entry"; done)
+[ -z "$missing" ] || fail "it does not name: $(echo $missing)"
 echo "Windows README test: passed"
