@@ -260,6 +260,13 @@ void window_finish(int status)
 
 }  // namespace
 
+void show_cleared_screen()
+{
+    const vga_mode mode = machine_current_view().mode;
+    if (mode != vga_mode::text)
+        window_present(-1, cleared_screen(mode), 0, 0);
+}
+
 void draw_window(const vga_view& view)
 {
     if (win.renderer)
