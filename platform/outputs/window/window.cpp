@@ -8,10 +8,12 @@
 #include "window_log.h"
 #include "window_pointer.h"
 #include "window_state.h"
+#include "window_status.h"
 
 #include "platform/host/x11_display.h"
 #include "platform/machine/output.h"
 #include "platform/machine/stats.h"
+#include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
@@ -205,7 +207,10 @@ bool due_for_display()
 
 void window_present(int64_t n, const vga_view& view, clock_time, clock_time)
 {
-    if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
+    if (!win.window || win.lost || view.width == 0 || !due_for_display())
+        return;
+    // The same picture is drawn again only for the status overlay.
+    if (!frame_changed(view) && !status_changed(SDL_GetTicks64()))
         return;
     const clock_time start = clock_now();
     draw_window(view);
@@ -243,6 +248,7 @@ void window_finish(int status)
         machine_end_at_once(status);  // not even SDL's shutdown may talk to the display now
     win.finishing = true;
     win.finish_status = status;
+    finish_screenshots();  // the screenshots asked for are all written before the show ends
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL ends with the last of its subsystems (the sound device's audio is the other).

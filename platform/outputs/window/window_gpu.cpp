@@ -1,4 +1,5 @@
 #include "window_draw.h"
+#include "window_status.h"
 
 #include "platform/picture/scale.h"
 
@@ -148,11 +149,13 @@ void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view)
     } else {
         SDL_RenderCopy(renderer, gpu.picture, nullptr, &picture);
     }
+    draw_status_with_renderer(renderer, picture_area);
     SDL_RenderPresent(renderer);
 }
 
 void close_gpu_drawing(SDL_Renderer* renderer, bool lost)
 {
+    forget_status_texture(lost);
     if (lost) {
         gpu = gpu_textures{};  // gone with the display, never to be destroyed
         return;
