@@ -27,4 +27,8 @@ struct machine_output {
     void (*log)(const char* fields);
     // The program is about to end with `status`: close what is open.
     void (*finish)(int status);
+    // Real time: the show sleeps until t. An output with timed work of its own (the window
+    // draws at the display's refreshes) does it meanwhile and returns at t; null: the clock's
+    // sleep.
+    void (*sleep_until)(clock_time t);
 };

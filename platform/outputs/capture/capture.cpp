@@ -171,7 +171,7 @@ const machine_output* capture_output(const capture_options& options)
 {
     static const machine_output output{
         nullptr, capture_present, capture_retrace_began, capture_poll_input, capture_music_started, capture_hear,
-        capture_log, capture_finish,
+        capture_log, capture_finish, nullptr,
     };
     capture_start(options);
     return &output;

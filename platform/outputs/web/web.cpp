@@ -219,7 +219,7 @@ void web_poll_input()
 const machine_output* web_output(const web_options& options)
 {
     static const machine_output output{
-        web_set_mode, web_present, nullptr, web_poll_input, nullptr, web_hear, web_log, web_finish,
+        web_set_mode, web_present, nullptr, web_poll_input, nullptr, web_hear, web_log, web_finish, nullptr,
     };
     web = web_state{};
     web.options = options;

@@ -1,6 +1,6 @@
 // The window's life: opened by the first graphics mode, closed by text mode and at the end,
-// each frame drawn when it differs from the last and the display is due for one; and the
-// display going away under it.
+// each complete frame kept for the display's refreshes (window_refresh.cpp); and the display
+// going away under it.
 #include "window.h"
 
 #include "window_draw.h"
@@ -10,13 +10,11 @@
 #include "platform/machine/machine.h"
 #include "platform/machine/output.h"
 #include "platform/machine/pc.h"
-#include "platform/machine/stats.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 window_state win;
 
@@ -96,11 +94,11 @@ void window_open()
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     win.renderer = open_gpu_drawing(win.window);
+    if (win.fullscreen)
+        enter_show_rate_mode();
     win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
-    SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
-        win.display_hz = mode.refresh_rate;
+    start_refreshes();
 }
 
 void window_close()
@@ -119,58 +117,20 @@ void window_close()
     win.renderer = nullptr;
     win.window = nullptr;
     forget_framebuffer();
-    win.shown_view = vga_view{};
+    forget_frames();
+    win.shown = shown_picture{};
+    win.shown_content = win.shown_older = 0;
     win.title[0] = '\0';
     win.closing = false;
 }
 
-// Remembers the frame; false when the window already shows exactly this picture.
-bool frame_changed(const vga_view& view)
+// A complete frame is kept for the display's refreshes, which draw it in the show's sleeps
+// (window_refresh.cpp).
+void window_present(int64_t n, const vga_view& view, clock_time from, clock_time until)
 {
-    const size_t pixels = static_cast<size_t>(view.width) * view.height;
-    const size_t size = pixels + 768 + 4;
-    bool same = !win.stale && win.shown.size() == size;
-    if (same) {
-        const uint8_t* p = win.shown.data();
-        same = std::memcmp(p, view.pixels, pixels) == 0 && std::memcmp(p + pixels, view.dac, 768) == 0 &&
-               p[pixels + 768] == view.border && p[pixels + 769] == view.pixel_mask &&
-               p[pixels + 770] == (view.width >> 8);
-    }
-    if (same)
-        return false;
-    win.shown.resize(size);
-    std::memcpy(win.shown.data(), view.pixels, pixels);
-    std::memcpy(win.shown.data() + pixels, view.dac, 768);
-    win.shown[pixels + 768] = view.border;
-    win.shown[pixels + 769] = view.pixel_mask;
-    win.shown[pixels + 770] = static_cast<uint8_t>(view.width >> 8);
-    win.shown_view = view;
-    win.shown_view.pixels = win.shown.data();
-    win.shown_view.dac = win.shown.data() + pixels;
-    win.stale = false;
-    return true;
-}
-
-// On a display slower than the show, frames are dropped evenly: one a display refresh. A
-// dropped frame is not taken as shown, so the next one draws whatever it holds.
-bool due_for_display()
-{
-    if (win.display_hz <= 0 || win.display_hz >= 70)
-        return true;
-    const int64_t slot = SDL_GetTicks64() * win.display_hz / 1000;
-    if (slot == win.last_slot)
-        return false;
-    win.last_slot = slot;
-    return true;
-}
-
-void window_present(int64_t, const vga_view& view, clock_time, clock_time)
-{
-    if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
+    if (!win.window || win.lost || view.width == 0)
         return;
-    const clock_time start = clock_now();
-    draw_window(view);
-    stats_presented(start, clock_now());
+    keep_frame(n, view, from, until, win.generation);
 }
 
 void window_set_mode(vga_mode mode)
@@ -180,11 +140,15 @@ void window_set_mode(vga_mode mode)
         return;
     }
     const bool opening = !win.window;
+    ++win.generation;
     window_open();
     // A mode set shows its cleared screen at once, as the card does: the new window has a
     // picture before the show has drawn its first frame.
-    if (opening)
-        window_present(-1, vga_current_view(), 0, 0);
+    if (opening && win.window && !win.lost) {
+        const clock_time now = clock_now();
+        keep_frame(-1, vga_current_view(), now, now, win.generation);
+        draw_newest_frame();
+    }
 }
 
 void window_finish(int status)
@@ -202,18 +166,19 @@ void window_finish(int status)
 
 }  // namespace
 
-void draw_window(const vga_view& view)
+void draw_window(const shown_picture& shown)
 {
     if (win.renderer)
-        draw_with_renderer(win.renderer, view);
+        draw_with_renderer(win.renderer, shown);
     else
-        draw_to_framebuffer(win.window, view);
+        draw_to_framebuffer(win.window, shown);
 }
 
 const machine_output* window_output(const window_options& options)
 {
     static const machine_output output{
         window_set_mode, window_present, nullptr, window_pump_events, nullptr, nullptr, nullptr, window_finish,
+        window_sleep_until,
     };
     win.options = options;
     win.fullscreen = options.fullscreen;

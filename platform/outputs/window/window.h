@@ -9,6 +9,8 @@ struct window_options {
     int width = 960;                     // the window's size when it opens
     int height = 720;
     bool fullscreen = false;             // opens fullscreen
+    bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
+    bool blend = false;                  // refreshes between two frames show both mixed
     const char* class_name = "quobind";  // the window's class, the program's name
 };
 

@@ -1,14 +1,16 @@
 #include "window_draw.h"
 
-#include "platform/picture/scale.h"
+#include "platform/picture/compose.h"
 
 #include <cstdint>
+
+drawn_rows (*window_overlay)(const window_canvas& canvas) = nullptr;
 
 namespace {
 
 // What the window's surface holds, so that only the rows that changed are drawn and sent.
 struct framebuffer_state {
-    scale_plan plan;                  // also what the surface holds
+    compose_plan plan;                // also what the surface holds
     SDL_Rect frame{};                 // where the border was last drawn
     void* pixels = nullptr;           // the surface that was drawn into
     int w = 0, h = 0;
@@ -19,18 +21,25 @@ framebuffer_state fb;
 
 SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
-// The 256 colours the DAC shows, as 32-bit pixels of the window's format.
-void make_colours(const vga_view& view, const SDL_PixelFormat* format, uint32_t* colours)
+// A colour as a 32-bit pixel of the window's format.
+uint32_t map_to_surface(uint32_t rgb, const void* format)
 {
-    make_screen_colours(view, colours);
-    for (int i = 0; i < 256; ++i)
-        colours[i] = SDL_MapRGB(format, static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
-                                static_cast<uint8_t>(colours[i]));
+    return SDL_MapRGB(static_cast<const SDL_PixelFormat*>(format), static_cast<uint8_t>(rgb >> 16),
+                      static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+}
+
+void add_band(drawn_rows& band, const drawn_rows& more)
+{
+    if (more.count <= 0)
+        return;
+    const int last = band.count > 0 ? SDL_max(band.first + band.count, more.first + more.count) : more.first + more.count;
+    band.first = band.count > 0 ? SDL_min(band.first, more.first) : more.first;
+    band.count = last - band.first;
 }
 
 }  // namespace
 
-void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
+void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->format->BytesPerPixel != 4)
@@ -42,19 +51,26 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
         surface->h != fb.h) {
         // A new or resized surface holds nothing of what was drawn.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        forget_drawn(fb.plan);
+        forget_drawn(fb.plan.scale);
         fb.frame = outline;
         fb.pixels = surface->pixels;
         fb.w = surface->w;
         fb.h = surface->h;
         fb.update_all = true;
     }
-    uint32_t colours[256];
-    make_colours(view, surface->format, colours);
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
-    const drawn_rows band =
-        render_screen(view, fb.plan, colours, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+    uint8_t* pixels = static_cast<uint8_t*>(surface->pixels);
+    drawn_rows band =
+        draw_shown(shown, colour_map{map_to_surface, surface->format}, fb.plan, pixels, surface->w, surface->h,
+                   surface->pitch);
+    if (window_overlay) {
+        const drawn_rows over = window_overlay({nullptr, pixels, surface->format, surface->w, surface->h, surface->pitch});
+        if (over.count > 0) {
+            add_band(band, over);
+            forget_drawn(fb.plan.scale);  // the next picture is drawn whole, over what was drawn on it
+        }
+    }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     // Only the rows that changed go to the display, unless it needs the whole window again.
@@ -73,6 +89,6 @@ void forget_framebuffer()
 {
     fb.frame = SDL_Rect{};
     fb.pixels = nullptr;
-    forget_drawn(fb.plan);
+    forget_drawn(fb.plan.scale);
     fb.update_all = true;
 }

@@ -1,0 +1,96 @@
+// Which frame each of the display's refreshes shows (platform/picture/presentation.h): during
+// the show's sleeps the window draws, for each refresh of the display, the frame that was on
+// the VGA's screen a latency before the refresh scans out. With vsync the renderer's present
+// returns at the refresh, and those times keep the refresh clock in phase; without, the clock
+// runs at the display mode's rate.
+#include "window_draw.h"
+#include "window_state.h"
+
+#include "platform/machine/clock.h"
+#include "platform/machine/stats.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr clock_time lead = 2000000;     // a refresh's picture is drawn this long before it scans out
+constexpr clock_time blocked = 300000;   // a present that took this long waited for the refresh
+
+// Draws `frame` with `older` mixed in, unless the window shows just that already.
+void show(const kept_frame* frame, const kept_frame* older, int older_weight)
+{
+    const uint32_t older_content = older ? older->content : 0;
+    if (!win.stale && frame->content == win.shown_content && older_content == win.shown_older &&
+        older_weight == win.shown.older_weight)
+        return;
+    hold_frames(frame, older);
+    win.shown = shown_picture{frame->view, older ? older->view : vga_view{}, older ? older_weight : 0};
+    win.shown_content = frame->content;
+    win.shown_older = older_content;
+    win.stale = false;
+    const clock_time start = clock_now();
+    const clock_time before = clock_wall_now();
+    draw_window(win.shown);
+    const clock_time after = clock_wall_now();
+    stats_presented(start, clock_now());
+    if (win.vsync && after - before >= blocked)
+        note_refresh(win.refreshes, after);
+}
+
+void draw_for_refresh(clock_time scan_out)
+{
+    win.last_scan_out = scan_out;
+    const kept_frame* frames[kept_frame_count];
+    frame_span spans[kept_frame_count];
+    const int count = kept_frames(frames, spans);
+    if (count == 0)
+        return;
+    const clock_time on_show_clock = scan_out + clock_now() - clock_wall_now();
+    const frame_choice c =
+        choose_frame(win.rule, spans, count, on_show_clock, win.refreshes.period, win.options.blend);
+    const kept_frame* frame = frames[c.frame];
+    const kept_frame* older = c.older_weight > 0 ? frames[c.frame - 1] : nullptr;
+    // A part's first frame, or a palette jump, shows whole.
+    if (older && (older->generation != frame->generation || !screens_may_mix(older->view, frame->view)))
+        older = nullptr;
+    show(frame, older, c.older_weight);
+}
+
+}  // namespace
+
+void start_refreshes()
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(win.window);
+    const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    start_refresh_clock(win.refreshes, hz, clock_wall_now());
+    win.rule = presentation{lead, 0};
+    win.last_scan_out = 0;
+    win.vsync = renderer_waits_for_refresh(win.renderer);
+}
+
+void window_sleep_until(clock_time t)
+{
+    while (win.window && !win.lost) {
+        const clock_time wall = clock_wall_now();
+        const clock_time to_show_clock = clock_now() - wall;
+        // The next refresh not drawn yet, drawn `lead` before it scans out (or now, if later).
+        const clock_time after = std::max(wall, win.last_scan_out + static_cast<clock_time>(win.refreshes.period / 2));
+        const clock_time scan_out = refresh_after(win.refreshes, after);
+        const clock_time draw_at = std::max(wall, scan_out - lead);
+        if (draw_at + to_show_clock >= t)
+            break;
+        clock_sleep_until(draw_at + to_show_clock);
+        draw_for_refresh(scan_out);
+    }
+    clock_sleep_until(t);
+}
+
+void draw_newest_frame()
+{
+    const kept_frame* frames[kept_frame_count];
+    frame_span spans[kept_frame_count];
+    const int count = kept_frames(frames, spans);
+    if (count > 0)
+        show(frames[count - 1], nullptr, 0);
+}
