@@ -117,9 +117,9 @@ void window_close()
     win.renderer = nullptr;
     win.window = nullptr;
     forget_framebuffer();
-    forget_frames();
+    forget_frames(win.kept);
+    win.picture = refresh_picture{};
     win.shown = shown_picture{};
-    win.shown_content = win.shown_older = 0;
     win.title[0] = '\0';
     win.closing = false;
 }
@@ -130,7 +130,7 @@ void window_present(int64_t n, const vga_view& view, clock_time from, clock_time
 {
     if (!win.window || win.lost || view.width == 0)
         return;
-    keep_frame(n, view, from, until, win.generation);
+    keep_frame(win.kept, n, view, from, until, win.generation);
 }
 
 void window_set_mode(vga_mode mode)
@@ -146,7 +146,7 @@ void window_set_mode(vga_mode mode)
     // picture before the show has drawn its first frame.
     if (opening && win.window && !win.lost) {
         const clock_time now = clock_now();
-        keep_frame(-1, vga_current_view(), now, now, win.generation);
+        keep_frame(win.kept, -1, vga_current_view(), now, now, win.generation);
         draw_newest_frame();
     }
 }

@@ -16,17 +16,14 @@ namespace {
 constexpr clock_time lead = 2000000;     // a refresh's picture is drawn this long before it scans out
 constexpr clock_time blocked = 300000;   // a present that took this long waited for the refresh
 
-// Draws `frame` with `older` mixed in, unless the window shows just that already.
-void show(const kept_frame* frame, const kept_frame* older, int older_weight)
+// Draws the picture, unless the window shows one that looks the same already.
+void show(const refresh_picture& picture)
 {
-    const uint32_t older_content = older ? older->content : 0;
-    if (!win.stale && frame->content == win.shown_content && older_content == win.shown_older &&
-        older_weight == win.shown.older_weight)
+    const bool same = !win.stale && same_picture(picture, win.picture);
+    win.picture = picture;
+    win.shown = picture.shown();
+    if (same || !picture.frame)
         return;
-    hold_frames(frame, older);
-    win.shown = shown_picture{frame->view, older ? older->view : vga_view{}, older ? older_weight : 0};
-    win.shown_content = frame->content;
-    win.shown_older = older_content;
     win.stale = false;
     const clock_time start = clock_now();
     const clock_time before = clock_wall_now();
@@ -40,20 +37,10 @@ void show(const kept_frame* frame, const kept_frame* older, int older_weight)
 void draw_for_refresh(clock_time scan_out)
 {
     win.last_scan_out = scan_out;
-    const kept_frame* frames[kept_frame_count];
-    frame_span spans[kept_frame_count];
-    const int count = kept_frames(frames, spans);
-    if (count == 0)
+    if (win.kept.count == 0)
         return;
     const clock_time on_show_clock = scan_out + clock_now() - clock_wall_now();
-    const frame_choice c =
-        choose_frame(win.rule, spans, count, on_show_clock, win.refreshes.period, win.options.blend);
-    const kept_frame* frame = frames[c.frame];
-    const kept_frame* older = c.older_weight > 0 ? frames[c.frame - 1] : nullptr;
-    // A part's first frame, or a palette jump, shows whole.
-    if (older && (older->generation != frame->generation || !screens_may_mix(older->view, frame->view)))
-        older = nullptr;
-    show(frame, older, c.older_weight);
+    show(choose_refresh_picture(win.kept, win.rule, on_show_clock, win.refreshes.period, win.options.blend));
 }
 
 }  // namespace
@@ -86,11 +73,4 @@ void window_sleep_until(clock_time t)
     clock_sleep_until(t);
 }
 
-void draw_newest_frame()
-{
-    const kept_frame* frames[kept_frame_count];
-    frame_span spans[kept_frame_count];
-    const int count = kept_frames(frames, spans);
-    if (count > 0)
-        show(frames[count - 1], nullptr, 0);
-}
+void draw_newest_frame() { show(newest_picture(win.kept)); }

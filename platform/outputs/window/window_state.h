@@ -3,10 +3,10 @@
 #pragma once
 
 #include "window.h"
-#include "window_frames.h"
 
 #include "platform/machine/vga.h"
 #include "platform/picture/compose.h"
+#include "platform/picture/kept_frames.h"
 #include "platform/picture/presentation.h"
 
 #include <SDL.h>
@@ -20,6 +20,7 @@ struct window_state {
     bool fullscreen = false;
     bool swallowed[SDL_NUM_SCANCODES] = {};  // window keys whose release must not reach the port
     // When the display refreshes and which frame each refresh shows (window_refresh.cpp).
+    kept_frames kept;
     refresh_clock refreshes;
     presentation rule;
     bool vsync = false;               // the renderer's present returns at the display's refresh
@@ -27,8 +28,8 @@ struct window_state {
     uint32_t generation = 0;          // mode sets so far
     // What the window shows now: a picture that looks the same is not drawn again, and a
     // paused show is drawn again from it.
+    refresh_picture picture;
     shown_picture shown{};
-    uint32_t shown_content = 0, shown_older = 0;
     bool stale = true;
     window_options options;
     char title[128] = "";
