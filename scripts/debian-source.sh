@@ -62,6 +62,7 @@ for binary in "$@"; do
             apt_get update > "$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
             updated=yes
         fi
+        echo "Fetching Debian's source package $source_name $version" >&2
         work="$dir/src/.fetch-$source_name"
         rm -rf "$work"
         mkdir -p "$work"

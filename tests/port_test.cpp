@@ -4,6 +4,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/gain.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/output.h"
 #include "platform/machine/sound.h"
 #include "platform/machine/vga.h"
 #include "platform/picture/screenshot.h"

@@ -3,7 +3,7 @@
 // displays at today's common rates stepping through the credits' scroll (a row a frame), with
 // the way the window and the page chose frames before for comparison.
 #include "platform/picture/presentation.h"
-#include "support/cadence.h"
+#include "cadence.h"
 
 #include <gtest/gtest.h>
 

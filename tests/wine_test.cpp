@@ -63,7 +63,7 @@ std::string make_dir(const char* what)
 }
 
 struct wine_setup {
-    std::string skip;      // why the tests cannot run, or empty
+    std::string cannot;    // why the tests cannot run, or empty
     std::string wine;      // the loader
     std::string programs;  // the unpacked zip's folder
     std::string prefix;    // WINEPREFIX
@@ -85,16 +85,16 @@ wine_setup make_setup()
     const char* zip = std::getenv("DEMO_WINDOWS_ZIP");
     w.wine = find_wine();
     if (!zip || !fs::exists(zip)) {
-        w.skip = "no Windows build: DEMO_WINDOWS_ZIP names none (./windows.sh makes build-windows/quobind-windows.zip)";
+        w.cannot = "no Windows build: DEMO_WINDOWS_ZIP names none (./windows.sh makes build-windows/quobind-windows.zip)";
         return w;
     }
     if (w.wine.empty()) {
-        w.skip = "Wine is not installed (Debian package wine64)";
+        w.cannot = "Wine is not installed (Debian package wine64)";
         return w;
     }
     const std::string dir = make_dir("programs");
     if (dir.empty() || std::system(("cd " + quote(dir) + " && cmake -E tar xf " + quote(fs::absolute(zip))).c_str()) != 0) {
-        w.skip = "cannot unpack the zip";
+        w.cannot = "cannot unpack the zip";
         return w;
     }
     w.programs = dir + "/quobind-windows";
@@ -209,8 +209,8 @@ class wine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!setup().skip.empty())
-            GTEST_SKIP() << setup().skip;
+        if (!setup().cannot.empty())
+            FAIL() << "cannot run: " << setup().cannot;
     }
 };
 
@@ -311,7 +311,7 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
 TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_on_the_quit_key)
 {
     if (wine_display().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        FAIL() << "cannot run: Xvfb is not installed (Debian package xvfb)";
     // What the show looks like 15.5 s in, halfway through the smear part (10.96 s to 20.49 s).
     const int64_t smear_frame = 1086;
     const capture_run native = run_capture({"--no-title", "--frames", std::to_string(smear_frame)});

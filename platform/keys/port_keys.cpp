@@ -1,6 +1,6 @@
 #include "port_keys.h"
 
-#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
 #include "platform/machine/sound.h"
 
 #include <cmath>

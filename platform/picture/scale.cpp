@@ -193,12 +193,16 @@ void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colo
     scale_changed(plan, pixels, colours, out, pitch, nullptr);
 }
 
+uint32_t screen_colour(const vga_view& view, uint8_t value)
+{
+    const uint8_t* e = view.dac + (value & view.pixel_mask) * 3;
+    return uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
+}
+
 void make_screen_colours(const vga_view& view, uint32_t* colours)
 {
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
-        colours[i] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
-    }
+    for (int i = 0; i < 256; ++i)
+        colours[i] = screen_colour(view, static_cast<uint8_t>(i));
 }
 
 void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame)

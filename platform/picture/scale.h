@@ -53,6 +53,8 @@ void forget_drawn(scale_plan& plan);
 // The 256 colours the DAC shows, each as 0x00RRGGBB, indexed by pixel value (the pixel
 // mask applied).
 void make_screen_colours(const struct vga_view& view, uint32_t* colours);
+// One of them: the colour of pixel value `value`.
+uint32_t screen_colour(const struct vga_view& view, uint8_t value);
 
 // 0x00RRGGBB as the browser's canvas takes a pixel: the bytes R, G, B, A (WebAssembly is
 // little-endian).

@@ -1,9 +1,8 @@
 #include "capture_files.h"
 
-#include "platform/machine/pc.h"
+#include "platform/machine/output.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -13,9 +12,7 @@ void fail_capture_file(const std::string& path, int error)
 {
     std::fflush(stdout);
     std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path.c_str(), std::strerror(error ? error : EIO));
-    // The swap file goes too, as at the end of a run.
-    remove_swap_file();
-    std::exit(1);
+    machine_end_at_once(1);
 }
 
 FILE* open_capture_file(const std::string& path)

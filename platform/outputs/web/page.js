@@ -5,7 +5,7 @@
 // screenshot (shot=S), hides the page for a while (hide=S:D), holds Escape down (esc=S),
 // reports at the end of the show or at stop=S, and with cadence=S sends what each display
 // refresh showed until then. ?motion=blend mixes frames between refreshes; ?from=PART starts
-// the show at a part.
+// the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
 'use strict';
 
 var Module = (function () {
@@ -118,41 +118,10 @@ var Module = (function () {
     requestAnimationFrame(refresh);
   }
 
-  // KeyboardEvent.code to SDL's scan codes (the USB usage numbers), which the show's keyboard
-  // maps to the PC's (platform/keys/sdl_keys.cpp).
-  const scancodes = (function () {
-    const map = {
-      Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46, BracketLeft: 47,
-      BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53, Comma: 54, Period: 55,
-      Slash: 56, CapsLock: 57, ScrollLock: 71, Pause: 72, Insert: 73, Home: 74, PageUp: 75, Delete: 76, End: 77,
-      PageDown: 78, ArrowRight: 79, ArrowLeft: 80, ArrowDown: 81, ArrowUp: 82, NumLock: 83,
-      NumpadDivide: 84, NumpadMultiply: 85, NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88,
-      Numpad0: 98, NumpadDecimal: 99, IntlBackslash: 100, ContextMenu: 101, ControlLeft: 224,
-      ShiftLeft: 225, AltLeft: 226, MetaLeft: 227, ControlRight: 228, ShiftRight: 229, AltRight: 230,
-      MetaRight: 231,
-    };
-    for (let i = 0; i < 26; ++i) map['Key' + String.fromCharCode(65 + i)] = 4 + i;
-    for (let i = 1; i <= 9; ++i) map['Digit' + i] = 29 + i;
-    map.Digit0 = 39;
-    for (let i = 1; i <= 12; ++i) map['F' + i] = 57 + i;
-    for (let i = 1; i <= 9; ++i) map['Numpad' + i] = 88 + i;
-    return map;
-  })();
 
   const held = new Set();       // keys down as the show saw them
   const swallowed = new Set();  // keys the page took, whose release the show must not see
 
-  // SDL's key code of the key that was pressed: the character it types, or its scan code.
-  function sdlKeycode(e) {
-    if (e.key && e.key.length === 1) return e.key.toLowerCase().codePointAt(0);
-    return (scancodes[e.code] || 0) | 0x40000000;
-  }
-
-  function sdlModifiers(e) {
-    return (e.shiftKey ? 0x1 : 0) | (e.ctrlKey ? 0x40 : 0) | (e.altKey ? 0x100 : 0) | (e.metaKey ? 0x400 : 0);
-  }
-
-  function isFullscreenKey(e) { return e.code === 'F11' || (e.code === 'Enter' && e.altKey); }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -177,7 +146,7 @@ var Module = (function () {
       start();
       return;
     }
-    if (isFullscreenKey(e) || e.code === 'F12') {
+    if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
       e.preventDefault();
       swallowed.add(e.code);
       if (e.repeat) return;
@@ -185,8 +154,8 @@ var Module = (function () {
       else toggleFullscreen();
       return;
     }
-    const code = scancodes[e.code];
-    if (module._web_port_key(sdlKeycode(e), sdlModifiers(e), e.repeat ? 1 : 0)) {
+    const code = pageKeys.scancodes[e.code];
+    if (module._web_port_key(pageKeys.sdlKeycode(e), pageKeys.sdlModifiers(e), e.repeat ? 1 : 0)) {
       e.preventDefault();
       swallowed.add(e.code);
       return;
@@ -199,19 +168,17 @@ var Module = (function () {
 
   function onKeyUp(e) {
     if (swallowed.delete(e.code)) return;
-    const code = scancodes[e.code];
+    const code = pageKeys.scancodes[e.code];
     if (!code || !held.delete(e.code)) return;
     module._web_key(code, 0);
   }
 
   // Releases that happen while the page has no focus never come: let the show see them now.
   function releaseAll() {
-    for (const key of held) module._web_key(scancodes[key], 0);
+    for (const key of held) module._web_key(pageKeys.scancodes[key], 0);
     held.clear();
     swallowed.clear();
   }
-
-  function audioContext() { return module.SDL2 && module.SDL2.audioContext; }
 
   // A hidden page pauses the show and its sound together (platform/outputs/web/web.cpp).
   function setHidden(hidden) {
@@ -225,17 +192,7 @@ var Module = (function () {
     if (started || !ready) return;
     started = true;
     overlay.hidden = true;
-    const AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (AudioContextType) {
-      let context;
-      try {
-        context = new AudioContextType({ sampleRate: 44100 });
-      } catch (error) {
-        context = new AudioContextType();
-      }
-      module.SDL2 = { audioContext: context };
-      context.resume();
-    }
+    pageAudio.start(module);
     startTime = performance.now();
     module._web_start();
     if (document.hidden) onVisibility();
@@ -342,12 +299,7 @@ var Module = (function () {
         if (cadenceUntil > 0) cadence.log.push(line);
         console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line);
       },
-      setAudioRunning: function (running) {
-        const context = audioContext();
-        if (!context) return;
-        if (running) context.resume();
-        else context.suspend();
-      },
+      setAudioRunning: function (running) { pageAudio.setRunning(module, running); },
       // What the port's keys have made of the show: paused, muted, the volume just set.
       setState: function (state) { document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND'; },
       report: function (line) {
@@ -380,36 +332,8 @@ var Module = (function () {
           setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
         }, 'image/png');
       },
-      // When the block Web Audio asked for last begins to play, in the audio context's time.
-      audioPlaybackTime: function () {
-        const audio = module.SDL2 && module.SDL2.audio;
-        const node = audio && audio.scriptProcessorNode;
-        const context = audioContext();
-        if (!node || !context) return -1;
-        if (!node.quobindWatched) {
-          const handler = node.onaudioprocess;
-          node.onaudioprocess = function (e) {
-            audio.playbackTime = e.playbackTime;
-            handler(e);
-          };
-          node.quobindWatched = true;
-          return context.currentTime + node.bufferSize / context.sampleRate;
-        }
-        return audio.playbackTime;
-      },
-      // The audio context's time of what the loudspeakers play now.
-      audioOutputTime: function () {
-        const context = audioContext();
-        if (!context) return 0;
-        if (context.getOutputTimestamp && context.state === 'running') {
-          const stamp = context.getOutputTimestamp();
-          if (stamp.performanceTime > 0) {
-            const now = stamp.contextTime + Math.max(0, performance.now() - stamp.performanceTime) / 1000;
-            return Math.min(now, context.currentTime);
-          }
-        }
-        return context.currentTime - (context.outputLatency || context.baseLatency || 0);
-      },
+      audioPlaybackTime: function () { return pageAudio.playbackTime(module); },
+      audioOutputTime: function () { return pageAudio.outputTime(module); },
     },
     onRuntimeInitialized: function () {
       if (test === 'frames') {

@@ -11,7 +11,6 @@
 #include "platform/keys/port_keys.h"
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/clock_web.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/output.h"
 #include "platform/machine/sound.h"
 #include "platform/picture/scale.h"
@@ -177,7 +176,12 @@ void web_poll_input()
 const machine_output* web_output(const web_options& options)
 {
     static const machine_output output{
-        web_set_mode, web_present, nullptr, web_poll_input, nullptr, web_hear, web_log, web_finish, nullptr,
+        .set_mode = web_set_mode,
+        .present = web_present,
+        .poll_input = web_poll_input,
+        .hear = web_hear,
+        .log = web_log,
+        .finish = web_finish,
     };
     web = web_state{};
     web.options = options;

@@ -3,12 +3,13 @@
 // state.
 #include "window_draw.h"
 #include "window_fit.h"
+#include "window_pointer.h"
 #include "window_state.h"
 
 #include "platform/keys/port_keys.h"
-#include "platform/picture/presentation.h"
 #include "platform/keys/sdl_keys.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/output.h"
+#include "platform/picture/presentation.h"
 #include "platform/picture/screenshot.h"
 
 #include <SDL.h>
@@ -30,7 +31,6 @@ void toggle_fullscreen()
     if (!win.fullscreen || !enter_show_rate_mode())
         SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     start_refreshes();
-    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     win.restore_due = !win.fullscreen;
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     win.stale = true;
@@ -59,7 +59,7 @@ bool is_window_key(const SDL_KeyboardEvent& key)
 // What the window shows: the last picture drawn, or before the first one the screen itself.
 shown_picture picture_shown()
 {
-    return win.shown.frame.width != 0 ? win.shown : shown_picture{vga_current_view(), vga_view{}, 0};
+    return win.shown.frame.width != 0 ? win.shown : shown_picture{machine_current_view(), vga_view{}, 0};
 }
 
 void take_screenshot(bool raw)
@@ -183,15 +183,21 @@ void window_pump_events()
                 win.stale = true;
                 send_whole_framebuffer();
             }
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_ENTER)
+                renew_pointer();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && win.fit_due == 0)
                 win.fit_due = SDL_GetTicks64() + fit_delay_ms;
             if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                 start_refreshes();  // another display, perhaps at another rate
             break;
+        case SDL_MOUSEMOTION:
+            note_pointer_moved(SDL_GetTicks64());
+            break;
         default:
             break;
         }
     }
+    update_pointer(SDL_GetTicks64(), win.fullscreen);
     check_fit();
     show_port_state();
     redraw_while_paused();

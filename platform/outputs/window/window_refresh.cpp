@@ -4,6 +4,7 @@
 // returns at the refresh, and those times keep the refresh clock in phase; without, the clock
 // runs at the display mode's rate.
 #include "window_draw.h"
+#include "window_log.h"
 #include "window_state.h"
 
 #include "platform/machine/clock.h"
@@ -30,6 +31,7 @@ void show(const refresh_picture& picture)
     draw_window(win.shown);
     const clock_time after = clock_wall_now();
     stats_presented(start, clock_now());
+    log_window_drawn(picture.frame->number, picture.frame->view);
     if (win.vsync && after - before >= blocked)
         note_refresh(win.refreshes, after);
 }

@@ -1,6 +1,6 @@
 // How evenly a display stepped through the show's frames while they scrolled a row each: the
 // figures of the presentation tests, for simulated displays and for the browser page in a
-// real Chromium (tests/cadence_figures).
+// real Chromium (cadence-figures).
 #pragma once
 
 #include <string>
