@@ -44,8 +44,9 @@ const char* const usage_description[] = {
     "640x480 title picture, then sixteen 320x200 parts in 256 colours, paced by the display's retrace and by the "
     "position of the tracker module that plays throughout.",
     "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
-    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it; the window's title shows "
-    "when the show is paused or muted, and the volume just set. At the end it prints its farewell text.",
+    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it. Each change the keys make "
+    "(pause, mute, the volume, a screenshot's file name) shows for two seconds in a small overlay over the picture, "
+    "and the window's title shows when the show is paused or muted. At the end it prints its farewell text.",
 };
 const int usage_description_count = static_cast<int>(std::size(usage_description));
 

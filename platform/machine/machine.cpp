@@ -8,6 +8,7 @@
 #include "vga.h"
 
 #include "platform/host/signals.h"
+#include "platform/host/unread_output.h"
 
 #include <atomic>
 #include <cstdio>
@@ -229,6 +230,9 @@ void machine_end_at_once(int status)
 {
     std::fflush(nullptr);
     remove_swap_file();
+    if (status != 0 && output_is_unread())
+        sound_set_muted(true);  // the message box waits for the user, not with the music going on
+    show_unread_failure(status);
     std::_Exit(status);
 }
 
@@ -326,6 +330,7 @@ void dos_exit(int status)
         output->finish(status);
     if (!virtual_time)
         stats_report();
+    show_unread_failure(status);
     std::exit(status);
 }
 

@@ -8,9 +8,11 @@
 #include "window_log.h"
 #include "window_pointer.h"
 #include "window_state.h"
+#include "window_status.h"
 
 #include "platform/host/x11_display.h"
 #include "platform/machine/output.h"
+#include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
@@ -72,6 +74,23 @@ void leave_without_display()
     machine_end_at_once(1);
 }
 
+// On Windows, where the programs' manifest makes them aware of each display's scale (so that
+// Windows does not stretch and blur them), the default size grows with the scale of the
+// display the window opens on, as Windows' own windows do: 960x720 at 100%, 1920x1440 at 200%.
+// Elsewhere, and a size given by the user, stay as they are.
+void scale_size_to_display(int display)
+{
+#ifdef _WIN32
+    float dpi = 0;
+    if (!win.options.size_given && SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 && dpi > 96) {
+        win.options.width = static_cast<int>(win.options.width * dpi / 96 + 0.5f);
+        win.options.height = static_cast<int>(win.options.height * dpi / 96 + 0.5f);
+    }
+#else
+    (void)display;
+#endif
+}
+
 // A window asked for larger than the display is made to fit it (the usable part, without
 // the panels), its shape kept, with a line that says so: a window too large to see costs
 // memory and time at every frame.
@@ -122,6 +141,7 @@ void window_open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
+    scale_size_to_display(0);
     fit_size_to_display(0);
     win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
                                   win.options.height,
@@ -207,6 +227,7 @@ void window_finish(int status)
         machine_end_at_once(status);  // not even SDL's shutdown may talk to the display now
     win.finishing = true;
     win.finish_status = status;
+    finish_screenshots();  // the screenshots asked for are all written before the show ends
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL ends with the last of its subsystems (the sound device's audio is the other).

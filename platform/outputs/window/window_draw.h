@@ -1,5 +1,6 @@
 // The two ways the window draws the screen: the GPU through SDL's renderer (window_gpu.cpp),
-// or, where the only OpenGL is a software rasteriser (a machine without a GPU, Xvfb), the
+// or, where the renderer is a software rasteriser (OpenGL on a machine without a GPU or on
+// Xvfb; Direct3D on Windows' Basic Render Driver or Wine's on such an OpenGL), the
 // window's own framebuffer with the scaling done here (window_framebuffer.cpp), which costs a
 // fraction of what the rasteriser does. Internal to the window.
 #pragma once
@@ -8,6 +9,16 @@
 #include "platform/picture/compose.h"
 
 #include <SDL.h>
+
+// The probes that choose the path: OpenGL's renderer name (of the current context, or null),
+// whether such a name is a rasteriser on the CPU; on Windows, whether SDL's Direct3D renderer `name` draws on the CPU, and before
+// any renderer, whether Wine's Direct3D would (window_direct3d.cpp).
+const char* current_gl_renderer();
+bool is_software_gl_name(const char* name);
+#ifdef _WIN32
+bool direct3d_is_software(SDL_Renderer* renderer, const char* name);
+bool wine_draws_direct3d_in_software();
+#endif
 
 // For a window just opened: SDL's renderer when the GPU is to draw (presenting in step with
 // the display's refreshes where it can), else null, and the framebuffer path draws.
@@ -25,17 +36,3 @@ void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown);
 void send_whole_framebuffer();
 // The window is gone: a new one's framebuffer holds nothing drawn.
 void forget_framebuffer();
-
-// What is drawn over the finished picture before it goes to the screen (the status overlay),
-// on either path: into the framebuffer's pixels (of `format`, `pitch` bytes a row), or through
-// the renderer.
-struct window_canvas {
-    SDL_Renderer* renderer;         // the GPU path; null on the framebuffer path
-    uint8_t* pixels;                // the framebuffer path: w x h pixels
-    const SDL_PixelFormat* format;
-    int w, h, pitch;
-};
-// Null, or what draws over the picture: it returns the framebuffer rows it wrote to. When what
-// it draws changes, it sets win.stale (window_state.h), so that the next refresh draws the
-// picture anew, under it or without it.
-extern drawn_rows (*window_overlay)(const window_canvas& canvas);

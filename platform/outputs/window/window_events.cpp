@@ -4,18 +4,21 @@
 #include "window_draw.h"
 #include "window_fit.h"
 #include "window_pointer.h"
+#include "window_status.h"
 #include "window_state.h"
 
 #include "platform/keys/port_keys.h"
+#include "platform/keys/port_status.h"
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/output.h"
 #include "platform/picture/presentation.h"
-#include "platform/picture/screenshot.h"
+#include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -65,12 +68,12 @@ shown_picture picture_shown()
 void take_screenshot(bool raw)
 {
     if (raw) {
-        write_screenshot_raw(picture_shown().frame);
+        queue_screenshot_raw(picture_shown().frame);
         return;
     }
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(win.window, &w, &h);
-    write_screenshot_as_seen(picture_shown(), w, h);
+    queue_screenshot_as_seen(picture_shown(), w, h);
 }
 
 void do_window_key(const SDL_KeyboardEvent& key)
@@ -81,6 +84,14 @@ void do_window_key(const SDL_KeyboardEvent& key)
         take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);
     else
         toggle_fullscreen();
+}
+
+// What became of the screenshots written since: a line of the status overlay each.
+void take_screenshot_outcomes()
+{
+    std::string text;
+    while (take_screenshot_outcome(&text))
+        show_status(status_kind::screenshot, text.c_str(), SDL_GetTicks64());
 }
 
 // The window's title tells the port's state: paused, muted, the volume just set.
@@ -199,6 +210,9 @@ void window_pump_events()
     }
     update_pointer(SDL_GetTicks64(), win.fullscreen);
     check_fit();
+    take_screenshot_outcomes();
     show_port_state();
+    if (status_changed(SDL_GetTicks64()))
+        win.stale = true;  // a paused show's picture is drawn again with the overlay as it is now
     redraw_while_paused();
 }

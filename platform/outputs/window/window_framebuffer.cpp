@@ -1,10 +1,9 @@
 #include "window_draw.h"
+#include "window_status.h"
 
 #include "platform/picture/compose.h"
 
 #include <cstdint>
-
-drawn_rows (*window_overlay)(const window_canvas& canvas) = nullptr;
 
 namespace {
 
@@ -28,15 +27,6 @@ uint32_t map_to_surface(uint32_t rgb, const void* format)
 {
     return SDL_MapRGB(static_cast<const SDL_PixelFormat*>(format), static_cast<uint8_t>(rgb >> 16),
                       static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
-}
-
-void add_band(drawn_rows& band, const drawn_rows& more)
-{
-    if (more.count <= 0)
-        return;
-    const int last = band.count > 0 ? SDL_max(band.first + band.count, more.first + more.count) : more.first + more.count;
-    band.first = band.count > 0 ? SDL_min(band.first, more.first) : more.first;
-    band.count = last - band.first;
 }
 
 // The border's colour fills the window outside the frame too, as a monitor's overscan fills
@@ -74,6 +64,7 @@ void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
         surface->h != fb.h) {
         // A new or resized surface holds nothing of what was drawn.
         forget_drawn(fb.plan.scale);
+        forget_status_surface();
         fb.outside_drawn = false;
         fb.frame = outline;
         fb.pixels = surface->pixels;
@@ -83,29 +74,33 @@ void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
     }
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
-    uint8_t* pixels = static_cast<uint8_t*>(surface->pixels);
-    drawn_rows band =
-        draw_shown(shown, colour_map{map_to_surface, surface->format}, fb.plan, pixels, surface->w, surface->h,
-                   surface->pitch);
-    if (window_overlay) {
-        const drawn_rows over = window_overlay({nullptr, pixels, surface->format, surface->w, surface->h, surface->pitch});
-        if (over.count > 0) {
-            add_band(band, over);
-            forget_drawn(fb.plan.scale);  // the next picture is drawn whole, over what was drawn on it
-        }
-    }
+    const drawn_rows band = draw_shown(shown, colour_map{map_to_surface, surface->format}, fb.plan,
+                                       static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (fill_outside_frame(surface, outline, map_to_surface(screen_colour(shown.frame, shown.frame.border), surface->format)))
+    const uint32_t border = map_to_surface(screen_colour(shown.frame, shown.frame.border), surface->format);
+    if (fill_outside_frame(surface, outline, border))
         fb.update_all = true;
-    // Only the rows that changed go to the display, unless it needs the whole window again.
+    SDL_Rect status{};
+    const bool status_drawn = draw_status_over_surface(surface, picture, &status);
+    // Only the rows that changed go to the display, and the overlay's place, unless it needs
+    // the whole window again.
     if (fb.update_all) {
         SDL_UpdateWindowSurface(window);
         fb.update_all = false;
-    } else if (band.count > 0) {
-        const SDL_Rect rows{0, band.first, surface->w, band.count};
-        SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    } else {
+        SDL_Rect rects[2];
+        int count = 0;
+        if (band.count > 0)
+            rects[count++] = SDL_Rect{0, band.first, surface->w, band.count};
+        if (status_drawn)
+            rects[count++] = status;
+        if (count > 0)
+            SDL_UpdateWindowSurfaceRects(window, rects, count);
     }
+    // SDL has sent the surface (it waits for the X server): the surface holds the picture
+    // alone again, as the row-by-row drawing expects.
+    restore_under_status(surface);
 }
 
 void send_whole_framebuffer() { fb.update_all = true; }

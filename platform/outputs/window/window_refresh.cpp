@@ -17,13 +17,14 @@ namespace {
 constexpr clock_time lead = 2000000;     // a refresh's picture is drawn this long before it scans out
 constexpr clock_time blocked = 300000;   // a present that took this long waited for the refresh
 
-// Draws the picture, unless the window shows one that looks the same already.
+// Draws the picture, unless the window shows one that looks the same already (and is not to
+// be drawn anew); DEMO_LOG records each new one.
 void show(const refresh_picture& picture)
 {
-    const bool same = !win.stale && same_picture(picture, win.picture);
+    const bool another = !same_picture(picture, win.picture);
     win.picture = picture;
     win.shown = picture.shown();
-    if (same || !picture.frame)
+    if ((!another && !win.stale) || !picture.frame)
         return;
     win.stale = false;
     const clock_time start = clock_now();
@@ -31,7 +32,8 @@ void show(const refresh_picture& picture)
     draw_window(win.shown);
     const clock_time after = clock_wall_now();
     stats_presented(start, clock_now());
-    log_window_drawn(picture.frame->number, picture.frame->view);
+    if (another)
+        log_window_drawn(picture.frame->number, picture.frame->view);
     if (win.vsync && after - before >= blocked)
         note_refresh(win.refreshes, after);
 }
