@@ -148,6 +148,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
             options.window.fullscreen = true;
         } else if (name == "--mute") {
             options.mute = true;
+        } else if (name == "--loop") {
+            options.loop = true;
         } else if (name == "--window") {
             if (!parse_window_size(value, &options.window))
                 fail(program, "bad window size (WxH, from 1x1 to 16384x16384)", value);

@@ -18,6 +18,8 @@ const usage_option usage_options[] = {
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
      "shown or heard, then goes on in the window."},
+    {"--loop", "", "When the show ends, play it again from its beginning, and so on until it is left; the farewell text "
+                   "comes once, at the very end."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };
@@ -35,6 +37,8 @@ const usage_key usage_keys[] = {
     {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
             "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
+    {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
+                              "there (as --from starts it)"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
 };
 const int usage_key_count = static_cast<int>(std::size(usage_keys));

@@ -39,6 +39,10 @@ void hold(kept_frames& kept, const refresh_picture& picture)
 void keep_frame(kept_frames& kept, int64_t n, const vga_view& view, clock_time from, clock_time until,
                 uint32_t generation)
 {
+    // A frame from before the newest kept: the show's clock started anew (a run from another
+    // part), and the frames kept belong to another time.
+    if (kept.count > 0 && from < kept.records[kept.order[kept.count - 1]].span.from)
+        forget_frames(kept);
     const kept_frame* newest = kept.count > 0 ? &kept.records[kept.order[kept.count - 1]] : nullptr;
     const bool same = newest && newest->generation == generation && looks_the_same(*newest, view);
     const uint32_t content = same ? newest->content : ++kept.contents;
@@ -60,12 +64,7 @@ void keep_frame(kept_frames& kept, int64_t n, const vga_view& view, clock_time f
     kept.order[kept.count++] = r;
 }
 
-void forget_frames(kept_frames& kept)
-{
-    kept.count = 0;
-    for (kept_frame& f : kept.records)
-        f.held = false;
-}
+void forget_frames(kept_frames& kept) { kept.count = 0; }
 
 shown_picture refresh_picture::shown() const
 {

@@ -36,6 +36,7 @@ struct kept_frames {
 // Frame n, complete, as the card holds it; `generation` counts the mode sets.
 void keep_frame(kept_frames& kept, int64_t n, const vga_view& view, clock_time from, clock_time until,
                 uint32_t generation);
+// The frames kept are not chosen again; the ones shown now stay held until others are.
 void forget_frames(kept_frames& kept);
 
 // What a refresh shows: a kept frame, and the one before it mixed in for blended motion.

@@ -239,6 +239,19 @@ void window_finish(int status)
 
 }  // namespace
 
+void show_cleared_screen()
+{
+    const vga_mode mode = machine_current_view().mode;
+    if (mode == vga_mode::text || !win.window || win.lost)
+        return;
+    // The show goes on from elsewhere: the frames kept from before are not shown again.
+    forget_frames(win.kept);
+    ++win.generation;
+    const clock_time now = clock_now();
+    keep_frame(win.kept, -1, cleared_screen(mode), now, now, win.generation);
+    draw_newest_frame();
+}
+
 void draw_window(const shown_picture& shown)
 {
     if (win.renderer)

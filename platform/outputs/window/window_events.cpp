@@ -51,11 +51,19 @@ void check_fit()
         win.stale = true;
 }
 
-// Alt+Enter, F11 and the screenshot keys F12 and Shift+F12 belong to the window, not to the show.
+// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, and Page Down and Page Up belong to
+// the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
-    if (key.keysym.scancode == SDL_SCANCODE_F11 || key.keysym.scancode == SDL_SCANCODE_F12)
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F11:
+    case SDL_SCANCODE_F12:
+    case SDL_SCANCODE_PAGEDOWN:
+    case SDL_SCANCODE_PAGEUP:
         return true;
+    default:
+        break;
+    }
     return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
@@ -76,14 +84,37 @@ void take_screenshot(bool raw)
     queue_screenshot_as_seen(picture_shown(), w, h);
 }
 
+// Page Down and Page Up: the show goes on from the next part's start, or the one before's,
+// after a run-up that takes up to a second or so; meanwhile the window shows the cleared
+// screen and the part's name.
+void jump(int step)
+{
+    const char* part = machine_jump_by(step);
+    char text[64];
+    std::snprintf(text, sizeof text, part ? "part: %s" : "no part after this one", part);
+    show_status(status_kind::part, text, SDL_GetTicks64());
+    if (part)
+        show_cleared_screen();
+}
+
 void do_window_key(const SDL_KeyboardEvent& key)
 {
     if (key.repeat)
         return;
-    if (key.keysym.scancode == SDL_SCANCODE_F12)
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F12:
         take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);
-    else
+        break;
+    case SDL_SCANCODE_PAGEDOWN:
+        jump(1);
+        break;
+    case SDL_SCANCODE_PAGEUP:
+        jump(-1);
+        break;
+    default:
         toggle_fullscreen();
+        break;
+    }
 }
 
 // What became of the screenshots written since: a line of the status overlay each.

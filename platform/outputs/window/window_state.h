@@ -56,6 +56,8 @@ void draw_window(const shown_picture& shown);
 void start_refreshes();
 void window_sleep_until(clock_time t);
 void draw_newest_frame();
+// Draws the cleared screen of the mode the card is in, as a mode set shows it.
+void show_cleared_screen();
 
 // The output's input: the window's events, its keys among them (window_events.cpp).
 void window_pump_events();
