@@ -129,8 +129,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
             value = argv[i] + equals + 1;
             name.resize(equals);
         }
-        const bool takes_value =
-            name == "--window" || name == "--volume" || name == "--from" || name == "--motion" || name == "--refresh";
+        const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--display" ||
+                                 name == "--audio-device" || name == "--motion" || name == "--refresh";
         if (takes_value && !value) {
             if (i + 1 == argc)
                 fail(program, "missing value for", name.c_str());
@@ -150,6 +150,17 @@ program_options parse_program_options(int argc, char** argv, const char* program
             options.mute = true;
         } else if (name == "--loop") {
             options.loop = true;
+        } else if (name == "--display") {
+            const char* end = nullptr;
+            options.window.display = parse_whole(value, '\0', &end, 0, 63);
+            if (options.window.display < 0)
+                fail(program, "bad display number (0 for the first, up to 63)", value);
+        } else if (name == "--audio-device") {
+            if (!value[0])
+                fail(program, "no device name", "--audio-device");
+            options.audio_device = value;
+        } else if (name == "--list-audio-devices") {
+            options.list_audio_devices = true;
         } else if (name == "--window") {
             if (!parse_window_size(value, &options.window))
                 fail(program, "bad window size (WxH, from 1x1 to 16384x16384)", value);

@@ -20,6 +20,10 @@ const usage_option usage_options[] = {
      "shown or heard, then goes on in the window."},
     {"--loop", "", "When the show ends, play it again from its beginning, and so on until it is left; the farewell text "
                    "comes once, at the very end."},
+    {"--display", "N", "Open the window, and go fullscreen, on display (monitor) N: 0 is the first."},
+    {"--audio-device", "NAME", "Play the sound through the device of that name (as --list-audio-devices prints "
+                               "them) instead of the default one."},
+    {"--list-audio-devices", "", "Print the names of the sound devices and exit."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };

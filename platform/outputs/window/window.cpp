@@ -125,6 +125,21 @@ bool plainly_no_display()
 #endif
 }
 
+// The display the window opens on: the one asked for, or the first when there is none of
+// that number (with a line that says so).
+int chosen_display()
+{
+    const int asked = win.options.display;
+    const int count = SDL_GetNumVideoDisplays();
+    if (asked < 0 || count <= 0)
+        return 0;
+    if (asked < count)
+        return asked;
+    std::fprintf(stderr, "%s: there is no display %d (the displays are 0 to %d); the show opens on display 0.\n",
+                 win.options.class_name, asked, count - 1);
+    return 0;
+}
+
 void window_open()
 {
     if (win.window || win.lost)
@@ -141,10 +156,11 @@ void window_open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
-    scale_size_to_display(0);
-    fit_size_to_display(0);
-    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
-                                  win.options.height,
+    const int display = chosen_display();
+    scale_size_to_display(display);
+    fit_size_to_display(display);
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    win.window = SDL_CreateWindow("QUOBIND", centred, centred, win.options.width, win.options.height,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         fail_without_window(SDL_GetError());
@@ -154,7 +170,7 @@ void window_open()
     win.renderer = open_gpu_drawing(win.window);
     if (win.fullscreen)
         enter_show_rate_mode();
-    win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
+    win.windowed = SDL_Rect{centred, centred, win.options.width, win.options.height};
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     start_refreshes();
     note_pointer_moved(SDL_GetTicks64());
