@@ -130,7 +130,7 @@ program_options parse_program_options(int argc, char** argv, const char* program
             name.resize(equals);
         }
         const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--display" ||
-                                 name == "--audio-device";
+                                 name == "--audio-device" || name == "--motion" || name == "--refresh";
         if (takes_value && !value) {
             if (i + 1 == argc)
                 fail(program, "missing value for", name.c_str());
@@ -175,6 +175,14 @@ program_options parse_program_options(int argc, char** argv, const char* program
                 fail(program, "bad volume (0 to 100)", value);
             options.volume = static_cast<float>(volume);
             options.volume_given = true;
+        } else if (name == "--motion") {
+            if (std::strcmp(value, "exact") != 0 && std::strcmp(value, "blend") != 0)
+                fail(program, "bad motion (exact or blend)", value);
+            options.window.blend = std::strcmp(value, "blend") == 0;
+        } else if (name == "--refresh") {
+            if (std::strcmp(value, "auto") != 0 && std::strcmp(value, "keep") != 0)
+                fail(program, "bad refresh (auto or keep)", value);
+            options.window.keep_refresh = std::strcmp(value, "keep") == 0;
         } else if (name == "--from") {
             if (find_part_name(value, with_title) < 0) {
                 std::fprintf(stderr, "%s: no such part: %s\nThe parts are:\n", program, value);

@@ -10,6 +10,8 @@ struct window_options {
     int height = 720;
     bool size_given = false;             // false: on Windows, the size at 100%, scaled as the display is
     bool fullscreen = false;             // opens fullscreen
+    bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
+    bool blend = false;                  // refreshes between two frames show both mixed
     int display = -1;                    // the display (monitor) it opens on, from 0; -1: the first
     bool positioned = false;             // opens at x, y (a place it was at before), when that is
     int x = 0, y = 0;                    // on a display; else centred
