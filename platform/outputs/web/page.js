@@ -72,7 +72,7 @@ var Module = (function () {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
     const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
     const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
-    if (!frame.fresh && display.width === width && display.height === height) return;
+    if (!frame.fresh && display.width === width && display.height === height && !pageStatus.changed(module, width, height)) return;
     frame.fresh = false;
     if (display.width !== width || display.height !== height) {
       display.width = width;
@@ -103,6 +103,7 @@ var Module = (function () {
     displayContext.imageSmoothingEnabled = true;
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
+    pageStatus.draw(module, frame.heap, displayContext, width, height);
     drawn.number = frame.number;
     drawn.position = frame.number - frame.olderWeight / 256;
     drawn.hash = frame.hash;
@@ -332,6 +333,8 @@ var Module = (function () {
           setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
         }, 'image/png');
       },
+      // The volume or mute the viewer changed, to keep in the browser (not in the tests).
+      keepSettings: function (volume, muted) { if (!test) pageSettings.keep(volume, muted); },
       audioPlaybackTime: function () { return pageAudio.playbackTime(module); },
       audioOutputTime: function () { return pageAudio.outputTime(module); },
     },
@@ -345,6 +348,7 @@ var Module = (function () {
       if (query.get('motion') === 'blend') args.push('--motion', 'blend');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
+      else args.push.apply(args, pageSettings.options());
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);
