@@ -245,6 +245,11 @@ var Module = (function () {
       pressKey('keydown', 'F12');  // the screen as the page shows it
       pressKey('keyup', 'F12');
     });
+    // Half a second after the screenshots, their line of the status overlay over the canvas.
+    once('overlay', done.has('shot') && now >= shotAt + 0.5 && drawn.number >= 0 && !ended, function () {
+      send('overlay', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
+                        png: display.toDataURL('image/png') });
+    });
     once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
     once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { setHidden(false); });
     once('escape', escapeAt >= 0 && now >= escapeAt, function () { pressKey('keydown', 'Escape'); });
