@@ -28,10 +28,13 @@ foreach(program ${programs})
                     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-set(man ${root}/share/man/man6)
-compress(${man}/quobind.6)
-file(REMOVE ${man}/quobind-vga.6)
-file(CREATE_LINK quobind.6.gz ${man}/quobind-vga.6.gz SYMBOLIC)
+set(man ${root}/share/man)
+file(REMOVE ${man}/man6/quobind-vga.6)
+file(GLOB pages ${man}/man*/*)
+foreach(page ${pages})
+    compress(${page})
+endforeach()
+file(CREATE_LINK quobind.6.gz ${man}/man6/quobind-vga.6.gz SYMBOLIC)
 
 # The copyright file: the project's licence, then the NOTICE's sources and terms of the
 # pictures made from other works.
