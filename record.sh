@@ -58,11 +58,20 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# check_output: before anything is captured, the output's folder must take a file of the
-# output's kind, with the same codecs: a short trial recording into the temporary name that the
-# recording is later written to, which the output takes only when it is whole.
+# install_tools: the Debian packages that recording needs, with those that build the capture
+# tool when it is this tree's.
+install_tools() {
+    if [ -n "${DEMO_CAPTURE:-}" ]; then
+        "$here/scripts/install-packages.sh" record
+    else
+        "$here/scripts/install-packages.sh" watch record
+    fi
+}
+
+# check_output: before anything is built or captured, the output's folder must take a file of
+# the output's kind, with the same codecs: a short trial recording into the temporary name that
+# the recording is later written to, which the output takes only when it is whole.
 check_output() {
-    command -v ffmpeg > /dev/null || { echo "record.sh needs ffmpeg (apt-get install ffmpeg)" >&2; exit 1; }
     folder="$(dirname "$output")" name="$(basename "$output")"
     if [ -d "$output" ] || ! partial="$(mktemp "$folder/.record-XXXXXX-$name" 2> /dev/null)"; then
         partial=""
@@ -80,8 +89,8 @@ check_output() {
     fi
 }
 
-# find_tools: the capture tool (DEMO_CAPTURE's, or this tree's, built here).
-find_tools() {
+# find_capture_tool: DEMO_CAPTURE's, or this tree's, built here.
+find_capture_tool() {
     if [ -n "${DEMO_CAPTURE:-}" ]; then
         capture="$DEMO_CAPTURE"
         case "$capture" in
@@ -89,8 +98,7 @@ find_tools() {
             */*) capture="$where/$capture" ;;  # it runs in another directory
         esac
     else
-        PACKAGES="watch record" TARGETS=demo-capture "$here/scripts/setup.sh" "$here/build" \
-            -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
+        (cd "$here" && . scripts/steps.sh && build_programs "the capture tool" demo-capture)
         capture="$here/build/tools/capture/demo-capture"
     fi
 }
@@ -104,7 +112,7 @@ encode() {
     work="$(mktemp -d)"
     mkfifo "$work/video" "$work/sound"
     size=960x720
-    rate=25175000/359200
+    rate="$("$capture" --video-rate)"
     # The capture tool hands over YUV 4:2:0, what the encoder codes, in less than half the bytes
     # of RGB and with no conversion in ffmpeg. x264's fastest preset with CABAC and two B-frames,
     # at a quality level one finer than before, keeps the encoder at several times real time with
@@ -145,8 +153,10 @@ write_output() {
     partial=""
 }
 
+install_tools
 check_output
-find_tools
+find_capture_tool
+echo "Recording the show into $output (about half a minute on four cores)"
 encode "$@"
 write_output
 echo "Recorded $output"

@@ -13,7 +13,8 @@ void free_buffer(uint8_t* buffer);
 void drain_keyboard();
 
 // The sync window: opened straight after drain_keyboard, it keeps the low 8 bits of the
-// song position and stays open while the song position is below that plus 4.
+// song position and stays open while the song position is below that plus 4, counted on
+// through the song's wrap to its restart position.
 uint8_t open_sync_window();
 bool sync_window_open(uint8_t start_position);
 
@@ -26,6 +27,10 @@ void escape_poll();
 // Ends the program on a failure: text mode, one line on standard output, status 1. The swap
 // file stays.
 [[noreturn]] void fail_program(const char* line);
+
+// The part frame as at the program's start (reset_show, run_demo.h): every buffer the parts
+// hold freed, the exit's reason the show's end.
+void reset_part_frame();
 
 // Taken by run_demo at the start: a window closed, the display gone, SIGINT, SIGTERM, SIGHUP or
 // SIGQUIT leave through the exit path at the next point the show touches the platform.

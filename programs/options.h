@@ -6,8 +6,13 @@
 struct program_options {
     window_options window;
     bool mute = false;
-    int volume = 100;
+    float volume = 100;
+    bool fullscreen_given = false, mute_given = false, volume_given = false;  // on the command line
+    bool no_settings = false;    // the remembered settings neither read nor written
     const char* from = nullptr;  // the part to start at, or null
+    bool loop = false;           // plays the show again from its beginning when it ends
+    const char* audio_device = nullptr;  // SDL's name of the sound output, or null: the default
+    bool list_audio_devices = false;     // lists them and ends
 };
 
 // Reads the command line. --help and --version print to standard output and end the program

@@ -7,10 +7,25 @@ const usage_option usage_options[] = {
     {"--window", "WxH", "Open the window at W by H pixels (default 960x720)."},
     {"--mute", "", "Start with the sound muted."},
     {"--volume", "N", "Start at volume N, from 0 to 100 (default 100)."},
+    {"--motion", "exact|blend",
+     "exact (the default): each display refresh shows the frame the VGA showed at that moment, in the most even "
+     "pattern the display's rate allows; blend: a refresh that falls between two frames shows both, mixed by where "
+     "it falls, so that scrolling glides on a 60 Hz display (a part's first frame and a palette jump show whole)."},
+    {"--refresh", "auto|keep",
+     "auto (the default): in fullscreen, switch the display to a mode at 70 Hz or 140 Hz where it has one, the "
+     "show's own rate, so that every frame is shown once (or twice); keep: leave the display's mode as it is."},
     {"--from", "PART",
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
      "shown or heard, then goes on in the window."},
+    {"--loop", "", "When the show ends, play it again from its beginning, and so on until it is left; the farewell text "
+                   "comes once, at the very end."},
+    {"--display", "N", "Open the window, and go fullscreen, on display (monitor) N: 0 is the first."},
+    {"--audio-device", "NAME", "Play the sound through the device of that name (as --list-audio-devices prints "
+                               "them) instead of the default one."},
+    {"--list-audio-devices", "", "Print the names of the sound devices and exit."},
+    {"--no-settings", "", "Neither use nor keep the remembered settings (the window's size, place and fullscreen, the "
+                          "volume and mute) for this run."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };
@@ -25,9 +40,11 @@ const usage_key usage_keys[] = {
     {"M", "mutes and unmutes the sound"},
     {"minus and plus (or the keypad's)", "turn the volume down and up in steps of about 3 dB"},
     {"Alt+Enter or F11", "toggles fullscreen"},
-    {"F12", "writes the screen as the window shows it (4:3, with its border, at least 960x720) to quobind-NNN.png in "
-            "the current directory"},
+    {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
+            "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
+    {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
+                              "there (as --from starts it)"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
 };
 const int usage_key_count = static_cast<int>(std::size(usage_keys));
@@ -37,8 +54,9 @@ const char* const usage_description[] = {
     "640x480 title picture, then sixteen 320x200 parts in 256 colours, paced by the display's retrace and by the "
     "position of the tracker module that plays throughout.",
     "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
-    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it; the window's title shows "
-    "when the show is paused or muted, and the volume just set. At the end it prints its farewell text.",
+    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it. Each change the keys make "
+    "(pause, mute, the volume, a screenshot's file name) shows for two seconds in a small overlay over the picture, "
+    "and the window's title shows when the show is paused or muted. At the end it prints its farewell text.",
 };
 const int usage_description_count = static_cast<int>(std::size(usage_description));
 
@@ -47,6 +65,9 @@ const char* const usage_files[] = {
     "from a directory you can write to.",
     "quobind-NNN.png in the current directory: the screenshots, each with the first free number; none is ever "
     "replaced.",
+    "$XDG_CONFIG_HOME/quobind/settings (~/.config/quobind/settings when XDG_CONFIG_HOME is not set): the settings "
+    "the viewer last changed (the window's size, place and fullscreen, the volume and mute), written at the end of "
+    "a run that changed one and used by the next; an option on the command line wins for its run.",
 };
 const int usage_files_count = static_cast<int>(std::size(usage_files));
 

@@ -8,6 +8,7 @@
 #include "music/music.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/output.h"
 #include "platform/machine/pc.h"
 #include "platform/machine/sound.h"
 #include "support/test_module.h"

@@ -1,6 +1,6 @@
 #include "sdl_keys.h"
 
-#include "platform/machine/keyboard.h"
+#include "platform/machine/output.h"
 
 namespace {
 
@@ -63,5 +63,5 @@ const scan_mapping* find_mapping(SDL_Scancode code)
 void send_sdl_key(SDL_Scancode code, bool pressed)
 {
     if (const scan_mapping* m = find_mapping(code))
-        keyboard_event(m->make_code, m->extended, pressed);
+        machine_key_event(m->make_code, m->extended, pressed);
 }

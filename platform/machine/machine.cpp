@@ -3,18 +3,20 @@
 #include "keyboard.h"
 #include "output.h"
 #include "pc.h"
-#include "platform/host/signals.h"
 #include "sound.h"
 #include "stats.h"
 #include "vga.h"
 
-#include <SDL.h>
+#include "platform/host/signals.h"
+#include "platform/host/unread_output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,46 @@ struct part_switch {
 };
 part_switch pending_switch;
 
+// The screen as it stood when a run started at a part went on in real time: the picture the
+// part before it left. Until the part changes the screen, its frames are not presented, so
+// that the output shows the cleared screen it opened on and never that picture, however long
+// the part takes to draw its first one.
+struct held_screen {
+    bool holding = false;
+    std::vector<uint8_t> bytes;  // pixels, DAC, pixel mask, border
+};
+held_screen held;
+
+void copy_screen(const vga_view& view, std::vector<uint8_t>* bytes)
+{
+    const size_t pixels = static_cast<size_t>(view.width) * view.height;
+    bytes->assign(view.pixels, view.pixels + pixels);
+    bytes->insert(bytes->end(), view.dac, view.dac + 768);
+    bytes->push_back(view.pixel_mask);
+    bytes->push_back(view.border);
+}
+
+void hold_screen_at_switch()
+{
+    const vga_view view = vga_current_view();
+    held.holding = view.mode != vga_mode::text;
+    if (held.holding)
+        copy_screen(view, &held.bytes);
+}
+
+// True while the screen is still the one held at the switch.
+bool screen_held(const vga_view& view)
+{
+    if (!held.holding)
+        return false;
+    std::vector<uint8_t> now;
+    copy_screen(view, &now);
+    held.holding = now == held.bytes;
+    if (!held.holding)
+        held.bytes = std::vector<uint8_t>();
+    return held.holding;
+}
+
 void advance(clock_time now)
 {
     vga_catch_up(now);
@@ -59,36 +101,56 @@ void start(const machine_output* chosen)
     advance(clock_now());
 }
 
-void start_sdl()
-{
-    // The show takes its signals itself, through its exit path.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_Init(0);
-}
-
 // Hands the running show over to another output, and from virtual to real time: the clock,
 // the retrace schedule and the music go on from where they stand.
 void switch_output(const machine_output* chosen, bool real)
 {
     output = chosen ? chosen : &no_output;
-    if (real && virtual_time) {
-        start_sdl();
+    const bool to_real = real && virtual_time;
+    // The output is set up while the show's time still stands (a window takes tens of
+    // milliseconds to open), so that the part's first frames are on time.
+    // In text mode (a run that starts before the part's first mode set) the output is left as
+    // it is: a window stays open for the mode the part sets.
+    const vga_mode mode = vga_current_view().mode;
+    if (output->set_mode && mode != vga_mode::text)
+        output->set_mode(mode);
+    if (to_real) {
         clock_use_real_time();
         virtual_time = false;
         sound_use_real_time();
+        hold_screen_at_switch();
     }
-    // The screen as it stands: in a graphics mode the window opens on it at once.
-    if (output->set_mode)
-        output->set_mode(vga_current_view().mode);
 }
 
-// Takes input until the pause ends or a close is asked for; the show's clock stands still.
+// A stall of the process, taken out of the show's time by the clock, goes into the record.
+void log_stall()
+{
+    const clock_time stalled = clock_take_stalled();
+    if (stalled <= 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%lld", static_cast<long long>(stalled / 1000000));
+    machine_log_event("stall", fields);
+}
+
+// The jumps to another part and the loop: the parts in running order, the one running now,
+// the one asked for (-1: none) and the output the show goes on with there.
+struct jump_state {
+    std::vector<std::string> parts;
+    int current = -1;
+    int target = -1;
+    bool loop = false;
+    const machine_output* output = nullptr;
+};
+jump_state jumps;
+
+// Takes input until the pause ends, a close or a jump is asked for; the show's clock stands still.
 void stay_paused()
 {
     // Only an output that takes input can end a pause.
     if (!output->poll_input)
         return;
-    while (paused && !close_requested.load()) {
+    while (paused && !close_requested.load() && jumps.target < 0) {
         clock_sleep_wall(pause_poll);
         output->poll_input();
     }
@@ -96,11 +158,7 @@ void stay_paused()
 
 }  // namespace
 
-void machine_start_real(const machine_output* chosen)
-{
-    start_sdl();
-    start(chosen);
-}
+void machine_start_real(const machine_output* chosen) { start(chosen); }
 
 void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
 {
@@ -110,6 +168,9 @@ void machine_start_at_part(const char* part, const machine_output* chosen, bool 
 
 void machine_part_began(const char* name)
 {
+    for (size_t i = 0; i < jumps.parts.size(); ++i)
+        if (jumps.parts[i] == name)
+            jumps.current = static_cast<int>(i);
     if (pending_switch.part.empty() || pending_switch.part != name)
         return;
     const part_switch chosen = pending_switch;
@@ -142,6 +203,8 @@ bool machine_is_virtual() { return virtual_time; }
 
 void machine_touch()
 {
+    if (!virtual_time)
+        log_stall();
     if (output->poll_input)
         output->poll_input();
     if (paused)
@@ -150,6 +213,50 @@ void machine_touch()
         closing = true;
         close_handler();
     }
+    // The show leaves the part it is in: the program catches this and runs it again.
+    if (jumps.target >= 0 && !closing)
+        throw show_jump{};
+}
+
+void machine_set_parts(const char* const* names, int count, bool loop)
+{
+    jumps.parts.assign(names, names + count);
+    jumps.loop = loop;
+}
+
+const char* machine_jump_by(int step)
+{
+    if (jumps.parts.empty() || jumps.current < 0 || pending_switch.output)
+        return nullptr;
+    const int target = std::max(0, jumps.current + step);
+    if (target >= static_cast<int>(jumps.parts.size()))
+        return nullptr;
+    jumps.target = target;
+    jumps.output = output;
+    return jumps.parts[static_cast<size_t>(target)].c_str();
+}
+
+void machine_begin_jump()
+{
+    const std::string part = jumps.parts.at(static_cast<size_t>(jumps.target));
+    jumps.target = -1;
+    // Whatever the run left midway held: a pause, the music's clock held, a screen held.
+    paused = false;
+    sound_set_paused(false);
+    sound_reset_clock();
+    held = held_screen{};
+    polls_since_wait = 0;
+    machine_start_at_part(part.c_str(), jumps.output, true);
+}
+
+void show_reached_end()
+{
+    if (!jumps.loop || jumps.parts.empty() || virtual_time)
+        return;
+    jumps.target = 0;
+    jumps.output = output;
+    machine_log_event("loop", "");
+    throw show_jump{};
 }
 
 void machine_wait_point()
@@ -164,7 +271,10 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
-    clock_sleep_until(t);
+    if (output->sleep_until && !virtual_time)
+        output->sleep_until(t);
+    else
+        clock_sleep_until(t);
     const clock_time now = clock_now();
     advance(now > t ? now : t);
     machine_touch();
@@ -174,6 +284,20 @@ void machine_sleep_until(clock_time t)
 
 void machine_request_close() { close_requested.store(true); }
 
+void machine_key_event(uint8_t make_code, bool extended, bool pressed) { keyboard_event(make_code, extended, pressed); }
+
+vga_view machine_current_view() { return vga_current_view(); }
+
+void machine_end_at_once(int status)
+{
+    std::fflush(nullptr);
+    remove_swap_file();
+    if (status != 0 && output_is_unread())
+        sound_set_muted(true);  // the message box waits for the user, not with the music going on
+    show_unread_failure(status);
+    std::_Exit(status);
+}
+
 void machine_retrace_began(int64_t n)
 {
     if (output->retrace_began)
@@ -182,8 +306,11 @@ void machine_retrace_began(int64_t n)
 
 void machine_frame_complete(int64_t n)
 {
-    if (output->present)
-        output->present(n, vga_current_view(), vga_last_retrace_time(), vga_next_retrace_time());
+    if (!output->present)
+        return;
+    const vga_view view = vga_current_view();
+    if (!screen_held(view))
+        output->present(n, view, vga_last_retrace_time(), vga_next_retrace_time());
 }
 
 void machine_mode_changed(int mode)
@@ -263,10 +390,9 @@ void dos_exit(int status)
     std::fflush(stdout);
     if (output->finish)
         output->finish(status);
-    if (!virtual_time) {
-        SDL_Quit();
+    if (!virtual_time)
         stats_report();
-    }
+    show_unread_failure(status);
     std::exit(status);
 }
 

@@ -1,6 +1,6 @@
 // The machine that ties the emulated pieces together: the two clocks, the touch points at
-// which input and close requests are taken, and the output (platform/machine/output.h) that its
-// picture and sound go to. Internal to the platform layer.
+// which input and close requests are taken, and the output (output.h) that its picture and
+// sound go to. Internal to the platform layer.
 #pragma once
 
 #include "clock.h"
@@ -9,7 +9,7 @@
 
 struct machine_output;
 
-// Real time: the machine's clock, SDL for the devices; signals end the show.
+// Real time: the machine's clock; signals end the show.
 void machine_start_real(const machine_output* output);
 // Virtual time for tests and capture: a clock only the waits advance, no audio device.
 // A null output shows, hears and logs nothing.
@@ -22,20 +22,23 @@ void machine_start_at_part(const char* part, const machine_output* output, bool 
 // The sequencer's trace point: part `name` begins.
 void machine_part_began(const char* name);
 
-// Pause: the clock and the mixer stop together, so nothing the show can observe changes. The
-// show stays at the touch point where the pause found it, and the output's input keeps being
-// taken (the window keeps answering) until the pause ends or a close is asked for. Called on
-// the show's thread, by the outputs' input handlers.
-void machine_set_paused(bool paused);
-bool machine_is_paused();
+// Jumps to another part (the window's Page Down and Page Up) and the loop (--loop): the show
+// leaves where it is at its next touch point by throwing show_jump, which the program catches;
+// it then resets the show's own state (reset_show, core/run_demo.h), calls machine_begin_jump
+// and runs the show again. The run-up is that of machine_start_at_part: in virtual time from
+// the show's beginning, nothing shown or heard, then in real time from the part's start.
+struct show_jump {};
+// The parts of the program's show in running order, and whether it plays again from its first
+// when it ends (the farewell then comes only when it is left).
+void machine_set_parts(const char* const* names, int count, bool loop);
+void machine_begin_jump();
 
-// A point at which the show touches the platform: input, a pending close request.
-void machine_touch();
+// What an output may ask of the machine (a close request, a touch point, the pause, keys, the
+// current view, the end at once) is declared with the output's record, in output.h.
+
 // The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
 void machine_wait_point();
 void machine_sleep_until(clock_time t);
-// Asks the show to leave through its exit path at the next touch point (async-signal-safe).
-void machine_request_close();
 
 // Notifications from the emulated VGA.
 void machine_retrace_began(int64_t n);

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Packs the browser page into one self-contained HTML file: the page (page.html and its
-script page.js from PAGE_DIR), the program's JavaScript and its WebAssembly, compressed with
-gzip and inlined as base64, so that the file plays from disk as well as from a web server.
-The same inputs give the same file.
+scripts from PAGE_DIR: page_keys.js, page_audio.js, page_status.js and page.js, in that
+order), the program's JavaScript and its WebAssembly, compressed with gzip and inlined as base64, so that the file
+plays from disk as well as from a web server. The same inputs give the same file.
 
     pack_page.py PAGE_DIR PROGRAM.js PROGRAM.wasm OUT.html
 """
 import base64
 import gzip
 import sys
+
+
+# The page's own scripts that page.js uses, inlined before it.
+PAGE_HELPERS = ('page_keys.js', 'page_audio.js', 'page_status.js')
 
 
 def inline_script(text, name):
@@ -26,13 +30,17 @@ def main():
         page = f.read()
     with open(f'{page_dir}/page.js', encoding='utf-8') as f:
         script = f.read()
+    helpers = ''
+    for name in PAGE_HELPERS:
+        with open(f'{page_dir}/{name}', encoding='utf-8') as f:
+            helpers += inline_script(f.read(), name)
     with open(program_js, encoding='utf-8') as f:
         program = f.read()
     with open(program_wasm, 'rb') as f:
         wasm = base64.b64encode(gzip.compress(f.read(), compresslevel=9, mtime=0)).decode('ascii')
     if script.count('@PROGRAM_WASM@') != 1:
         sys.exit('pack_page.py: page.js must hold @PROGRAM_WASM@ once')
-    script = inline_script(script, 'page.js').replace('@PROGRAM_WASM@', wasm)
+    script = helpers + inline_script(script, 'page.js').replace('@PROGRAM_WASM@', wasm)
     for mark, text in (('@PAGE_SCRIPT@', script), ('@PROGRAM_SCRIPT@', inline_script(program, program_js))):
         if page.count(mark) != 1:
             sys.exit(f'pack_page.py: page.html must hold {mark} once')

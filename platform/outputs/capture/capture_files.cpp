@@ -1,9 +1,9 @@
 #include "capture_files.h"
 
-#include "platform/machine/pc.h"
+#include "platform/host/file_names.h"
+#include "platform/machine/output.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -13,9 +13,7 @@ void fail_capture_file(const std::string& path, int error)
 {
     std::fflush(stdout);
     std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path.c_str(), std::strerror(error ? error : EIO));
-    // The swap file goes too, as at the end of a run.
-    remove_swap_file();
-    std::exit(1);
+    machine_end_at_once(1);
 }
 
 FILE* open_capture_file(const std::string& path)
@@ -40,8 +38,9 @@ void close_capture_file(FILE*& file, const std::string& path)
 void make_capture_folder(const std::string& dir)
 {
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (!std::filesystem::is_directory(dir))
+    const std::filesystem::path path = path_from_argument(dir);
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path, error))
         fail_capture_file(dir, error ? error.value() : ENOTDIR);
     if (access(dir.c_str(), W_OK | X_OK) != 0)
         fail_capture_file(dir, errno);

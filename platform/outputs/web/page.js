@@ -2,8 +2,10 @@
 // start overlay, the keys, fullscreen, the hidden tab, the text screen after the show, and
 // the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
 // ?test=play plays it at once, and at the seconds given takes a picture of the canvas and a
-// screenshot (shot=S), hides the page for a while (hide=S:D), holds Escape down (esc=S), and
-// reports at the end of the show or at stop=S.
+// screenshot (shot=S), hides the page for a while (hide=S:D), holds Escape down (esc=S),
+// reports at the end of the show or at stop=S, and with cadence=S sends what each display
+// refresh showed until then. ?motion=blend mixes frames between refreshes; ?from=PART starts
+// the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
 'use strict';
 
 var Module = (function () {
@@ -14,6 +16,7 @@ var Module = (function () {
   const hideAt = (query.get('hide') || '-1:0').split(':').map(Number);
   const escapeAt = Number(query.get('esc') || -1);
   const stopAt = Number(query.get('stop') || 20);
+  const cadenceUntil = Number(query.get('cadence') || 0);
 
   const screen = document.getElementById('screen');
   const display = document.getElementById('display');
@@ -34,9 +37,10 @@ var Module = (function () {
   const printed = [];
   const errors = [];
 
-  // The frame the show handed over last, waiting for the display's next refresh.
-  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, hash: null, fresh: false };
-  const drawn = { number: -1, hash: null, picture: null, frameRect: null };
+  // The picture the show chose for the display's next refresh (web_picture.cpp): a frame, with
+  // the one before it mixed in by olderWeight / 256.
+  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false };
+  const drawn = { number: -1, position: -1, hash: null, picture: null, frameRect: null };
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
 
@@ -68,7 +72,7 @@ var Module = (function () {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
     const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
     const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
-    if (!frame.fresh && display.width === width && display.height === height) return;
+    if (!frame.fresh && display.width === width && display.height === height && !pageStatus.changed(module, width, height)) return;
     frame.fresh = false;
     if (display.width !== width || display.height !== height) {
       display.width = width;
@@ -99,53 +103,26 @@ var Module = (function () {
     displayContext.imageSmoothingEnabled = true;
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
+    pageStatus.draw(module, frame.heap, displayContext, width, height);
     drawn.number = frame.number;
+    drawn.position = frame.number - frame.olderWeight / 256;
     drawn.hash = frame.hash;
     drawn.picture = picture;
     drawn.frameRect = outline;
   }
 
-  function refresh() {
+  // Each refresh of the display: the show chooses its picture by the refresh's time stamp.
+  function refresh(stamp) {
+    if (!textMode) module._web_refresh(stamp);
     draw();
-    if (test === 'play') playTestStep();
+    if (test === 'play') playTestStep(stamp);
     requestAnimationFrame(refresh);
   }
 
-  // KeyboardEvent.code to SDL's scan codes (the USB usage numbers), which the show's keyboard
-  // maps to the PC's (platform/keys/sdl_keys.cpp).
-  const scancodes = (function () {
-    const map = {
-      Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46, BracketLeft: 47,
-      BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53, Comma: 54, Period: 55,
-      Slash: 56, CapsLock: 57, ScrollLock: 71, Pause: 72, Insert: 73, Home: 74, PageUp: 75, Delete: 76, End: 77,
-      PageDown: 78, ArrowRight: 79, ArrowLeft: 80, ArrowDown: 81, ArrowUp: 82, NumLock: 83,
-      NumpadDivide: 84, NumpadMultiply: 85, NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88,
-      Numpad0: 98, NumpadDecimal: 99, IntlBackslash: 100, ContextMenu: 101, ControlLeft: 224,
-      ShiftLeft: 225, AltLeft: 226, MetaLeft: 227, ControlRight: 228, ShiftRight: 229, AltRight: 230,
-      MetaRight: 231,
-    };
-    for (let i = 0; i < 26; ++i) map['Key' + String.fromCharCode(65 + i)] = 4 + i;
-    for (let i = 1; i <= 9; ++i) map['Digit' + i] = 29 + i;
-    map.Digit0 = 39;
-    for (let i = 1; i <= 12; ++i) map['F' + i] = 57 + i;
-    for (let i = 1; i <= 9; ++i) map['Numpad' + i] = 88 + i;
-    return map;
-  })();
 
   const held = new Set();       // keys down as the show saw them
   const swallowed = new Set();  // keys the page took, whose release the show must not see
 
-  // SDL's key code of the key that was pressed: the character it types, or its scan code.
-  function sdlKeycode(e) {
-    if (e.key && e.key.length === 1) return e.key.toLowerCase().codePointAt(0);
-    return (scancodes[e.code] || 0) | 0x40000000;
-  }
-
-  function sdlModifiers(e) {
-    return (e.shiftKey ? 0x1 : 0) | (e.ctrlKey ? 0x40 : 0) | (e.altKey ? 0x100 : 0) | (e.metaKey ? 0x400 : 0);
-  }
-
-  function isFullscreenKey(e) { return e.code === 'F11' || (e.code === 'Enter' && e.altKey); }
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -170,7 +147,7 @@ var Module = (function () {
       start();
       return;
     }
-    if (isFullscreenKey(e) || e.code === 'F12') {
+    if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
       e.preventDefault();
       swallowed.add(e.code);
       if (e.repeat) return;
@@ -178,8 +155,8 @@ var Module = (function () {
       else toggleFullscreen();
       return;
     }
-    const code = scancodes[e.code];
-    if (module._web_port_key(sdlKeycode(e), sdlModifiers(e), e.repeat ? 1 : 0)) {
+    const code = pageKeys.scancodes[e.code];
+    if (module._web_port_key(pageKeys.sdlKeycode(e), pageKeys.sdlModifiers(e), e.repeat ? 1 : 0)) {
       e.preventDefault();
       swallowed.add(e.code);
       return;
@@ -192,19 +169,17 @@ var Module = (function () {
 
   function onKeyUp(e) {
     if (swallowed.delete(e.code)) return;
-    const code = scancodes[e.code];
+    const code = pageKeys.scancodes[e.code];
     if (!code || !held.delete(e.code)) return;
     module._web_key(code, 0);
   }
 
   // Releases that happen while the page has no focus never come: let the show see them now.
   function releaseAll() {
-    for (const key of held) module._web_key(scancodes[key], 0);
+    for (const key of held) module._web_key(pageKeys.scancodes[key], 0);
     held.clear();
     swallowed.clear();
   }
-
-  function audioContext() { return module.SDL2 && module.SDL2.audioContext; }
 
   // A hidden page pauses the show and its sound together (platform/outputs/web/web.cpp).
   function setHidden(hidden) {
@@ -218,17 +193,7 @@ var Module = (function () {
     if (started || !ready) return;
     started = true;
     overlay.hidden = true;
-    const AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (AudioContextType) {
-      let context;
-      try {
-        context = new AudioContextType({ sampleRate: 44100 });
-      } catch (error) {
-        context = new AudioContextType();
-      }
-      module.SDL2 = { audioContext: context };
-      context.resume();
-    }
+    pageAudio.start(module);
     startTime = performance.now();
     module._web_start();
     if (document.hidden) onVisibility();
@@ -247,6 +212,7 @@ var Module = (function () {
 
   // The play test's steps, each once, at the display's refresh.
   const done = new Set();
+  const cadence = { refreshes: [], log: [] };  // what each refresh showed, and the show's log
   let lastReport = '';
   function once(name, due, action) {
     if (due && !done.has(name)) {
@@ -264,9 +230,13 @@ var Module = (function () {
     });
   }
 
-  function playTestStep() {
+  function playTestStep(stamp) {
     if (!started) return;
     const now = seconds();
+    if (cadenceUntil > 0 && !done.has('cadence')) {
+      cadence.refreshes.push([stamp, drawn.position]);
+      once('cadence', now >= cadenceUntil || ended, function () { send('cadence', cadence); });
+    }
     once('shot', now >= shotAt && drawn.number >= 0 && !ended, function () {
       send('shot', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
                      frameRect: drawn.frameRect, png: display.toDataURL('image/png') });
@@ -274,6 +244,11 @@ var Module = (function () {
       pressKey('keyup', 'F12', true);
       pressKey('keydown', 'F12');  // the screen as the page shows it
       pressKey('keyup', 'F12');
+    });
+    // Half a second after the screenshots, their line of the status overlay over the canvas.
+    once('overlay', done.has('shot') && now >= shotAt + 0.5 && drawn.number >= 0 && !ended, function () {
+      send('overlay', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
+                        png: display.toDataURL('image/png') });
     });
     once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
     once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { setHidden(false); });
@@ -317,22 +292,20 @@ var Module = (function () {
     print: print,
     printErr: function (line) { console.warn(line); },
     page: {
-      showFrame: function (heap, ptr, w, h, border, number, hash) {
+      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash) {
         frame.heap = heap; frame.ptr = ptr; frame.w = w; frame.h = h; frame.border = border;
-        frame.number = number; frame.hash = hash; frame.fresh = true;
+        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.fresh = true;
       },
       textMode: function () {
         textMode = true;
         text.hidden = false;
         display.hidden = true;
       },
-      log: function (line) { console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line); },
-      setAudioRunning: function (running) {
-        const context = audioContext();
-        if (!context) return;
-        if (running) context.resume();
-        else context.suspend();
+      log: function (line) {
+        if (cadenceUntil > 0) cadence.log.push(line);
+        console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line);
       },
+      setAudioRunning: function (running) { pageAudio.setRunning(module, running); },
       // What the port's keys have made of the show: paused, muted, the volume just set.
       setState: function (state) { document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND'; },
       report: function (line) {
@@ -365,36 +338,10 @@ var Module = (function () {
           setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
         }, 'image/png');
       },
-      // When the block Web Audio asked for last begins to play, in the audio context's time.
-      audioPlaybackTime: function () {
-        const audio = module.SDL2 && module.SDL2.audio;
-        const node = audio && audio.scriptProcessorNode;
-        const context = audioContext();
-        if (!node || !context) return -1;
-        if (!node.quobindWatched) {
-          const handler = node.onaudioprocess;
-          node.onaudioprocess = function (e) {
-            audio.playbackTime = e.playbackTime;
-            handler(e);
-          };
-          node.quobindWatched = true;
-          return context.currentTime + node.bufferSize / context.sampleRate;
-        }
-        return audio.playbackTime;
-      },
-      // The audio context's time of what the loudspeakers play now.
-      audioOutputTime: function () {
-        const context = audioContext();
-        if (!context) return 0;
-        if (context.getOutputTimestamp && context.state === 'running') {
-          const stamp = context.getOutputTimestamp();
-          if (stamp.performanceTime > 0) {
-            const now = stamp.contextTime + Math.max(0, performance.now() - stamp.performanceTime) / 1000;
-            return Math.min(now, context.currentTime);
-          }
-        }
-        return context.currentTime - (context.outputLatency || context.baseLatency || 0);
-      },
+      // The volume or mute the viewer changed, to keep in the browser (not in the tests).
+      keepSettings: function (volume, muted) { if (!test) pageSettings.keep(volume, muted); },
+      audioPlaybackTime: function () { return pageAudio.playbackTime(module); },
+      audioOutputTime: function () { return pageAudio.outputTime(module); },
     },
     onRuntimeInitialized: function () {
       if (test === 'frames') {
@@ -403,7 +350,10 @@ var Module = (function () {
       }
       const args = [];
       if (vga) args.push('--no-title');
+      if (query.get('motion') === 'blend') args.push('--motion', 'blend');
+      if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
+      else args.push.apply(args, pageSettings.options());
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);
