@@ -25,8 +25,8 @@ const usage_key usage_keys[] = {
     {"M", "mutes and unmutes the sound"},
     {"minus and plus (or the keypad's)", "turn the volume down and up in steps of about 3 dB"},
     {"Alt+Enter or F11", "toggles fullscreen"},
-    {"F12", "writes the screen as the window shows it (4:3, with its border, at least 960x720) to quobind-NNN.png in "
-            "the current directory"},
+    {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
+            "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
 };

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,46 @@ struct part_switch {
     bool real = false;
 };
 part_switch pending_switch;
+
+// The screen as it stood when a run started at a part went on in real time: the picture the
+// part before it left. Until the part changes the screen, its frames are not presented, so
+// that the output shows the cleared screen it opened on and never that picture, however long
+// the part takes to draw its first one.
+struct held_screen {
+    bool holding = false;
+    std::vector<uint8_t> bytes;  // pixels, DAC, pixel mask, border
+};
+held_screen held;
+
+void copy_screen(const vga_view& view, std::vector<uint8_t>* bytes)
+{
+    const size_t pixels = static_cast<size_t>(view.width) * view.height;
+    bytes->assign(view.pixels, view.pixels + pixels);
+    bytes->insert(bytes->end(), view.dac, view.dac + 768);
+    bytes->push_back(view.pixel_mask);
+    bytes->push_back(view.border);
+}
+
+void hold_screen_at_switch()
+{
+    const vga_view view = vga_current_view();
+    held.holding = view.mode != vga_mode::text;
+    if (held.holding)
+        copy_screen(view, &held.bytes);
+}
+
+// True while the screen is still the one held at the switch.
+bool screen_held(const vga_view& view)
+{
+    if (!held.holding)
+        return false;
+    std::vector<uint8_t> now;
+    copy_screen(view, &now);
+    held.holding = now == held.bytes;
+    if (!held.holding)
+        held.bytes = std::vector<uint8_t>();
+    return held.holding;
+}
 
 void advance(clock_time now)
 {
@@ -63,14 +104,17 @@ void start(const machine_output* chosen)
 void switch_output(const machine_output* chosen, bool real)
 {
     output = chosen ? chosen : &no_output;
-    if (real && virtual_time) {
+    const bool to_real = real && virtual_time;
+    // The output is set up while the show's time still stands (a window takes tens of
+    // milliseconds to open), so that the part's first frames are on time.
+    if (output->set_mode)
+        output->set_mode(vga_current_view().mode);
+    if (to_real) {
         clock_use_real_time();
         virtual_time = false;
         sound_use_real_time();
+        hold_screen_at_switch();
     }
-    // The screen as it stands: in a graphics mode the window opens on it at once.
-    if (output->set_mode)
-        output->set_mode(vga_current_view().mode);
 }
 
 // Takes input until the pause ends or a close is asked for; the show's clock stands still.
@@ -180,8 +224,11 @@ void machine_retrace_began(int64_t n)
 
 void machine_frame_complete(int64_t n)
 {
-    if (output->present)
-        output->present(n, vga_current_view(), vga_last_retrace_time(), vga_next_retrace_time());
+    if (!output->present)
+        return;
+    const vga_view view = vga_current_view();
+    if (!screen_held(view))
+        output->present(n, view, vga_last_retrace_time(), vga_next_retrace_time());
 }
 
 void machine_mode_changed(int mode)

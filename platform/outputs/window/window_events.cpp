@@ -3,6 +3,7 @@
 // state.
 #include "window_draw.h"
 #include "window_fit.h"
+#include "window_pointer.h"
 #include "window_state.h"
 
 #include "platform/keys/port_keys.h"
@@ -27,7 +28,6 @@ void toggle_fullscreen()
         SDL_GetWindowSize(win.window, &win.windowed.w, &win.windowed.h);
     }
     SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     win.restore_due = !win.fullscreen;
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     win.stale = true;
@@ -157,13 +157,19 @@ void window_pump_events()
                 win.stale = true;
                 send_whole_framebuffer();
             }
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_ENTER)
+                renew_pointer();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && win.fit_due == 0)
                 win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+            break;
+        case SDL_MOUSEMOTION:
+            note_pointer_moved(SDL_GetTicks64());
             break;
         default:
             break;
         }
     }
+    update_pointer(SDL_GetTicks64(), win.fullscreen);
     check_fit();
     show_port_state();
     redraw_while_paused();

@@ -10,6 +10,8 @@ namespace {
 struct framebuffer_state {
     scale_plan plan;                  // also what the surface holds
     SDL_Rect frame{};                 // where the border was last drawn
+    uint32_t outside = 0;             // the colour outside it, as a pixel of the surface
+    bool outside_drawn = false;
     void* pixels = nullptr;           // the surface that was drawn into
     int w = 0, h = 0;
     bool update_all = true;           // the display needs all of the surface, not only what changed
@@ -28,6 +30,27 @@ void make_colours(const vga_view& view, const SDL_PixelFormat* format, uint32_t*
                                 static_cast<uint8_t>(colours[i]));
 }
 
+// The border's colour fills the window outside the frame too, as a monitor's overscan fills
+// the screen around the picture: no black slivers where the window is not exactly 4:3.
+// True when it drew.
+bool fill_outside_frame(SDL_Surface* surface, const SDL_Rect& frame, uint32_t colour)
+{
+    if (fb.outside_drawn && colour == fb.outside)
+        return false;
+    const SDL_Rect sides[4] = {
+        {0, 0, surface->w, frame.y},
+        {0, frame.y + frame.h, surface->w, surface->h - frame.y - frame.h},
+        {0, frame.y, frame.x, frame.h},
+        {frame.x + frame.w, frame.y, surface->w - frame.x - frame.w, frame.h},
+    };
+    for (const SDL_Rect& side : sides)
+        if (side.w > 0 && side.h > 0)
+            SDL_FillRect(surface, &side, colour);
+    fb.outside = colour;
+    fb.outside_drawn = true;
+    return true;
+}
+
 }  // namespace
 
 void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
@@ -41,8 +64,8 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
     if (SDL_memcmp(&outline, &fb.frame, sizeof outline) != 0 || surface->pixels != fb.pixels || surface->w != fb.w ||
         surface->h != fb.h) {
         // A new or resized surface holds nothing of what was drawn.
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         forget_drawn(fb.plan);
+        fb.outside_drawn = false;
         fb.frame = outline;
         fb.pixels = surface->pixels;
         fb.w = surface->w;
@@ -57,6 +80,8 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
         render_screen(view, fb.plan, colours, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
+    if (fill_outside_frame(surface, outline, colours[view.border]))
+        fb.update_all = true;
     // Only the rows that changed go to the display, unless it needs the whole window again.
     if (fb.update_all) {
         SDL_UpdateWindowSurface(window);
@@ -73,6 +98,7 @@ void forget_framebuffer()
 {
     fb.frame = SDL_Rect{};
     fb.pixels = nullptr;
+    fb.outside_drawn = false;
     forget_drawn(fb.plan);
     fb.update_all = true;
 }

@@ -130,17 +130,17 @@ void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view)
     SDL_GetRendererOutputSize(renderer, &w, &h);
     screen_rect picture_area, frame_area;
     fit_screen(w, h, &picture_area, &frame_area);
-    const SDL_Rect picture = to_sdl(picture_area), frame = to_sdl(frame_area);
+    const SDL_Rect picture = to_sdl(picture_area);
     ensure_textures(renderer, view.width, view.height, picture_area);
     if (!gpu.picture)
         return;
     upload(view);
 
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // The border's colour fills the whole window around the picture, as a monitor's overscan
+    // fills the screen: no black slivers where the window is not exactly 4:3.
     const uint8_t* border = view.dac + (view.border & view.pixel_mask) * 3;
     SDL_SetRenderDrawColor(renderer, dac_to_8bit(border[0]), dac_to_8bit(border[1]), dac_to_8bit(border[2]), 255);
-    SDL_RenderFillRect(renderer, &frame);
+    SDL_RenderClear(renderer);
     if (gpu.sharp && SDL_SetRenderTarget(renderer, gpu.sharp) == 0) {
         SDL_RenderCopy(renderer, gpu.picture, nullptr, nullptr);
         SDL_SetRenderTarget(renderer, nullptr);
