@@ -2,6 +2,7 @@
 #include "core/run_demo.h"
 #include "options.h"
 #include "platform/machine/machine.h"
+#include "platform/host/standard_descriptors.h"
 #include "platform/machine/sound.h"
 #include "platform/outputs/window/window.h"
 
@@ -15,6 +16,7 @@ constexpr bool with_title = false;
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_descriptors();
     program_options options = parse_program_options(argc, argv, program_name, with_title);
     options.window.class_name = program_name;
     sound_set_volume(static_cast<float>(options.volume));

@@ -2,6 +2,7 @@
 // output: the window the first graphics mode opens, no display at all, the ways out of the
 // show a desktop offers (closing the window, the quit key, the signals, the X server going
 // away), each through the exit path, and the port's keys and options, keys sent with xdotool.
+#include "support/capture_run.h"
 #include "support/realtime_show.h"
 
 #include <csignal>
@@ -89,6 +90,127 @@ TEST_F(realtime, with_no_display_the_show_says_so_unless_a_driver_that_shows_not
         std::this_thread::sleep_for(std::chrono::seconds(2));
         kill(show.pid, SIGTERM);
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime, started_with_a_standard_descriptor_closed_the_show_finds_the_null_device_there)
+{
+    // Otherwise the swap file or the X server's connection takes the number, and what is
+    // written there (the farewell, a library's complaint) goes into it: into the X protocol,
+    // where the show then hangs.
+    struct closed_case {
+        const char* program;
+        int descriptor;
+    };
+    for (const closed_case& c : {closed_case{DEMO_VGA_PATH, 0}, closed_case{DEMO_PATH, 1}, closed_case{DEMO_VGA_PATH, 2}}) {
+        SCOPED_TRACE("descriptor " + std::to_string(c.descriptor));
+        const show_process show = start_show(c.program, {}, {"--from", "credits_scroller"}, c.descriptor);
+        EXPECT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+        const std::string fd = "/proc/" + std::to_string(show.pid) + "/fd/" + std::to_string(c.descriptor);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(fd, error).string(), "/dev/null");
+        kill(show.pid, SIGTERM);
+        const int status = wait_for_end(show, 10);
+        if (c.descriptor != 1) {
+            expect_left_through_the_exit_path(show, status);
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(std::filesystem::exists(show.dir + "/swapfile.$$$"));
+        std::filesystem::remove_all(show.dir, error);
+    }
+}
+
+namespace {
+
+// The parts of a log from part `from` on, up to the first of them that has no end in it: each
+// with its first frame, its length in frames (to the next part) and the song position it
+// begins at, and the frames its sync window lasts (-1: it has none).
+struct part_span {
+    std::string name;
+    int64_t first;
+    int64_t frames;
+    int64_t song_position;
+    int64_t window;
+};
+
+std::vector<part_span> part_spans(const std::vector<log_event>& events, const std::string& from)
+{
+    std::vector<part_span> spans;
+    int64_t window_open = -1;
+    for (const log_event& e : events) {
+        if (e.event == "part") {
+            if (!spans.empty())
+                spans.back().frames = e.frame - spans.back().first;
+            if (e.text("name") == from || !spans.empty())
+                spans.push_back({e.text("name"), e.frame, -1, e.number("song_position"), -1});
+        } else if (e.event == "window_open") {
+            window_open = e.frame;
+        } else if (e.event == "window_close" && !spans.empty()) {
+            spans.back().window = e.frame - window_open;
+        }
+    }
+    if (!spans.empty())
+        spans.pop_back();
+    return spans;
+}
+
+// Waits until the show's log holds part `name`; false after `seconds`.
+bool wait_for_part(const std::string& log, const std::string& name, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const log_event& e : read_log_file(log))
+            if (e.event == "part" && e.text("name") == name)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(realtime, a_stop_longer_than_a_sync_window_is_a_pause_and_every_part_after_it_lasts_as_long)
+{
+    // The parts as they run without a stop, from the capture tool's run of the same show.
+    const capture_run reference = run_capture({"--no-title", "--from", "spark_fire"});
+    const std::vector<part_span> expected = part_spans(reference.events, "spark_fire");
+    ASSERT_GE(expected.size(), 3u);
+
+    // The silent output, whose music follows the clock: stopped for 11 s two seconds into the
+    // spark fire (a sync window lasts at most 10.24 s), then on to the dissolve after the next
+    // plasma. Had the clock run on through the stop, the spark fire would end at once and the
+    // plasma after it begin late in the song.
+    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "spark_fire"});
+    const std::string log = show.dir + "/log.jsonl";
+    ASSERT_TRUE(wait_for_part(log, "spark_fire", 120));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(show.pid, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(11));
+    kill(show.pid, SIGCONT);
+    EXPECT_TRUE(wait_for_part(log, expected[2].name, 60));
+    kill(show.pid, SIGTERM);
+    const int status = wait_for_end(show, 20);
+    const std::vector<log_event> events = read_log_file(log);
+    expect_left_through_the_exit_path(show, status);
+
+    const std::vector<part_span> seen = part_spans(events, "spark_fire");
+    ASSERT_EQ(seen.size(), 2u);
+    int stalls = 0;
+    for (const log_event& e : events)
+        if (e.event == "stall" && e.frame > seen[0].first && e.frame < seen[1].first) {
+            ++stalls;
+            EXPECT_GE(e.number("ms"), 11000);
+        }
+    EXPECT_EQ(stalls, 1) << "the stop was not taken as a stall";
+    // In real time a part's end is seen at the next frame, a few late on a loaded machine; a
+    // fade can lose a frame or two to a late wake.
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].name);
+        EXPECT_EQ(seen[i].name, expected[i].name);
+        EXPECT_EQ(seen[i].song_position, expected[i].song_position);
+        EXPECT_NEAR(seen[i].window, expected[i].window, 10);
+        EXPECT_NEAR(seen[i].frames, expected[i].frames, 10 + expected[i].frames / 20);
     }
 }
 

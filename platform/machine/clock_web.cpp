@@ -138,3 +138,6 @@ bool clock_web_is_held() { return page.held_since_ms >= 0; }
 double clock_web_busy_ms() { return emscripten_get_now() - page.start_ms - page.yielded_ms; }
 
 double clock_web_longest_busy_ms() { return page.longest_busy_ms; }
+
+// The page stalls its own way: a hidden tab pauses the show (page.js).
+clock_time clock_take_stalled() { return 0; }

@@ -117,6 +117,17 @@ void switch_output(const machine_output* chosen, bool real)
     }
 }
 
+// A stall of the process, taken out of the show's time by the clock, goes into the record.
+void log_stall()
+{
+    const clock_time stalled = clock_take_stalled();
+    if (stalled <= 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%lld", static_cast<long long>(stalled / 1000000));
+    machine_log_event("stall", fields);
+}
+
 // Takes input until the pause ends or a close is asked for; the show's clock stands still.
 void stay_paused()
 {
@@ -173,6 +184,8 @@ bool machine_is_virtual() { return virtual_time; }
 
 void machine_touch()
 {
+    if (!virtual_time)
+        log_stall();
     if (output->poll_input)
         output->poll_input();
     if (paused)

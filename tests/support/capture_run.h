@@ -45,6 +45,10 @@ std::vector<log_event> read_log_file(const std::string& path);
 // The capture tool the runs use, for tests that start it in their own way.
 const char* capture_tool_path();
 
+// The events of a log the capture tool (or a show with DEMO_LOG) writes, as far as it is
+// written.
+std::vector<log_event> read_log(const std::string& path);
+
 struct frame_image {
     int width = 0;
     int height = 0;

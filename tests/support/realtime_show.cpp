@@ -27,7 +27,7 @@ x_display& display()
 }
 
 show_process start_show(const char* program, const std::vector<std::string>& environment,
-                        const std::vector<std::string>& args)
+                        const std::vector<std::string>& args, int closed)
 {
     show_process show;
     std::string dir = (std::filesystem::temp_directory_path() / "demo-realtime-XXXXXX").string();
@@ -50,6 +50,8 @@ show_process start_show(const char* program, const std::vector<std::string>& env
             else
                 setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
         }
+        if (closed >= 0)
+            close(closed);
         std::vector<char*> argv = {const_cast<char*>(program)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

@@ -8,6 +8,7 @@
 #include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
+#include "platform/host/standard_descriptors.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/pc.h"
@@ -42,7 +43,8 @@ const char usage[] =
     "                      (title_picture runs alone, before the music, as in the show)\n"
     "  --no-title          run the whole show as quobind-vga does (without the title picture)\n"
     "  --out DIR           directory for the frames, made with its parents when missing\n"
-    "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all\n"
+    "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all (a\n"
+    "                      list with no frame of the run ends it with status 2)\n"
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
     "  --wav FILE          the music as heard, from the music start\n"
     "  --video FILE        the screen as the window shows it, raw 32-bit frames (ffmpeg's\n"
@@ -111,11 +113,10 @@ capture_pause parse_pause(const char* text)
 {
     const char* rest = nullptr;
     const int64_t frame = parse_frame(text, &rest);
-    char* end = nullptr;
-    const double seconds = *rest == ':' ? std::strtod(rest + 1, &end) : -1;
-    if (*rest != ':' || end == rest + 1 || *end != '\0' || !(seconds >= 0 && seconds <= 3600))
+    int64_t duration = 0;
+    if (*rest != ':' || !parse_seconds(rest + 1, 3600, &duration))
         fail_usage("bad pause (FRAME:SECONDS, at most an hour)", text);
-    return {frame, static_cast<int64_t>(seconds * 1000) * 1000000};
+    return {frame, duration};
 }
 
 // The frames where each part begins, and where the show ends, from a first run of the show
@@ -162,6 +163,7 @@ std::vector<int64_t> choose_sheet_frames(bool no_title)
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_descriptors();
     capture_options options;
     int part = -1;
     const char* from = nullptr;
@@ -175,6 +177,19 @@ int main(int argc, char** argv)
                 fail_usage("missing value for", argv[i]);
             return argv[++i];
         };
+        // An empty name would silently write nothing.
+        auto file_name = [&]() -> const char* {
+            const char* name = value();
+            if (!name[0])
+                fail_usage("empty file name for", argv[i - 1]);
+            return name;
+        };
+        // The options end here; the tool takes no other arguments.
+        if (arg == "--") {
+            if (i + 1 < argc)
+                fail_usage("unexpected argument", argv[i + 1]);
+            break;
+        }
         if (arg == "--part") {
             const char* name = value();
             part = find_part_name(name, true);
@@ -183,23 +198,23 @@ int main(int argc, char** argv)
         } else if (arg == "--no-title") {
             no_title = true;
         } else if (arg == "--out") {
-            options.frame_dir = value();
+            options.frame_dir = file_name();
         } else if (arg == "--frames") {
             const char* list = value();
             if (!parse_frame_list(list, &options))
                 fail_usage("bad frame list", list);
             frames_given = true;
         } else if (arg == "--log") {
-            options.log_path = value();
+            options.log_path = file_name();
         } else if (arg == "--wav") {
-            options.wav_path = value();
+            options.wav_path = file_name();
         } else if (arg == "--video") {
-            options.video_path = value();
+            options.video_path = file_name();
         } else if (arg == "--video-size") {
             const char* size = value();
-            if (std::sscanf(size, "%dx%d", &options.video_width, &options.video_height) != 2 ||
-                options.video_width < 64 || options.video_height < 48 || options.video_width > 7680 ||
-                options.video_height > 4320 || options.video_width % 2 || options.video_height % 2)
+            if (!parse_video_size(size, &options.video_width, &options.video_height) || options.video_width < 64 ||
+                options.video_height < 48 || options.video_width > 7680 || options.video_height > 4320 ||
+                options.video_width % 2 || options.video_height % 2)
                 fail_usage("bad video size (even sizes from 64x48 to 7680x4320)", size);
         } else if (arg == "--video-format") {
             const std::string format = value();
@@ -207,11 +222,11 @@ int main(int argc, char** argv)
                 fail_usage("bad video format (bgr0 or yuv420p)", format.c_str());
             options.video_yuv420p = format == "yuv420p";
         } else if (arg == "--video-audio") {
-            options.video_audio_path = value();
+            options.video_audio_path = file_name();
         } else if (arg == "--hashes") {
-            options.hashes_path = value();
+            options.hashes_path = file_name();
         } else if (arg == "--contact-sheet") {
-            options.sheet_path = value();
+            options.sheet_path = file_name();
         } else if (arg == "--key") {
             add_key(options, value(), true, true);
         } else if (arg == "--key-down") {

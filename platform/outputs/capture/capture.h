@@ -57,7 +57,8 @@ struct machine_output;
 // The capture tool's output of the machine: makes the frames' folder and opens the files the
 // options name, before anything runs. An output that cannot be made, opened, written or
 // closed ends the program with "cannot write FILE: reason", the swap file removed, status 1
-// (capture_files.h).
+// (capture_files.h); a run that ends with frames asked for and none of them written ends with
+// status 2, as a wrong option does.
 const machine_output* capture_output(const capture_options& options);
 // The frames of the contact sheet, when they are known only after capture_output.
 void set_capture_sheet_frames(const std::vector<int64_t>& frames);
