@@ -44,7 +44,8 @@ windows() {
     # Its tests run the native capture tool beside the Windows one.
     configure default
     build default 300 "the Windows build's tests" wine_tests
-    WINEPREFIX="$PWD/build-windows/wine" DEMO_WINDOWS_ZIP="$PWD/build-windows/quobind-windows.zip" build/tests/wine_tests
+    WINEPREFIX="$PWD/build-windows/wine" DEMO_WINDOWS_ZIP="$PWD/build-windows/quobind-windows.zip" \
+        DEMO_MESSAGE_BOX_READER="$PWD/build-windows/tests/windows/read-message-box.exe" build/tests/wine_tests
 }
 fuzz() {
     tests/fuzz-pcx.sh 20

@@ -1,7 +1,7 @@
-# What the Windows build does its own way: programs that carry their icon (a resource file),
-# SDL2 and libpng linked statically with a static zlib, libmikmod (LGPL) a DLL that ships
-# beside the programs (windows.sh builds them into DEMO_WINDOWS_PREFIX), and the C and C++
-# runtimes inside each program.
+# What the Windows build does its own way: programs that carry their icon, version and manifest
+# as resources, SDL2 and libpng linked statically with a static zlib, libmikmod (LGPL) a DLL
+# that ships beside the programs (windows.sh builds them into DEMO_WINDOWS_PREFIX), and the C
+# and C++ runtimes inside each program.
 enable_language(RC)
 set(ZLIB_USE_STATIC_LIBS ON)
 # main() stays the programs' own: no SDL_main.
@@ -10,3 +10,32 @@ add_compile_definitions(SDL_MAIN_HANDLED)
 add_compile_definitions(__USE_MINGW_ACCESS)
 # Nothing to install but the one DLL beside the programs.
 add_link_options(-static)
+
+# The icon, drawn from the title picture by tools/icon in a build of the tree for the machine
+# that builds (its icons target alone), made again when its sources change.
+include(ExternalProject)
+set(DEMO_WINDOWS_ICON ${CMAKE_BINARY_DIR}/host-tools/icons/quobind.ico)
+ExternalProject_Add(host-icons
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/host-tools
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target icons
+    BUILD_BYPRODUCTS ${DEMO_WINDOWS_ICON}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+
+# add_windows_resources(TARGET FILE-NAME DESCRIPTION): the program's resources, written from
+# programs/windows.rc.in: the icon, the version of the project() above with a description, and
+# programs/windows.manifest.
+function(add_windows_resources target file_name description)
+    set(icon ${DEMO_WINDOWS_ICON})
+    set(manifest ${CMAKE_SOURCE_DIR}/programs/windows.manifest)
+    set(numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} ${PROJECT_VERSION_TWEAK})
+    list(TRANSFORM numbers REPLACE "^$" "0")
+    list(JOIN numbers "," version_numbers)
+    set(rc ${CMAKE_BINARY_DIR}/generated/${target}.rc)
+    configure_file(${CMAKE_SOURCE_DIR}/programs/windows.rc.in ${rc} @ONLY)
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${icon} ${manifest})
+    target_sources(${target} PRIVATE ${rc})
+    add_dependencies(${target} host-icons)
+endfunction()

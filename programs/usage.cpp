@@ -11,6 +11,8 @@ const usage_option usage_options[] = {
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
      "shown or heard, then goes on in the window."},
+    {"--loop", "", "When the show ends, play it again from its beginning, and so on until it is left; the farewell text "
+                   "comes once, at the very end."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };
@@ -28,6 +30,8 @@ const usage_key usage_keys[] = {
     {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
             "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
+    {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
+                              "there (as --from starts it)"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
 };
 const int usage_key_count = static_cast<int>(std::size(usage_keys));
@@ -37,8 +41,9 @@ const char* const usage_description[] = {
     "640x480 title picture, then sixteen 320x200 parts in 256 colours, paced by the display's retrace and by the "
     "position of the tracker module that plays throughout.",
     "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
-    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it; the window's title shows "
-    "when the show is paused or muted, and the volume just set. At the end it prints its farewell text.",
+    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it. Each change the keys make "
+    "(pause, mute, the volume, a screenshot's file name) shows for two seconds in a small overlay over the picture, "
+    "and the window's title shows when the show is paused or muted. At the end it prints its farewell text.",
 };
 const int usage_description_count = static_cast<int>(std::size(usage_description));
 

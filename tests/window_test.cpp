@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,28 +18,44 @@
 
 namespace {
 
-// The whole show (with the title picture) as the capture tool runs it: each frame's hash and
-// each part's first frame.
+// The whole show (with the title picture, or as demo-vga runs it) as the capture tool runs it:
+// each frame's hash and each part's first event.
 struct captured_show {
     std::map<int64_t, std::string> hashes;
     std::map<std::string, int64_t> part_frames;
+    std::map<std::string, log_event> parts;
 };
 
-const captured_show& captured()
+const captured_show& captured(bool vga = false)
 {
-    static captured_show show;
+    static captured_show shows[2];
+    captured_show& show = shows[vga ? 1 : 0];
     if (!show.hashes.empty())
         return show;
-    const capture_run run = run_capture({"--hashes", "hashes.txt"});
+    std::vector<std::string> args = {"--hashes", "hashes.txt"};
+    if (vga)
+        args.push_back("--no-title");
+    const capture_run run = run_capture(args);
     EXPECT_EQ(run.status, 0) << run.errors;
     std::ifstream in(run.dir + "/hashes.txt");
     int64_t n = 0;
     std::string hash;
     while (in >> n >> hash)
         show.hashes[n] = hash;
-    for (const log_event& e : run.all("part"))
+    for (const log_event& e : run.all("part")) {
         show.part_frames[e.text("name")] = e.frame;
+        show.parts[e.text("name")] = e;
+    }
     return show;
+}
+
+// The pictures a captured show shows from frame `start` on.
+std::set<std::string> pictures_from(const captured_show& show, int64_t start)
+{
+    std::set<std::string> own;
+    for (auto it = show.hashes.lower_bound(start); it != show.hashes.end(); ++it)
+        own.insert(it->second);
+    return own;
 }
 
 // The show's record so far (started with DEMO_LOG=log.jsonl), once `done` holds for it or
@@ -87,9 +104,7 @@ TEST_F(realtime, a_show_started_at_a_part_draws_only_that_part_s_own_pictures_fr
     for (const char* part : {"logo_slide", "mosaic_plasma", "banded_plasma_wipe", "picture_morph", "credits_scroller"}) {
         SCOPED_TRACE(part);
         const int64_t start = whole.part_frames.at(part);
-        std::set<std::string> own;
-        for (auto it = whole.hashes.lower_bound(start); it != whole.hashes.end(); ++it)
-            own.insert(it->second);
+        const std::set<std::string> own = pictures_from(whole, start);
         const show_process show = start_show(DEMO_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", part});
         const std::vector<log_event> drawn = only(log_when(show, drawn_up_to(start + 35), 120), "drawn");
         press_quit_key();
@@ -250,4 +265,260 @@ TEST_F(realtime, a_window_larger_than_the_display_is_made_to_fit_it_with_a_line_
         EXPECT_EQ(output_of(show, "stderr.txt"), a.line);
         expect_left_through_the_exit_path(show, status);
     }
+}
+
+namespace {
+
+// The frame at which the record's part `name` began, or -1.
+int64_t part_frame(const std::vector<log_event>& events, const std::string& name)
+{
+    for (const log_event& e : events)
+        if (e.event == "part" && e.text("name") == name)
+            return e.frame;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(realtime_keys, ten_f12_presses_change_no_part_s_start_frame)
+{
+    // The dissolve counts its retraces: a press that held the show up would end it late.
+    const captured_show& whole = captured();
+    const show_process show = start_show(DEMO_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "random_dissolve"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    EXPECT_TRUE(send_keys(std::vector<std::string>(10, "F12")));
+    const std::vector<log_event> events = log_when(
+        show, [](const std::vector<log_event>& e) { return part_frame(e, "plasma_orbit_trails") >= 0; }, 60);
+    EXPECT_EQ(part_frame(events, "plasma_orbit_trails"), whole.part_frames.at("plasma_orbit_trails"));
+    EXPECT_EQ(screenshot_size(show, 10), "990x750");
+    press_quit_key();
+    expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+}
+
+TEST_F(realtime_keys, a_screenshot_that_cannot_be_written_whole_leaves_no_file_and_says_so)
+{
+    // Files of at most 300 KB, as a disk with that much left: the title's staging fits (260
+    // KB), its screenshot as seen does not (three quarters of a megabyte), the raw frame does.
+    const show_process show = start_show(
+        "/bin/sh", {}, {"-c", "trap '' XFSZ; ulimit -f 600; exec \"$0\"", DEMO_PATH});
+    ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the title picture has faded in
+    EXPECT_TRUE(send_keys({"F12"}));
+    EXPECT_EQ(title_when("QUOBIND - screenshot not saved: File too large\n"),
+              "QUOBIND - screenshot not saved: File too large\n");
+    EXPECT_FALSE(std::filesystem::exists(show.dir + "/quobind-001.png")) << "a partial file stayed";
+    EXPECT_TRUE(send_keys({"shift+F12"}));
+    EXPECT_EQ(screenshot_size(show, 1), "640x480") << "the next screenshot takes the number left free";
+    press_quit_key();
+    const int status = wait_for_end(show, 10);
+    EXPECT_EQ(output_of(show, "stderr.txt").find("libpng"), std::string::npos) << output_of(show, "stderr.txt");
+    expect_left_through_the_exit_path(show, status);
+}
+
+namespace {
+
+// What the window shows, as the tests' helper reads it: bytes R, G, B, row by row.
+struct window_picture {
+    int w = 0, h = 0;
+    std::string rgb;
+    bool operator==(const window_picture&) const = default;
+};
+
+window_picture picture_of_window(const show_process& show)
+{
+    window_picture picture;
+    const std::string path = show.dir + "/window.ppm";
+    if (run_helper("picture QUOBIND " + path) != "ok")
+        return picture;
+    const std::string bytes = file_text(path);
+    std::istringstream header(bytes);
+    std::string magic;
+    int most = 0;
+    header >> magic >> picture.w >> picture.h >> most;
+    const size_t size = static_cast<size_t>(picture.w) * picture.h * 3;
+    if (magic == "P6" && bytes.size() >= size)
+        picture.rgb = bytes.substr(bytes.size() - size);
+    return picture;
+}
+
+// The window's picture once `wanted` holds for it, or the last one after `seconds`.
+window_picture picture_when(const show_process& show, const std::function<bool(const window_picture&)>& wanted,
+                            double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    window_picture picture;
+    do {
+        picture = picture_of_window(show);
+        if (!picture.rgb.empty() && wanted(picture))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return picture;
+}
+
+// The smallest rectangle holding every pixel in which two pictures of one size differ:
+// x, y, w, h; w 0 when they are the same.
+std::vector<int> difference(const window_picture& a, const window_picture& b)
+{
+    int x0 = a.w, y0 = a.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const size_t at = (static_cast<size_t>(y) * a.w + x) * 3;
+            if (a.rgb.compare(at, 3, b.rgb, at, 3) != 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    return x1 < 0 ? std::vector<int>{0, 0, 0, 0} : std::vector<int>{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+TEST_F(realtime_keys, the_status_overlay_shows_a_change_for_two_seconds_over_the_picture_but_not_in_screenshots)
+{
+    struct overlay_case {
+        const char* presentation;
+        bool fullscreen;
+    };
+    const overlay_case cases[] = {{"framebuffer", false}, {"gpu", false}, {"framebuffer", true}};
+    for (const overlay_case& c : cases) {
+#ifdef __SANITIZE_THREAD__
+        if (c.presentation[0] == 'g')
+            continue;  // Mesa's rasteriser, whose threads ThreadSanitizer cannot follow
+#endif
+        SCOPED_TRACE(std::string(c.presentation) + (c.fullscreen ? " fullscreen" : " in a window"));
+        std::vector<std::string> args = {"--from", "credits_scroller"};
+        if (c.fullscreen)
+            args.push_back("--fullscreen");
+        const show_process show =
+            start_show(DEMO_VGA_PATH, {std::string("DEMO_PRESENTATION=") + c.presentation}, args);
+        const std::string size = c.fullscreen ? "1280x1024\n" : "960x720\n";
+        ASSERT_NE(run_helper(window_after_a_run_up), "failed");
+        EXPECT_EQ(size_when(size, 10), size);
+        // Paused, the picture stands still; the pause's own line goes after two seconds.
+        EXPECT_TRUE(send_keys({"p"}));
+        EXPECT_EQ(title_when("QUOBIND - paused\n"), "QUOBIND - paused\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        const window_picture plain = picture_of_window(show);
+        ASSERT_FALSE(plain.rgb.empty());
+        // M and F12 change nothing of the picture: only the overlay's lines come.
+        EXPECT_TRUE(send_keys({"m", "F12"}));
+        const window_picture with_lines = picture_when(show, [&](const window_picture& p) { return !(p == plain); }, 5);
+        const auto came = std::chrono::steady_clock::now();
+        const std::vector<int> place = difference(plain, with_lines);
+        ASSERT_GT(place[2], 0) << "no overlay";
+        EXPECT_LT(place[0] + place[2], plain.w / 2) << "the overlay is small, at the top left";
+        EXPECT_LT(place[1] + place[3], plain.h / 4);
+        const window_picture after = picture_when(show, [&](const window_picture& p) { return p == plain; }, 6);
+        EXPECT_TRUE(after == plain) << "the overlay stayed";
+        EXPECT_GT(seconds_from(came), 1.0) << "the overlay went at once";
+        // The screenshot taken while the overlay showed, and one taken without it, are the same.
+        EXPECT_TRUE(send_keys({"F12"}));
+        EXPECT_NE(screenshot_size(show, 2), "none");
+        EXPECT_EQ(file_text(show.dir + "/quobind-001.png"), file_text(show.dir + "/quobind-002.png"))
+            << "the overlay went into a screenshot";
+        EXPECT_TRUE(send_keys({"p"}));
+        press_quit_key();
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+namespace {
+
+// The record split at each part's start: the part's event and the window's pictures after it.
+struct part_run {
+    log_event part;
+    std::vector<log_event> drawn;
+};
+
+std::vector<part_run> runs_of_parts(const std::vector<log_event>& events)
+{
+    std::vector<part_run> runs;
+    for (const log_event& e : events) {
+        if (e.event == "part")
+            runs.push_back({e, {}});
+        else if (e.event == "drawn" && !runs.empty())
+            runs.back().drawn.push_back(e);
+    }
+    return runs;
+}
+
+// The number of parts begun in the record, as a condition to wait for.
+std::function<bool(const std::vector<log_event>&)> parts_begun(size_t count, int64_t frames_after = 30)
+{
+    return [=](const std::vector<log_event>& events) {
+        const std::vector<part_run> runs = runs_of_parts(events);
+        return runs.size() >= count && !runs[count - 1].drawn.empty() &&
+               runs[count - 1].drawn.back().frame >= runs[count - 1].part.frame + frames_after;
+    };
+}
+
+// Each part run began where, and with the music where, the capture tool's did, and the window
+// drew only that part's own pictures in it.
+void expect_parts_as_captured(const std::vector<part_run>& runs, const captured_show& whole)
+{
+    for (const part_run& run : runs) {
+        const std::string name = run.part.text("name");
+        SCOPED_TRACE(name + " at frame " + std::to_string(run.part.frame));
+        ASSERT_EQ(whole.parts.count(name), 1u);
+        const log_event& expected = whole.parts.at(name);
+        EXPECT_EQ(run.part.frame, expected.frame);
+        EXPECT_EQ(run.part.text("song_position"), expected.text("song_position"));
+        EXPECT_EQ(run.part.text("pattern_row"), expected.text("pattern_row"));
+        const std::set<std::string> own = pictures_from(whole, expected.frame);
+        for (const log_event& d : run.drawn) {
+            if (d.frame >= 0) {
+                EXPECT_EQ(own.count(d.text("hash")), 1u) << "frame " << d.frame << " is not the part's own";
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(realtime_keys, page_down_and_page_up_go_on_from_a_part_s_start_with_the_music_at_its_place)
+{
+    const captured_show& whole = captured(true);
+    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "spark_fire"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    // Each key once the part before it has drawn a while.
+    const char* keys[] = {"Next", "Prior", "Prior"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        log_when(show, parts_begun(i + 1), 120);
+        EXPECT_TRUE(send_keys({keys[i]}));
+    }
+    const std::vector<part_run> runs = runs_of_parts(log_when(show, parts_begun(4), 120));
+    press_quit_key();
+    expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    std::vector<std::string> names;
+    for (const part_run& run : runs)
+        names.push_back(run.part.text("name"));
+    EXPECT_EQ(names, (std::vector<std::string>{"spark_fire", "plasma_bouncing_sprite", "spark_fire", "mosaic_plasma"}));
+    expect_parts_as_captured(runs, whole);
+}
+
+TEST_F(realtime_keys, loop_plays_the_show_again_from_its_start_and_the_farewell_comes_once_at_the_end)
+{
+    const captured_show& whole = captured(true);
+    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "final_blur", "--loop"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    // The final blur lasts 3.2 s; then the logo slide again, from frame 0.
+    const std::vector<log_event> events = log_when(show, parts_begun(2, 100), 120);
+    EXPECT_EQ(run_helper("size QUOBIND"), "960x720\n") << "the window went";
+    press_quit_key();
+    const int status = wait_for_end(show, 10);
+    size_t farewells = 0;
+    for (size_t at = output_of(show).find(farewell_start); at != std::string::npos;
+         at = output_of(show).find(farewell_start, at + 1))
+        ++farewells;
+    EXPECT_EQ(farewells, 1u) << output_of(show);
+    expect_left_through_the_exit_path(show, status);
+    const std::vector<part_run> runs = runs_of_parts(events);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].part.text("name"), "logo_slide");
+    expect_parts_as_captured(runs, whole);
+    for (const log_event& e : events)
+        EXPECT_FALSE(e.event == "mode" && e.number("mode") == 0) << "the window closed between the runs";
 }

@@ -63,6 +63,10 @@ void sound_set_paused(bool paused);
 // Virtual time: every frame up to `now` has been heard.
 void sound_catch_up(clock_time now);
 
+// The music clock at the song's start again (position 0, row 0, not held), as at the program's
+// start, for a show run again from its beginning; the music is stopped.
+void sound_reset_clock();
+
 // While held (interrupts disabled) the show's view of the clock stays as it was.
 void sound_hold_clock(bool held);
 int16_t sound_clock_position();

@@ -13,6 +13,7 @@
 //   x11-window cursor NAME         prints what the pointer shows where it is now
 //   x11-window pixels NAME X Y...  prints the colour of each pixel X, Y of it as RRGGBB, all
 //                                  from one picture of the window
+//   x11-window picture NAME FILE   writes what the window shows to FILE, a binary PPM
 //   x11-window icon NAME FILE      prints the size of the first icon of its _NET_WM_ICON, and
 //                                  writes that icon's pixels to FILE as bytes R, G, B, A
 #include <X11/Xlib.h>
@@ -167,7 +168,8 @@ int main(int argc, char** argv)
     const char* name = argv[2];
     const bool takes_more =
         std::strcmp(command, "key") == 0 || std::strcmp(command, "pointer") == 0 ||
-                            std::strcmp(command, "icon") == 0 || std::strcmp(command, "pixels") == 0;
+                            std::strcmp(command, "icon") == 0 || std::strcmp(command, "pixels") == 0 ||
+                            std::strcmp(command, "picture") == 0;
     const double seconds = argc > 3 && !takes_more ? std::atof(argv[3]) : 0;
     XSetErrorHandler(note_error);
     Window window = 0;
@@ -227,6 +229,22 @@ int main(int argc, char** argv)
             std::printf("%s%06lx", i > 3 ? " " : "", pixel & 0xFFFFFF);
         }
         std::printf("\n");
+        XDestroyImage(image);
+    } else if (std::strcmp(command, "picture") == 0 && argc > 3) {
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        FILE* out = image ? std::fopen(argv[3], "wb") : nullptr;
+        if (!out)
+            return 1;
+        std::fprintf(out, "P6\n%d %d\n255\n", attributes.width, attributes.height);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                              static_cast<unsigned char>(pixel >> 8), static_cast<unsigned char>(pixel)};
+                std::fwrite(rgb, 1, 3, out);
+            }
+        std::fclose(out);
         XDestroyImage(image);
     } else if (std::strcmp(command, "icon") == 0 && argc > 3) {
         if (!write_icon(display, window, argv[3]))

@@ -34,14 +34,17 @@ void (*const part_entries[])() = {
 };
 static_assert(std::size(part_entries) == part_count);
 
-// The name it is installed under, which it calls itself by.
+// What it calls itself: the name it is installed under, or on Windows its file's name in the zip.
+#ifdef _WIN32
+constexpr const char* program_name = "demo-capture.exe";
+#else
 constexpr const char* program_name = "quobind-capture";
+#endif
 
 const char usage[] =
-    "usage: quobind-capture [options]\n"
     "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
     "                      (title_picture runs alone, before the music, as in the show)\n"
-    "  --no-title          run the whole show as quobind-vga does (without the title picture)\n"
+    "  --no-title          run the whole show without the title picture (as the -vga program)\n"
     "  --out DIR           directory for the frames, made with its parents when missing\n"
     "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all (a\n"
     "                      list with no frame of the run ends it with status 2)\n"
@@ -73,6 +76,7 @@ const char usage[] =
 
 void print_usage(FILE* out)
 {
+    std::fprintf(out, "usage: %s [options]\n", program_name);
     std::fputs(usage, out);
     print_part_names(out, true, 2, 4);
 }

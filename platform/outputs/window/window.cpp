@@ -8,10 +8,12 @@
 #include "window_log.h"
 #include "window_pointer.h"
 #include "window_state.h"
+#include "window_status.h"
 
 #include "platform/host/x11_display.h"
 #include "platform/machine/output.h"
 #include "platform/machine/stats.h"
+#include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
@@ -73,6 +75,23 @@ void leave_without_display()
     machine_end_at_once(1);
 }
 
+// On Windows, where the programs' manifest makes them aware of each display's scale (so that
+// Windows does not stretch and blur them), the default size grows with the scale of the
+// display the window opens on, as Windows' own windows do: 960x720 at 100%, 1920x1440 at 200%.
+// Elsewhere, and a size given by the user, stay as they are.
+void scale_size_to_display(int display)
+{
+#ifdef _WIN32
+    float dpi = 0;
+    if (!win.options.size_given && SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 && dpi > 96) {
+        win.options.width = static_cast<int>(win.options.width * dpi / 96 + 0.5f);
+        win.options.height = static_cast<int>(win.options.height * dpi / 96 + 0.5f);
+    }
+#else
+    (void)display;
+#endif
+}
+
 // A window asked for larger than the display is made to fit it (the usable part, without
 // the panels), its shape kept, with a line that says so: a window too large to see costs
 // memory and time at every frame.
@@ -123,6 +142,7 @@ void window_open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
+    scale_size_to_display(0);
     fit_size_to_display(0);
     win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
                                   win.options.height,
@@ -205,7 +225,10 @@ bool due_for_display()
 
 void window_present(int64_t n, const vga_view& view, clock_time, clock_time)
 {
-    if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
+    if (!win.window || win.lost || view.width == 0 || !due_for_display())
+        return;
+    // The same picture is drawn again only for the status overlay.
+    if (!frame_changed(view) && !status_changed(SDL_GetTicks64()))
         return;
     const clock_time start = clock_now();
     draw_window(view);
@@ -243,6 +266,7 @@ void window_finish(int status)
         machine_end_at_once(status);  // not even SDL's shutdown may talk to the display now
     win.finishing = true;
     win.finish_status = status;
+    finish_screenshots();  // the screenshots asked for are all written before the show ends
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL ends with the last of its subsystems (the sound device's audio is the other).
@@ -253,6 +277,13 @@ void window_finish(int status)
 }
 
 }  // namespace
+
+void show_cleared_screen()
+{
+    const vga_mode mode = machine_current_view().mode;
+    if (mode != vga_mode::text)
+        window_present(-1, cleared_screen(mode), 0, 0);
+}
 
 void draw_window(const vga_view& view)
 {

@@ -4,17 +4,20 @@
 #include "window_draw.h"
 #include "window_fit.h"
 #include "window_pointer.h"
+#include "window_status.h"
 #include "window_state.h"
 
 #include "platform/keys/port_keys.h"
+#include "platform/keys/port_status.h"
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/output.h"
-#include "platform/picture/screenshot.h"
+#include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -45,11 +48,19 @@ void check_fit()
         win.stale = true;
 }
 
-// Alt+Enter, F11 and the screenshot keys F12 and Shift+F12 belong to the window, not to the show.
+// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, and Page Down and Page Up belong to
+// the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
-    if (key.keysym.scancode == SDL_SCANCODE_F11 || key.keysym.scancode == SDL_SCANCODE_F12)
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F11:
+    case SDL_SCANCODE_F12:
+    case SDL_SCANCODE_PAGEDOWN:
+    case SDL_SCANCODE_PAGEUP:
         return true;
+    default:
+        break;
+    }
     return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
@@ -62,22 +73,53 @@ vga_view view_shown()
 void take_screenshot(bool raw)
 {
     if (raw) {
-        write_screenshot_raw(view_shown());
+        queue_screenshot_raw(view_shown());
         return;
     }
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(win.window, &w, &h);
-    write_screenshot_as_seen(view_shown(), w, h);
+    queue_screenshot_as_seen(view_shown(), w, h);
+}
+
+// Page Down and Page Up: the show goes on from the next part's start, or the one before's,
+// after a run-up that takes up to a second or so; meanwhile the window shows the cleared
+// screen and the part's name.
+void jump(int step)
+{
+    const char* part = machine_jump_by(step);
+    char text[64];
+    std::snprintf(text, sizeof text, part ? "part: %s" : "no part after this one", part);
+    show_status(status_kind::part, text, SDL_GetTicks64());
+    if (part)
+        show_cleared_screen();
 }
 
 void do_window_key(const SDL_KeyboardEvent& key)
 {
     if (key.repeat)
         return;
-    if (key.keysym.scancode == SDL_SCANCODE_F12)
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F12:
         take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);
-    else
+        break;
+    case SDL_SCANCODE_PAGEDOWN:
+        jump(1);
+        break;
+    case SDL_SCANCODE_PAGEUP:
+        jump(-1);
+        break;
+    default:
         toggle_fullscreen();
+        break;
+    }
+}
+
+// What became of the screenshots written since: a line of the status overlay each.
+void take_screenshot_outcomes()
+{
+    std::string text;
+    while (take_screenshot_outcome(&text))
+        show_status(status_kind::screenshot, text.c_str(), SDL_GetTicks64());
 }
 
 // The window's title tells the port's state: paused, muted, the volume just set.
@@ -171,6 +213,9 @@ void window_pump_events()
     }
     update_pointer(SDL_GetTicks64(), win.fullscreen);
     check_fit();
+    take_screenshot_outcomes();
     show_port_state();
+    if (status_changed(SDL_GetTicks64()))
+        win.stale = true;  // a paused show's picture is drawn again with the overlay as it is now
     redraw_while_paused();
 }

@@ -1,4 +1,5 @@
 #include "window_draw.h"
+#include "window_status.h"
 
 #include "platform/picture/scale.h"
 
@@ -65,6 +66,7 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
         surface->h != fb.h) {
         // A new or resized surface holds nothing of what was drawn.
         forget_drawn(fb.plan);
+        forget_status_surface();
         fb.outside_drawn = false;
         fb.frame = outline;
         fb.pixels = surface->pixels;
@@ -82,14 +84,26 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
         SDL_UnlockSurface(surface);
     if (fill_outside_frame(surface, outline, colours[view.border]))
         fb.update_all = true;
-    // Only the rows that changed go to the display, unless it needs the whole window again.
+    SDL_Rect status{};
+    const bool status_drawn = draw_status_over_surface(surface, picture, &status);
+    // Only the rows that changed go to the display, and the overlay's place, unless it needs
+    // the whole window again.
     if (fb.update_all) {
         SDL_UpdateWindowSurface(window);
         fb.update_all = false;
-    } else if (band.count > 0) {
-        const SDL_Rect rows{0, band.first, surface->w, band.count};
-        SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    } else {
+        SDL_Rect rects[2];
+        int count = 0;
+        if (band.count > 0)
+            rects[count++] = SDL_Rect{0, band.first, surface->w, band.count};
+        if (status_drawn)
+            rects[count++] = status;
+        if (count > 0)
+            SDL_UpdateWindowSurfaceRects(window, rects, count);
     }
+    // SDL has sent the surface (it waits for the X server): the surface holds the picture
+    // alone again, as the row-by-row drawing expects.
+    restore_under_status(surface);
 }
 
 void send_whole_framebuffer() { fb.update_all = true; }

@@ -41,6 +41,8 @@ constexpr uint64_t fit_delay_ms = 250;
 
 // Draws `view` by the window's way to the screen.
 void draw_window(const vga_view& view);
+// Draws the cleared screen of the mode the card is in, as a mode set shows it.
+void show_cleared_screen();
 
 // The output's input: the window's events, its keys among them (window_events.cpp).
 void window_pump_events();
