@@ -45,6 +45,9 @@ int main(int argc, char** argv)
     open_closed_standard_descriptors();
     program_options options = parse_program_options(argc, argv, program_name, with_title);
     options.window.class_name = installed_name;
+    if (options.list_audio_devices)
+        return sound_list_devices(stdout);
+    sound_choose_device(options.audio_device);
     sound_set_volume(static_cast<float>(options.volume));
     sound_set_muted(options.mute);
     const machine_output* window = window_output(options.window);

@@ -7,6 +7,9 @@
 #include <png.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -521,4 +526,68 @@ TEST_F(realtime_keys, loop_plays_the_show_again_from_its_start_and_the_farewell_
     expect_parts_as_captured(runs, whole);
     for (const log_event& e : events)
         EXPECT_FALSE(e.event == "mode" && e.number("mode") == 0) << "the window closed between the runs";
+}
+
+TEST_F(realtime, display_n_opens_the_window_on_that_display_or_says_there_is_none)
+{
+    // Xvfb gives SDL a display for each X screen, all at 0,0: which screen a window lands on
+    // cannot be told there, but the display whose bounds it is fitted to can.
+    const x_display two = start_x_server("800x600");
+    ASSERT_FALSE(two.name.empty());
+    struct asked {
+        const char* display;
+        const char* size;
+        const char* line;
+    };
+    const asked cases[] = {
+        {"1", "800x600", "quobind-vga: a window of 960x720 does not fit the display; it opens at 800x600.\n"},
+        {"0", "960x720", ""},
+        {"2", "960x720", "quobind-vga: there is no display 2 (the displays are 0 to 1); the show opens on display 0.\n"},
+    };
+    for (const asked& a : cases) {
+        SCOPED_TRACE(a.display);
+        const show_process show = start_show(DEMO_VGA_PATH, {"DISPLAY=" + two.name}, {"--display", a.display});
+        const std::string helper = "DISPLAY=" + two.name + " " X11_WINDOW_PATH " size QUOBIND 10";
+        FILE* pipe = popen(helper.c_str(), "r");
+        char size[32] = "";
+        ASSERT_TRUE(pipe && std::fgets(size, sizeof size, pipe));
+        pclose(pipe);
+        EXPECT_EQ(std::string(size), std::string(a.size) + "\n");
+        kill(show.pid, SIGTERM);
+        const int status = wait_for_end(show, 10);
+        EXPECT_EQ(output_of(show, "stderr.txt"), a.line);
+        expect_left_through_the_exit_path(show, status);
+    }
+    kill(two.server, SIGTERM);
+    waitpid(two.server, nullptr, 0);
+}
+
+TEST_F(realtime_keys, the_sound_devices_are_listed_and_one_that_is_not_there_is_said_once_and_the_show_plays_on)
+{
+    {
+        const show_process show = start_show(DEMO_PATH, {"SDL_AUDIODRIVER=dummy"}, {"--list-audio-devices"});
+        EXPECT_EQ(wait_for_end(show, 10), 0);
+        EXPECT_EQ(output_of(show), "The devices of SDL's audio driver dummy, for --audio-device:\n"
+                                   "  System audio output device\n");
+        std::filesystem::remove_all(show.dir);
+    }
+    // ALSA's names, none of which is this; the show then plays in silence, in step, and says
+    // so once however often it looks for the device again (a jump to another part does).
+    const show_process show = start_show(DEMO_VGA_PATH, {"SDL_AUDIODRIVER=alsa", "DEMO_LOG=log.jsonl"},
+                                         {"--audio-device", "no-such-device", "--from", "spark_fire"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    log_when(show, parts_begun(1), 60);
+    EXPECT_TRUE(send_keys({"Next"}));
+    const std::vector<part_run> runs = runs_of_parts(log_when(show, parts_begun(2), 60));
+    press_quit_key();
+    const int status = wait_for_end(show, 10);
+    const std::string errors = output_of(show, "stderr.txt");
+    EXPECT_EQ(errors.rfind("No audio device called \"no-such-device\": the show plays without sound (alsa's devices: ",
+                           0),
+              0u)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    expect_left_through_the_exit_path(show, status);
+    ASSERT_EQ(runs.size(), 2u);
+    expect_parts_as_captured(runs, captured(true));
 }

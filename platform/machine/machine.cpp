@@ -271,7 +271,10 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
-    clock_sleep_until(t);
+    if (output->sleep_until && !virtual_time)
+        output->sleep_until(t);
+    else
+        clock_sleep_until(t);
     const clock_time now = clock_now();
     advance(now > t ? now : t);
     machine_touch();

@@ -28,6 +28,10 @@ struct machine_output {
     void (*log)(const char* fields) = nullptr;
     // The program is about to end with `status`: close what is open.
     void (*finish)(int status) = nullptr;
+    // Real time: the show sleeps until t. An output with timed work of its own (the window
+    // draws at the display's refreshes) does it meanwhile and returns at t; null: the clock's
+    // sleep.
+    void (*sleep_until)(clock_time t) = nullptr;
 };
 
 // What an output may ask of the machine, from its callbacks and its input handlers. Besides

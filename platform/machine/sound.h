@@ -7,6 +7,7 @@
 #include "clock.h"
 
 #include <cstdint>
+#include <cstdio>
 
 constexpr int sound_rate = 44100;        // frames a second, 16-bit stereo
 constexpr int sound_block_frames = 4096; // the most frames one block may hold
@@ -35,6 +36,13 @@ void sound_use_heard_clock(const sound_heard_clock* clock);
 // Opens SDL2's audio device; false in virtual time or when there is none. SDL's drivers that
 // play to nobody and faster than real time (`dummy`, `disk`) count as none.
 bool sound_open_device();
+// The device to open by its name (SDL's, as sound_list_devices prints them); null or empty:
+// SDL's default. One that is not there is no device: the show plays without sound, after a
+// line that names the devices there are.
+void sound_choose_device(const char* name);
+// Prints SDL's audio driver and the names of its devices, one a line; returns 0, or 1 when no
+// audio driver could start.
+int sound_list_devices(FILE* out);
 // For tests of the device output on machines without a sound card: SDL's `dummy` and `disk`
 // drivers then count as devices.
 void sound_count_unpaced_drivers_as_devices(bool count);

@@ -11,6 +11,10 @@
   17 s show the part running then; Escape held down ends the show at the next poll, and the
   text screen shows the farewell. Nothing goes to the console as an error, and the show's
   own work stays within 1 ms a frame.
+- cadence: the page starts at the credits (a row a frame) in real time, once with each motion,
+  and what each display refresh showed goes through tests/cadence_figures: exact motion steps
+  on by one or two frames a refresh in the even pattern (at 60 Hz two every fifth or sixth
+  refresh), blended motion glides within a quarter row of the ideal scroll.
 - size: the page is at most 3 MB.
 """
 import argparse
@@ -41,6 +45,8 @@ ESCAPE_AT = 20         # held down during the fade-in, which does not poll; the 
 ON_TIME_SECONDS = 0.35
 ROW_SECONDS = 0.04     # a pattern row of the show's module
 MOST_LAG_MS = 160      # Web Audio: a 23 ms block, the output's latency, rows of 40 ms
+CADENCE_SECONDS = 14   # the credits scroll for 12.8 s
+MOST_IRREGULAR = 0.5   # irregular steps a second; the page drew the newest frame before: 4 to 5
 
 results = {'passed': 0, 'failed': 0}
 
@@ -351,14 +357,66 @@ def test_play(args, server, base, native, work):
               f'{w}x{h}, {share:.1%} of the pixels as the capture tool\'s')
 
 
+def credits_refreshes(got):
+    """The page's refreshes while the credits scrolled, as tests/cadence_figures reads them: a
+    refresh the page missed (a gap in the time stamps) shows the one before again."""
+    parts = [json.loads(line) for line in got['log']]
+    start = next(e['frame'] for e in parts if e.get('name') == 'credits_scroller')
+    ends = [e['frame'] for e in parts if e.get('name') == 'final_blur']
+    end = ends[0] if ends else float('inf')
+    refreshes = [r for r in got['refreshes'] if r[1] is not None and r[1] >= 0]
+    gaps = sorted(b[0] - a[0] for a, b in zip(refreshes, refreshes[1:]))
+    period = gaps[len(gaps) // 2] if gaps else 1
+    lines, before = [], None
+    for stamp, position in refreshes:
+        if before is not None:
+            for k in range(1, round((stamp - before[0]) / period)):
+                lines.append((before[0] + k * period, before[1], 1))
+        lines.append((stamp, position, 0))
+        before = (stamp, position)
+    # Past the credits' first second, when the page has settled, to just before their end.
+    return ''.join(f'{t:.4f} {p:.6f} {m}\n' for t, p, m in lines if start + 70 <= p <= end - 30)
+
+
+def test_cadence(args, server, base):
+    """The credits' scroll in real time with each motion, measured refresh by refresh."""
+    for motion in ('exact', 'blend'):
+        url = f'{base}?test=play&from=credits_scroller&motion={motion}&cadence={CADENCE_SECONDS}&shot=999&stop=999'
+        with open(os.devnull, 'wb') as log:
+            browser = Browser(args.chromium, url, log)
+            try:
+                got = wait_for(server, 'cadence', CADENCE_SECONDS + 60)
+            finally:
+                browser.close()
+        if not check(f'cadence, {motion}: the page played the credits', got is not None, failure='no result'):
+            continue
+        figures = subprocess.run([args.cadence_figures], input=credits_refreshes(got), capture_output=True,
+                                 text=True)
+        line = figures.stdout.strip()
+        m = re.search(r'([\d.]+) Hz: +([\d.]+) stalls/s, +([\d.]+) skipped/s, +([\d.]+) irregular/s, RMS ([\d.]+) rows',
+                      line)
+        if not check(f'cadence, {motion}: the refreshes were measured', figures.returncode == 0 and m is not None,
+                     line, figures.stderr):
+            continue
+        hz, stalls, irregular, rms = float(m.group(1)), float(m.group(2)), float(m.group(4)), float(m.group(5))
+        if motion == 'exact':
+            check('cadence, exact: no refresh shows no new frame where one was due, and no irregular steps',
+                  stalls <= MOST_IRREGULAR and irregular <= MOST_IRREGULAR, line)
+        else:
+            check('cadence, blend: the scroll glides within a quarter of a row', rms < 0.25 and stalls <= MOST_IRREGULAR,
+                  line)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--page', required=True)
     parser.add_argument('--capture', required=True)
     parser.add_argument('--chromium', required=True)
+    parser.add_argument('--cadence-figures', required=True, help='tests/cadence_figures, built')
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
+    args.cadence_figures = os.path.abspath(args.cadence_figures)
 
     size = os.path.getsize(args.page)
     check('the page is at most 3 MB', size <= SIZE_LIMIT, f'{size} bytes')
@@ -373,6 +431,7 @@ def main():
         for no_title in (False, True):
             test_frames(args, server, base, native[no_title], no_title)
         test_play(args, server, base, native[False], work)
+        test_cadence(args, server, base)
     finally:
         server.shutdown()
     print(f'web: the runs and the canvas picture are in {work}')
