@@ -99,9 +99,9 @@ std::string device_names()
 
 // One line instead of the drivers' complaints: the show goes on without sound, and the
 // variable that chooses among SDL's drivers that reach a device.
-// `devices`: the devices of SDL's driver `driver` when one was asked for by name and SDL's
-// audio started.
-void report_no_device(const std::string& devices, const std::string& driver)
+// `devices`: the devices of SDL's audio driver `driver`, when one was asked for by name and
+// SDL's audio started.
+void report_no_device(const std::string& driver, const std::string& devices)
 {
     if (std::exchange(no_device_said, true))
         return;
@@ -152,7 +152,7 @@ bool device_open(const sound_heard_clock* clock)
     end_quiet_errors(quiet);
     if (device == 0) {
         if (!unpaced)
-            report_no_device(devices, driver);
+            report_no_device(driver, devices);
         return false;
     }
     device_latency = obtained.samples;
