@@ -146,6 +146,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
             std::exit(0);
         } else if (name == "--fullscreen") {
             options.window.fullscreen = true;
+        } else if (name == "--crt") {
+            options.window.crt = true;
         } else if (name == "--mute") {
             options.mute = true;
         } else if (name == "--loop") {

@@ -12,6 +12,7 @@ struct window_options {
     bool fullscreen = false;             // opens fullscreen
     bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
     bool blend = false;                  // refreshes between two frames show both mixed
+    bool crt = false;                    // the picture as a CRT monitor showed it (C toggles it)
     int display = -1;                    // the display (monitor) it opens on, from 0; -1: the first
     const char* class_name = "quobind";  // the window's class, the program's name
 };

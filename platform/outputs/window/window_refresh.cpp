@@ -24,6 +24,7 @@ void show(const refresh_picture& picture)
     const bool another = !same_picture(picture, win.picture);
     win.picture = picture;
     win.shown = picture.shown();
+    win.shown.crt = win.options.crt;
     if ((!another && !win.stale) || !picture.frame)
         return;
     win.stale = false;
