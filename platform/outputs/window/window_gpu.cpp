@@ -19,6 +19,7 @@ struct gpu_textures {
     int picture_w = 0, picture_h = 0;
     int sharp_w = 0, sharp_h = 0;
     std::vector<uint32_t> mixed;      // two frames mixed, for blended motion
+    void (*finish)() = nullptr;       // OpenGL's glFinish, when the renderer draws with it
     SDL_Texture* crt = nullptr;       // the picture at its size on the screen, drawn with the CRT look here
     int crt_w = 0, crt_h = 0;
     compose_plan crt_plan;
@@ -191,6 +192,9 @@ SDL_Renderer* open_gpu_drawing(SDL_Window* window)
     }
     if (!renderer)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_RendererInfo info;
+    const bool gl = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && SDL_strncmp(info.name, "opengl", 6) == 0;
+    gpu.finish = gl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     return renderer;
 }
 
@@ -231,6 +235,10 @@ void draw_with_renderer(SDL_Renderer* renderer, const shown_picture& shown)
     }
     draw_status_with_renderer(renderer, picture_area);
     SDL_RenderPresent(renderer);
+    // OpenGL queues the swap and returns; waiting for it to be done returns at the refresh it
+    // went out at, whose time the window's refresh clock takes.
+    if (gpu.finish)
+        gpu.finish();
 }
 
 void close_gpu_drawing(SDL_Renderer* renderer, bool lost)
