@@ -72,7 +72,7 @@ var Module = (function () {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
     const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
     const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
-    if (!frame.fresh && display.width === width && display.height === height) return;
+    if (!frame.fresh && display.width === width && display.height === height && !pageStatus.changed(module, width, height)) return;
     frame.fresh = false;
     if (display.width !== width || display.height !== height) {
       display.width = width;
@@ -103,6 +103,7 @@ var Module = (function () {
     displayContext.imageSmoothingEnabled = true;
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
+    pageStatus.draw(module, frame.heap, displayContext, width, height);
     drawn.number = frame.number;
     drawn.position = frame.number - frame.olderWeight / 256;
     drawn.hash = frame.hash;
@@ -244,6 +245,11 @@ var Module = (function () {
       pressKey('keydown', 'F12');  // the screen as the page shows it
       pressKey('keyup', 'F12');
     });
+    // Half a second after the screenshots, their line of the status overlay over the canvas.
+    once('overlay', done.has('shot') && now >= shotAt + 0.5 && drawn.number >= 0 && !ended, function () {
+      send('overlay', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
+                        png: display.toDataURL('image/png') });
+    });
     once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
     once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { setHidden(false); });
     once('escape', escapeAt >= 0 && now >= escapeAt, function () { pressKey('keydown', 'Escape'); });
@@ -332,6 +338,8 @@ var Module = (function () {
           setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
         }, 'image/png');
       },
+      // The volume or mute the viewer changed, to keep in the browser (not in the tests).
+      keepSettings: function (volume, muted) { if (!test) pageSettings.keep(volume, muted); },
       audioPlaybackTime: function () { return pageAudio.playbackTime(module); },
       audioOutputTime: function () { return pageAudio.outputTime(module); },
     },
@@ -345,6 +353,7 @@ var Module = (function () {
       if (query.get('motion') === 'blend') args.push('--motion', 'blend');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
+      else args.push.apply(args, pageSettings.options());
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);
