@@ -39,7 +39,9 @@ var Module = (function () {
 
   // The picture the show chose for the display's next refresh (web_picture.cpp): a frame, with
   // the one before it mixed in by olderWeight / 256.
-  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false };
+  // With `crt` the picture is the CRT look at its size on the canvas, drawn there as it is.
+  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false,
+                  crt: false };
   const drawn = { number: -1, position: -1, hash: null, picture: null, frameRect: null };
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
@@ -68,41 +70,30 @@ var Module = (function () {
   // Crisp scaling: nearest neighbour up to whole multiples, then smooth to the 4:3 picture.
   // A new frame is drawn at the display's next refresh, and the last one again when the page
   // changes size.
+  // The canvas's size in the display's own pixels.
+  function canvasWidth() { return Math.max(1, Math.round(display.clientWidth * devicePixelRatio)); }
+  function canvasHeight() { return Math.max(1, Math.round(display.clientHeight * devicePixelRatio)); }
+
   function draw() {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
-    const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
-    const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
+    const width = canvasWidth();
+    const height = canvasHeight();
     if (!frame.fresh && display.width === width && display.height === height && !pageStatus.changed(module, width, height)) return;
     frame.fresh = false;
     if (display.width !== width || display.height !== height) {
       display.width = width;
       display.height = height;
     }
-    if (source.width !== frame.w || source.height !== frame.h) {
-      source.width = frame.w;
-      source.height = frame.h;
-    }
     const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
-    sourceContext.putImageData(new ImageData(pixels, frame.w, frame.h), 0, 0);
     const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
     const picture = Array.from(rects.subarray(0, 4));
     const outline = Array.from(rects.subarray(4, 8));
-    const sw = frame.w * Math.max(1, Math.floor(picture[2] / frame.w));
-    const sh = frame.h * Math.max(1, Math.floor(picture[3] / frame.h));
-    if (sharp.width !== sw || sharp.height !== sh) {
-      sharp.width = sw;
-      sharp.height = sh;
+    if (frame.crt && (frame.w !== picture[2] || frame.h !== picture[3])) return;  // for another size: the next comes
+    if (frame.crt) {
+      drawCrt(pixels, picture, outline, width, height);
+    } else {
+      drawScaled(pixels, picture, outline, width, height);
     }
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, 0, sw, sh);
-    displayContext.fillStyle = '#000';
-    displayContext.fillRect(0, 0, width, height);
-    const b = frame.border;
-    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
-    displayContext.fillRect(outline[0], outline[1], outline[2], outline[3]);
-    displayContext.imageSmoothingEnabled = true;
-    displayContext.imageSmoothingQuality = 'low';  // bilinear
-    displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
     pageStatus.draw(module, frame.heap, displayContext, width, height);
     drawn.number = frame.number;
     drawn.position = frame.number - frame.olderWeight / 256;
@@ -111,9 +102,43 @@ var Module = (function () {
     drawn.frameRect = outline;
   }
 
+  function drawBorder(outline, width, height) {
+    displayContext.fillStyle = '#000';
+    displayContext.fillRect(0, 0, width, height);
+    const b = frame.border;
+    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
+    displayContext.fillRect(outline[0], outline[1], outline[2], outline[3]);
+  }
+
+  // The CRT look, drawn by the show at the picture's size: put on the canvas as it is.
+  function drawCrt(pixels, picture, outline, width, height) {
+    drawBorder(outline, width, height);
+    displayContext.putImageData(new ImageData(pixels, frame.w, frame.h), picture[0], picture[1]);
+  }
+
+  function drawScaled(pixels, picture, outline, width, height) {
+    if (source.width !== frame.w || source.height !== frame.h) {
+      source.width = frame.w;
+      source.height = frame.h;
+    }
+    sourceContext.putImageData(new ImageData(pixels, frame.w, frame.h), 0, 0);
+    const sw = frame.w * Math.max(1, Math.floor(picture[2] / frame.w));
+    const sh = frame.h * Math.max(1, Math.floor(picture[3] / frame.h));
+    if (sharp.width !== sw || sharp.height !== sh) {
+      sharp.width = sw;
+      sharp.height = sh;
+    }
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(source, 0, 0, sw, sh);
+    drawBorder(outline, width, height);
+    displayContext.imageSmoothingEnabled = true;
+    displayContext.imageSmoothingQuality = 'low';  // bilinear
+    displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
+  }
+
   // Each refresh of the display: the show chooses its picture by the refresh's time stamp.
   function refresh(stamp) {
-    if (!textMode) module._web_refresh(stamp);
+    if (!textMode) module._web_refresh(stamp, canvasWidth(), canvasHeight());
     draw();
     if (test === 'play') playTestStep(stamp);
     requestAnimationFrame(refresh);
@@ -135,6 +160,9 @@ var Module = (function () {
     }
   }
 
+  // C turns the CRT look on and off, as in the window.
+  function isCrtKey(e) { return e.code === 'KeyC' && !e.ctrlKey && !e.metaKey && !e.altKey; }
+
   function onKeyDown(e) {
     if (ended) {
       if (!e.repeat && !test) location.reload();
@@ -145,6 +173,12 @@ var Module = (function () {
       swallowed.add(e.code);
       e.preventDefault();
       start();
+      return;
+    }
+    if (isCrtKey(e)) {
+      e.preventDefault();
+      swallowed.add(e.code);
+      if (!e.repeat) module._web_toggle_crt();
       return;
     }
     if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
@@ -292,9 +326,10 @@ var Module = (function () {
     print: print,
     printErr: function (line) { console.warn(line); },
     page: {
-      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash) {
+      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash, crt) {
         frame.heap = heap; frame.ptr = ptr; frame.w = w; frame.h = h; frame.border = border;
-        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.fresh = true;
+        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.crt = !!crt;
+        frame.fresh = true;
       },
       textMode: function () {
         textMode = true;
@@ -351,6 +386,7 @@ var Module = (function () {
       const args = [];
       if (vga) args.push('--no-title');
       if (query.get('motion') === 'blend') args.push('--motion', 'blend');
+      if (query.has('crt')) args.push('--crt');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.options());

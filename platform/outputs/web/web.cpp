@@ -188,7 +188,7 @@ const machine_output* web_output(const web_options& options)
     };
     web = web_state{};
     web.options = options;
-    start_page_picture(page_picture_options{options.hashes, options.blend});
+    start_page_picture(page_picture_options{options.hashes, options.blend, options.crt});
     if (!options.test) {
         sound_use_heard_clock(&web_audio_clock);
         clock_web_hold(true);
