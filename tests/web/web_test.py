@@ -15,6 +15,8 @@
   and what each display refresh showed goes through tests/cadence_figures: exact motion steps
   on by one or two frames a refresh in the even pattern (at 60 Hz two every fifth or sixth
   refresh), blended motion glides within a quarter row of the ideal scroll.
+- crt: in a 1920x1440 window with ?crt the credits show their 400 double-scanned lines, on the
+  canvas and in the screenshot F12 saves.
 - size: the page is at most 3 MB.
 """
 import argparse
@@ -81,10 +83,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """Debian's Chromium, headless, on one address; its console goes to `log`."""
 
-    def __init__(self, chromium, url, log):
+    def __init__(self, chromium, url, log, size='960,720'):
         self.profile = tempfile.mkdtemp(prefix='quobind-chromium-')
         flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
-                 '--autoplay-policy=no-user-gesture-required', '--window-size=960,720',
+                 '--autoplay-policy=no-user-gesture-required', f'--window-size={size}',
                  '--enable-logging=stderr', '--v=0', f'--user-data-dir={self.profile}']
         if os.geteuid() == 0:
             flags.append('--no-sandbox')  # Chromium refuses to run as root inside its sandbox
@@ -439,6 +441,59 @@ def test_cadence(args, server, base):
                   line)
 
 
+def scanlines(picture, box):
+    """The scanlines across the middle of `box` of a picture: the peaks of its rows' brightness,
+    each a tenth brighter than the dip before it (runs of equal rows taken as one)."""
+    x, y, w, h = box
+    grey = picture.convert('L').crop((x + w // 4, y, x + w // 4 + w // 8, y + h))
+    rows = []
+    for j in range(grey.height):
+        value = sum(grey.getpixel((i, j)) for i in range(grey.width)) / grey.width
+        if not rows or value != rows[-1]:
+            rows.append(value)
+    count, dip = 0, rows[0]
+    for i, r in enumerate(rows):
+        peak = (i == 0 or r > rows[i - 1]) and (i + 1 == len(rows) or r > rows[i + 1])
+        if 0 < i < len(rows) - 1 and r < rows[i - 1] and r < rows[i + 1]:
+            dip = r
+        if peak and r > dip * 1.1:
+            count, dip = count + 1, r
+    return count
+
+
+def test_crt(args, server, base, work):
+    """The CRT look in a large page: the credits' 400 double-scanned lines on the canvas and in
+    what F12 saves."""
+    url = f'{base}?test=play&from=credits_scroller&crt&shot=5&stop=999'
+    with open(os.devnull, 'wb') as log:
+        browser = Browser(args.chromium, url, log, size='1920,1440')
+        try:
+            posted = {}
+            deadline = time.monotonic() + 60
+            while 'picture-quobind-002.png' not in posted and time.monotonic() < deadline:
+                try:
+                    kind, body = server.posted.get(timeout=1)
+                    posted[kind] = body
+                except queue.Empty:
+                    pass
+        finally:
+            browser.close()
+    shot, seen = posted.get('shot'), posted.get('picture-quobind-002.png')
+    if not check('crt: the page drew the credits with the CRT look', shot is not None and seen is not None,
+                 failure='no picture'):
+        return
+    canvas = decode_png(shot['png'])
+    canvas.save(os.path.join(work, 'canvas-crt.png'))
+    lines = scanlines(canvas, shot['picture'])
+    check('crt: the canvas shows the 320x200 mode\'s 400 scanlines', abs(lines - 400) <= 2,
+          f'{lines} in a picture {shot["picture"][3]} rows high')
+    picture = decode_png(seen['png'])
+    b = picture.width // 66  # the border ring, 1/64 of the picture's width
+    lines = scanlines(picture, (b, b, picture.width - 2 * b, picture.height - 2 * b))
+    check('crt: F12 saves the picture as it is seen, its scanlines with it', abs(lines - 400) <= 2,
+          f'{lines} in {picture.width}x{picture.height}')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--page', required=True)
@@ -464,6 +519,7 @@ def main():
             test_frames(args, server, base, native[no_title], no_title)
         test_play(args, server, base, native[False], work)
         test_cadence(args, server, base)
+        test_crt(args, server, base, work)
     finally:
         server.shutdown()
     print(f'web: the runs and the canvas picture are in {work}')
