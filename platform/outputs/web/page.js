@@ -20,6 +20,7 @@ var Module = (function () {
   const display = document.getElementById('display');
   const overlay = document.getElementById('overlay');
   const text = document.getElementById('text');
+  const notice = document.getElementById('notice');
   const displayContext = display.getContext('2d', { alpha: false });
   const source = document.createElement('canvas');   // the mode's own size, one pixel a pixel
   const sourceContext = source.getContext('2d');
@@ -186,10 +187,23 @@ var Module = (function () {
     if (started || !ready) return;
     started = true;
     overlay.hidden = true;
-    pageAudio.start(module);
+    pageAudio.start();
     startTime = performance.now();
     module._web_start();
     if (document.hidden) onVisibility();
+  }
+
+  // A few words over the picture for a while (what the page could not do, say).
+  let noticeTimer = 0;
+  function showNotice(words, ms) {
+    notice.textContent = words;
+    notice.hidden = false;
+    notice.classList.remove('fading');
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () {
+      notice.classList.add('fading');
+      noticeTimer = setTimeout(function () { notice.hidden = true; }, 1000);
+    }, ms);
   }
 
   function print(line) {
@@ -285,7 +299,7 @@ var Module = (function () {
         display.hidden = true;
       },
       log: function (line) { console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line); },
-      setAudioRunning: function (running) { pageAudio.setRunning(module, running); },
+      setAudioRunning: function (running) { pageAudio.setRunning(running); },
       // What the port's keys have made of the show: paused, muted, the volume just set.
       setState: function (state) { document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND'; },
       report: function (line) {
@@ -318,8 +332,7 @@ var Module = (function () {
           setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
         }, 'image/png');
       },
-      audioPlaybackTime: function () { return pageAudio.playbackTime(module); },
-      audioOutputTime: function () { return pageAudio.outputTime(module); },
+      audio: pageAudio,
     },
     onRuntimeInitialized: function () {
       if (test === 'frames') {
@@ -341,6 +354,7 @@ var Module = (function () {
     },
   };
 
+  pageAudio.attach(module, function (line) { console.log('quobind: ' + line); }, showNotice);
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', function () { if (started) releaseAll(); });
