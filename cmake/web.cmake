@@ -46,7 +46,7 @@ if(DEMO_WEB_ASYNCIFY)
 endif()
 
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/outputs/web)
-set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_keys.js
+set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_keys.js ${page_dir}/page_touch.js
     ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/quobind.html

@@ -1,10 +1,11 @@
 // The page around the show (web.cpp): the canvas that stands for the monitor, the
 // start overlay, the keys, fullscreen, the hidden tab, the text screen after the show, and
 // the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
-// ?test=play plays it at once, and at the seconds given takes a picture of the canvas and a
-// screenshot (shot=S), hides the page for a while (hide=S:D), holds Escape down (esc=S), and
-// reports at the end of the show or at stop=S. Its keys' codes are page_keys.js's, its sound
-// page_audio.js's.
+// ?test=play plays it at once (start=gesture: at the viewer's first gesture), and at the
+// seconds given takes a picture of the canvas and a screenshot (shot=S), hides the page for a
+// while (hide=S:D), holds Escape down (esc=S), and reports at the end of the show or at stop=S;
+// run=NAME names the run its results are posted for. Its keys' codes are page_keys.js's, its
+// sound page_audio.js's.
 'use strict';
 
 var Module = (function () {
@@ -15,6 +16,8 @@ var Module = (function () {
   const hideAt = (query.get('hide') || '-1:0').split(':').map(Number);
   const escapeAt = Number(query.get('esc') || -1);
   const stopAt = Number(query.get('stop') || 20);
+  const run = query.get('run');
+  const startAtOnce = test === 'play' && query.get('start') !== 'gesture';
 
   const screen = document.getElementById('screen');
   const display = document.getElementById('display');
@@ -64,17 +67,23 @@ var Module = (function () {
   }
 
   // Crisp scaling: nearest neighbour up to whole multiples, then smooth to the 4:3 picture.
-  // A new frame is drawn at the display's next refresh, and the last one again when the page
-  // changes size.
+  // The canvas covers the picture and its border ring only, at the device's pixels; the page
+  // around it is black. A new frame is drawn at the display's next refresh, and the last one
+  // again when the page changes size.
+  const area = { w: 0, h: 0 };
   function draw() {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
-    const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
-    const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
-    if (!frame.fresh && display.width === width && display.height === height) return;
+    const width = Math.max(1, Math.round(screen.clientWidth * devicePixelRatio));
+    const height = Math.max(1, Math.round(screen.clientHeight * devicePixelRatio));
+    if (!frame.fresh && area.w === width && area.h === height) return;
     frame.fresh = false;
-    if (display.width !== width || display.height !== height) {
-      display.width = width;
-      display.height = height;
+    const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
+    const outline = Array.from(rects.subarray(4, 8));
+    const picture = [rects[0] - outline[0], rects[1] - outline[1], rects[2], rects[3]];
+    if (area.w !== width || area.h !== height) {
+      area.w = width;
+      area.h = height;
+      placeCanvas(outline);
     }
     if (source.width !== frame.w || source.height !== frame.h) {
       source.width = frame.w;
@@ -82,9 +91,6 @@ var Module = (function () {
     }
     const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
     sourceContext.putImageData(new ImageData(pixels, frame.w, frame.h), 0, 0);
-    const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
-    const picture = Array.from(rects.subarray(0, 4));
-    const outline = Array.from(rects.subarray(4, 8));
     const sw = frame.w * Math.max(1, Math.floor(picture[2] / frame.w));
     const sh = frame.h * Math.max(1, Math.floor(picture[3] / frame.h));
     if (sharp.width !== sw || sharp.height !== sh) {
@@ -93,18 +99,27 @@ var Module = (function () {
     }
     sharpContext.imageSmoothingEnabled = false;
     sharpContext.drawImage(source, 0, 0, sw, sh);
-    displayContext.fillStyle = '#000';
-    displayContext.fillRect(0, 0, width, height);
     const b = frame.border;
     displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
-    displayContext.fillRect(outline[0], outline[1], outline[2], outline[3]);
+    displayContext.fillRect(0, 0, display.width, display.height);
     displayContext.imageSmoothingEnabled = true;
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
     drawn.number = frame.number;
     drawn.hash = frame.hash;
     drawn.picture = picture;
-    drawn.frameRect = outline;
+    drawn.frameRect = [0, 0, display.width, display.height];
+  }
+
+  // The canvas over the picture and its ring (`outline`, in device pixels of the page).
+  function placeCanvas(outline) {
+    display.width = Math.max(1, outline[2]);
+    display.height = Math.max(1, outline[3]);
+    const style = display.style;
+    style.left = outline[0] / devicePixelRatio + 'px';
+    style.top = outline[1] / devicePixelRatio + 'px';
+    style.width = outline[2] / devicePixelRatio + 'px';
+    style.height = outline[3] / devicePixelRatio + 'px';
   }
 
   function refresh() {
@@ -122,7 +137,8 @@ var Module = (function () {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (screen.requestFullscreen) {
-      // In fullscreen Escape is the show's key (held down, the browser's way out).
+      // F11 or a double click leave fullscreen again. Escape stays the show's key where the
+      // browser lets the page keep it in fullscreen (Chromium); Firefox leaves fullscreen on it.
       screen.requestFullscreen().then(function () {
         if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(function () {});
       }).catch(function () {});
@@ -145,7 +161,7 @@ var Module = (function () {
       e.preventDefault();
       swallowed.add(e.code);
       if (e.repeat) return;
-      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, display.width, display.height);
+      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, area.w, area.h);
       else toggleFullscreen();
       return;
     }
@@ -196,6 +212,7 @@ var Module = (function () {
   // A few words over the picture for a while (what the page could not do, say).
   let noticeTimer = 0;
   function showNotice(words, ms) {
+    console.log('quobind: notice: ' + words);
     notice.textContent = words;
     notice.hidden = false;
     notice.classList.remove('fading');
@@ -214,7 +231,7 @@ var Module = (function () {
 
   function send(kind, body) {
     if (!location.protocol.startsWith('http')) return;
-    fetch('/results/' + kind, { method: 'POST', body: typeof body === 'string' ? body : JSON.stringify(body) });
+    fetch('/results/' + (run ? run + '/' : '') + kind, { method: 'POST', body: typeof body === 'string' ? body : JSON.stringify(body) });
   }
 
   // The play test's steps, each once, at the display's refresh.
@@ -263,7 +280,7 @@ var Module = (function () {
       const seconds = (performance.now() - began) / 1000;
       console.log('quobind: the whole show in virtual time took ' + seconds.toFixed(2) + ' s in this browser');
       if (!location.protocol.startsWith('http')) return;
-      fetch('/results/music', { method: 'POST', body: new Blob(music) }).then(function () {
+      fetch('/results/' + (run ? run + '/' : '') + 'music', { method: 'POST', body: new Blob(music) }).then(function () {
         send('frames', { hashes: hashes, log: log, stdout: printed.join('\n') + '\n', seconds: seconds,
                          errors: errors });
       });
@@ -301,7 +318,10 @@ var Module = (function () {
       log: function (line) { console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line); },
       setAudioRunning: function (running) { pageAudio.setRunning(running); },
       // What the port's keys have made of the show: paused, muted, the volume just set.
-      setState: function (state) { document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND'; },
+      setState: function (state) {
+        document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND';
+        pageTouch.setState(state);
+      },
       report: function (line) {
         lastReport = line;
         console.log('quobind: ' + line);
@@ -309,7 +329,7 @@ var Module = (function () {
       finished: function (status) {
         ended = true;
         if (test) return;
-        overlay.textContent = 'click or press a key to watch again';
+        overlay.textContent = pageTouch.gesture() + ' to watch again';
         overlay.hidden = false;
         overlay.style.alignItems = 'flex-end';
       },
@@ -345,11 +365,11 @@ var Module = (function () {
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);
-      if (test === 'play') {
+      if (startAtOnce) {
         start();
         return;
       }
-      overlay.textContent = 'click or press a key to start';
+      overlay.textContent = pageTouch.gesture() + ' to start';
       screen.addEventListener('click', start);
     },
   };
@@ -359,7 +379,14 @@ var Module = (function () {
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', function () { if (started) releaseAll(); });
   document.addEventListener('visibilitychange', onVisibility);
-  screen.addEventListener('dblclick', function () { if (started) toggleFullscreen(); });
+  screen.addEventListener('dblclick', function () { if (started && !pageTouch.lastWasTouch()) toggleFullscreen(); });
+  // On a touch screen a tap brings up pause, sound and fullscreen: the port's P and M keys.
+  pageTouch.attach(screen, document.getElementById('touch'), {
+    running: function () { return started && !ended && !textMode; },
+    pause: function () { module._web_port_key(0x70, 0, 0); },
+    sound: function () { module._web_port_key(0x6d, 0, 0); },
+    fullscreen: toggleFullscreen,
+  });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
   return module;
 })();

@@ -13,9 +13,12 @@ var pageAudio = (function () {
   const blockFrames = 1024;          // one block handed over: 23 ms, eight of Web Audio's quanta
   const aheadFrames = 8192;          // handed over ahead of what is heard: 186 ms, for a busy page
   const scriptFrames = 4096;         // the script processor's buffer, where there is no worklet
-  const startMs = 1500;              // the most the music's start waits for the output to play
+  const startMs = 1500;              // the most the music's start waits for a context to run...
+  const openMs = 4000;               // ...and for a running one to move (its device opens)
   const stallMs = 1000;              // an output that does not move for this long does not play
   const noticeMs = 5000;
+  // ?audio=script: the script processor even where there is a worklet (to try it).
+  const scriptAsked = new URLSearchParams(location.search).get('audio') === 'script';
 
   // Plays the blocks handed over, in order, in the worklet or in the script processor: silence
   // where there is none, or while paused after a ramp of 5 ms (so that nothing clicks).
@@ -115,6 +118,7 @@ var pageAudio = (function () {
   let movedAt = 0;                   // when the output's time last moved on
   let timer = 0;
   let gainValue = 1;
+  let underruns = 0;                 // times the output played all it had and wanted more
 
   function supported() { return !!(window.AudioContext || window.webkitAudioContext); }
 
@@ -138,7 +142,7 @@ var pageAudio = (function () {
     gain.connect(context.destination);
     const resumed = context.resume();
     if (resumed && resumed.catch) resumed.catch(function () {});
-    if (context.audioWorklet && typeof AudioWorkletNode !== 'undefined') {
+    if (context.audioWorklet && typeof AudioWorkletNode !== 'undefined' && !scriptAsked) {
       const url = URL.createObjectURL(new Blob([workletSource], { type: 'application/javascript' }));
       context.audioWorklet.addModule(url).then(function () {
         node = new AudioWorkletNode(context, 'quobind-output', { numberOfInputs: 0, outputChannelCount: [2] });
@@ -153,7 +157,7 @@ var pageAudio = (function () {
         useScriptProcessor();
       }).finally(function () { URL.revokeObjectURL(url); });
     } else {
-      say('audio: no AudioWorklet in this browser: a ScriptProcessorNode plays the music');
+      say('audio: ' + (scriptAsked ? 'as asked' : 'no AudioWorklet in this browser') + ': a ScriptProcessorNode plays the music');
       useScriptProcessor();
     }
   }
@@ -172,6 +176,7 @@ var pageAudio = (function () {
   }
 
   function heardOf(frame, time, playing) {
+    if (!playing && frame < 0 && state === 'audible' && !paused) ++underruns;
     points.push({ frame: frame, time: time, playing: playing });
     if (points.length > 64) points.shift();
     pump();
@@ -210,15 +215,14 @@ var pageAudio = (function () {
     return -1;
   }
 
-  // Whether the output plays: its context runs and its time moves on.
-  function outputMoves() {
+  // Whether the output plays: its context runs and its time has moved on lately.
+  function outputMoves(now) {
     if (!context || context.state !== 'running') return false;
-    const now = performance.now();
     if (context.currentTime !== lastContextTime) {
       lastContextTime = context.currentTime;
       movedAt = now;
     }
-    return now - movedAt < stallMs;
+    return movedAt > 0 && now - movedAt < stallMs;
   }
 
   // Hands the output blocks of the stream until it has enough ahead of what is heard.
@@ -260,19 +264,21 @@ var pageAudio = (function () {
   function began(audible) {
     const ago = audible ? Math.max(0, heardFrame() - firstHanded) / rate * 1000 : 0;
     module._web_audio_began(audible ? 1 : 0, ago);
+    say('audio: the show went on ' + Math.round(performance.now() - ago - playAt) + ' ms after it started the music');
   }
 
   // Every few milliseconds while the music plays: whether the output plays, and more blocks.
   function tick() {
     if (!wanted) return;
     const now = performance.now();
-    const moves = outputMoves();
+    const moves = outputMoves(now);
     const waiting = paused || suspended || now - resumedAt < stallMs;
     if (state === 'starting') {
-      if (moves && heardFrame() >= 0) {
+      const limit = context && context.state === 'running' ? openMs : startMs;
+      if (moves && movedAt > playAt && heardFrame() > firstHanded) {
         state = 'audible';
         began(true);
-      } else if (gestured && now - Math.max(playAt, gestureAt) > startMs) {
+      } else if (gestured && now - Math.max(playAt, gestureAt) > limit) {
         goSilent(!context ? 'this browser gives the page no audio output'
           : context.state !== 'running' ? 'the browser\'s audio output does not start (' + context.state + ')'
             : 'the audio output does not play');
@@ -280,7 +286,7 @@ var pageAudio = (function () {
       }
     } else if (state === 'audible' || state === 'recovering') {
       if (!moves && !waiting) goSilent('the browser\'s audio output stopped');
-      else if (state === 'recovering' && heardFrame() >= 0) state = 'audible';
+      else if (state === 'recovering' && heardFrame() > firstHanded) state = 'audible';
     } else if (state === 'silent' && moves && node && !paused) {
       recover();
     }
@@ -334,6 +340,7 @@ var pageAudio = (function () {
       if (!timer) timer = setInterval(tick, 5);
     },
     stop: function () {
+      if (wanted) say('audio: the output ran out of music ' + underruns + ' times');
       wanted = false;
       send({ flush: true });
       points.length = 0;
@@ -354,6 +361,13 @@ var pageAudio = (function () {
     setGain: function (value) {
       gainValue = value;
       if (gain) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
+    },
+    debug: function () {
+      if (!context) return null;
+      const st = context.getOutputTimestamp ? context.getOutputTimestamp() : {};
+      return { state: state, t: context.currentTime, ol: context.outputLatency, bl: context.baseLatency,
+               st: [st.contextTime, st.performanceTime, performance.now()], out: outputTime(), heard: heardFrame(), handed: handedEnd,
+               p: points.length ? points[points.length - 1] : null };
     },
     // The frame of the stream heard now; -1: the output does not play (the page's clock paces
     // the stream); -2: not yet known (the music's start, or the output plays again).
