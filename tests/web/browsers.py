@@ -231,7 +231,7 @@ class Firefox:
                 f.write(f'user_pref("{name}", {json.dumps(value)});\n')
         self.process = subprocess.Popen(
             [binary, '--headless', '--marionette', '--no-remote', '--profile', self.profile,
-             '--width', str(window[0]), '--height', str(window[1]), 'about:blank'],
+             '--window-size', f'{window[0]},{window[1]}', 'about:blank'],
             stdout=log, stderr=subprocess.STDOUT, env=dict(os.environ, MOZ_HEADLESS='1', **sound_env),
             start_new_session=True)
         self.socket = None

@@ -23,42 +23,43 @@ var pageAudio = (function () {
   // Plays the blocks handed over, in order, in the worklet or in the script processor: silence
   // where there is none, or while paused after a ramp of 5 ms (so that nothing clicks).
   // `report(frame, time, playing)` hears of each block's start and of each start and stop of
-  // the stream, with the output's time of that frame.
+  // the stream: the stream's frame that plays (or would play next) at the output's `time`.
   function makeRenderer(sampleRate, report) {
     const queue = [];
     let offset = 0;
+    let queued = 0;
+    let next = -1;  // the stream's frame taken next
     let gain = 1;
     let target = 1;
     let playing = false;
     const step = 1 / (sampleRate * 0.005);
-    function flow(now, frame, time) {
-      if (now !== playing) {
-        playing = now;
-        report(frame, time, now);
-      }
-    }
     return {
-      push: function (block) { queue.push(block); },
+      push: function (block) {
+        queue.push(block);
+        queued += block.left.length;
+      },
       flush: function () {
         queue.length = 0;
-        offset = 0;
+        offset = queued = 0;
         playing = false;
       },
       setPaused: function (paused) { target = paused ? 0 : 1; },
+      queued: function () { return queued; },
       render: function (left, right, time) {
         for (let i = 0; i < left.length; ++i) {
           if (gain !== target) gain = gain < target ? Math.min(target, gain + step) : Math.max(target, gain - step);
           if (queue.length === 0 || (gain === 0 && target === 0)) {
-            if (playing) flow(false, queue.length ? queue[0].first + offset : -1, time + i / sampleRate);
-            left[i] = 0;
-            if (right) right[i] = 0;
+            if (playing) report(next, time + i / sampleRate, playing = false);
+            left[i] = right[i] = 0;
             continue;
           }
           const block = queue[0];
-          if (!playing) flow(true, block.first + offset, time + i / sampleRate);
-          else if (offset === 0) report(block.first, time + i / sampleRate, true);
+          next = block.first + offset;
+          if (!playing || offset === 0) report(next, time + i / sampleRate, playing = true);
           left[i] = block.left[offset] * gain;
-          if (right) right[i] = block.right[offset] * gain;
+          right[i] = block.right[offset] * gain;
+          ++next;
+          --queued;
           if (++offset === block.left.length) {
             queue.shift();
             offset = 0;
@@ -176,7 +177,7 @@ var pageAudio = (function () {
   }
 
   function heardOf(frame, time, playing) {
-    if (!playing && frame < 0 && state === 'audible' && !paused) ++underruns;
+    if (!playing && state === 'audible' && !paused && frame >= handedEnd) ++underruns;
     points.push({ frame: frame, time: time, playing: playing });
     if (points.length > 64) points.shift();
     pump();
@@ -208,7 +209,6 @@ var pageAudio = (function () {
     for (let i = points.length - 1; i >= 0; --i) {
       const p = points[i];
       if (p.time > now) continue;
-      if (p.frame < 0) return handedEnd;
       if (!p.playing) return p.frame;
       return Math.min(p.frame + Math.max(0, now - p.time) * rate, handedEnd);
     }
@@ -225,12 +225,18 @@ var pageAudio = (function () {
     return movedAt > 0 && now - movedAt < stallMs;
   }
 
+  // What the output has ahead: for the worklet, ahead of what is heard (before anything is, of
+  // the first frame handed); the script processor takes its buffers long before they are heard,
+  // so ahead of what it has taken, and a buffer more.
+  function ahead() {
+    if (renderer) return renderer.queued() - scriptFrames;
+    return handedEnd - Math.max(heardFrame(), firstHanded);
+  }
+
   // Hands the output blocks of the stream until it has enough ahead of what is heard.
   function pump() {
     if (!wanted || paused || !node || state === 'silent') return;
-    const heard = heardFrame();
-    const from = Math.max(heard, firstHanded);  // before anything is heard, the first frame handed
-    while (handedEnd - from < aheadFrames) {
+    while (ahead() < aheadFrames) {
       const first = module._web_audio_handed();
       const samples = new Int16Array(module.HEAP16.buffer, module._web_audio_mix(blockFrames), blockFrames * 2);
       const left = new Float32Array(blockFrames);
