@@ -7,15 +7,14 @@ set -eu
 cd "$(dirname "$0")/.."
 runs="${RUNS:-5}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-libs=$(scripts/web-libs.sh build-web)
+scripts/web-libs.sh
 chromium="${CHROMIUM:-chromium}"
 sandbox=""
 [ "$(id -u)" -ne 0 ] || sandbox="--no-sandbox"
 
 for asyncify in ON OFF; do
     dir="build-web/bench-asyncify-$asyncify"
-    emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DDEMO_WEB_PREFIX="$libs" \
-        -DDEMO_HOST_EMBED="$(pwd)/build-web/host/demo-embed" -DDEMO_WEB_ASYNCIFY=$asyncify > "$dir.configure.log" 2>&1 ||
+    cmake --preset web -B "$dir" -DDEMO_WEB_ASYNCIFY=$asyncify > "$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; exit 1; }
     cmake --build "$dir" -j "${JOBS:-8}" > "$dir.build.log" 2>&1 || { cat "$dir.build.log"; exit 1; }
     best=""

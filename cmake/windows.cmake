@@ -1,39 +1,41 @@
-# The libraries of the Windows build, made by windows.sh from Debian's source packages into
-# DEMO_WINDOWS_PREFIX, as the targets the rest of the build links: SDL2 and libpng static,
-# libmikmod (LGPL) a DLL that ships beside the programs.
-if(NOT DEMO_WINDOWS_PREFIX)
-    message(FATAL_ERROR "DEMO_WINDOWS_PREFIX must name the folder of the libraries built for Windows (windows.sh)")
-endif()
-set(prefix ${DEMO_WINDOWS_PREFIX})
+# What the Windows build does its own way: programs that carry their icon, version and manifest
+# as resources, SDL2 and libpng linked statically with a static zlib, libmikmod (LGPL) a DLL
+# that ships beside the programs (windows.sh builds them into DEMO_WINDOWS_PREFIX), and the C
+# and C++ runtimes inside each program.
 enable_language(RC)
-
-add_library(PkgConfig::SDL2 STATIC IMPORTED)
-set_target_properties(PkgConfig::SDL2 PROPERTIES
-    IMPORTED_LOCATION ${prefix}/lib/libSDL2.a
-    INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include/SDL2
-    # main() stays the programs' own: no SDL_main.
-    INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED
-    INTERFACE_LINK_LIBRARIES "user32;gdi32;winmm;imm32;ole32;oleaut32;version;uuid;advapi32;setupapi;shell32")
-
-add_library(PkgConfig::MIKMOD SHARED IMPORTED)
-set_target_properties(PkgConfig::MIKMOD PROPERTIES
-    IMPORTED_IMPLIB ${prefix}/lib/libmikmod.dll.a
-    IMPORTED_LOCATION ${prefix}/bin/libmikmod.dll
-    INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include)
-
-# The build embeds the pictures and the music with a tool that runs on the build machine.
-add_executable(demo-embed IMPORTED GLOBAL)
-set_target_properties(demo-embed PROPERTIES IMPORTED_LOCATION ${DEMO_HOST_EMBED})
-
-# zlib from Debian's libz-mingw-w64-dev, linked statically like libpng.
-set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "zlib for Windows" FORCE)
-set(ZLIB_INCLUDE_DIR /usr/x86_64-w64-mingw32/include CACHE PATH "zlib's headers for Windows" FORCE)
-set(PNG_LIBRARY ${prefix}/lib/libpng16.a CACHE FILEPATH "libpng for Windows" FORCE)
-set(PNG_PNG_INCLUDE_DIR ${prefix}/include CACHE PATH "libpng's headers for Windows" FORCE)
-
+set(ZLIB_USE_STATIC_LIBS ON)
+# main() stays the programs' own: no SDL_main.
+add_compile_definitions(SDL_MAIN_HANDLED)
 # access() as POSIX has it: Windows' msvcrt fails a check for X_OK, which means nothing there.
 add_compile_definitions(__USE_MINGW_ACCESS)
-
-# The C and C++ runtimes and winpthreads go inside each program: nothing to install but the
-# one DLL beside them.
+# Nothing to install but the one DLL beside the programs.
 add_link_options(-static)
+
+# The icon, drawn from the title picture by tools/icon in a build of the tree for the machine
+# that builds (its icons target alone), made again when its sources change.
+include(ExternalProject)
+set(DEMO_WINDOWS_ICON ${CMAKE_BINARY_DIR}/host-tools/icons/quobind.ico)
+ExternalProject_Add(host-icons
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/host-tools
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target icons
+    BUILD_BYPRODUCTS ${DEMO_WINDOWS_ICON}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND "")
+
+# add_windows_resources(TARGET FILE-NAME DESCRIPTION): the program's resources, written from
+# programs/windows.rc.in: the icon, the version of the project() above with a description, and
+# programs/windows.manifest.
+function(add_windows_resources target file_name description)
+    set(icon ${DEMO_WINDOWS_ICON})
+    set(manifest ${CMAKE_SOURCE_DIR}/programs/windows.manifest)
+    set(numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH} ${PROJECT_VERSION_TWEAK})
+    list(TRANSFORM numbers REPLACE "^$" "0")
+    list(JOIN numbers "," version_numbers)
+    set(rc ${CMAKE_BINARY_DIR}/generated/${target}.rc)
+    configure_file(${CMAKE_SOURCE_DIR}/programs/windows.rc.in ${rc} @ONLY)
+    set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${icon} ${manifest})
+    target_sources(${target} PRIVATE ${rc})
+    add_dependencies(${target} host-icons)
+endfunction()

@@ -27,6 +27,16 @@ void quit_on_close()
     quit_demo();
 }
 
+// Positions the song has gone on since `start`. Only the song's wrap, from its last position
+// back to the restart position, takes the position below the start: counted on through the
+// wrap, a window opened near the song's end closes after four positions as any other does.
+int positions_since(uint8_t start, int16_t position)
+{
+    if (position >= start || song_length() <= start)
+        return position - start;
+    return song_length() - start + position - song_restart_position();
+}
+
 }  // namespace
 
 uint8_t* allocate_buffer(int bytes)
@@ -58,7 +68,7 @@ uint8_t open_sync_window()
 bool sync_window_open(uint8_t start_position)
 {
     const int16_t position = song_position();
-    if (position < static_cast<int>(start_position) + 4)
+    if (positions_since(start_position, position) < 4)
         return true;
     trace_window_close(position);
     return false;

@@ -13,7 +13,8 @@ void free_buffer(uint8_t* buffer);
 void drain_keyboard();
 
 // The sync window: opened straight after drain_keyboard, it keeps the low 8 bits of the
-// song position and stays open while the song position is below that plus 4.
+// song position and stays open while the song position is below that plus 4, counted on
+// through the song's wrap to its restart position.
 uint8_t open_sync_window();
 bool sync_window_open(uint8_t start_position);
 

@@ -2,6 +2,7 @@
 
 #include "display.h"
 #include "part_frame.h"
+#include "resources.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,7 +50,7 @@ void load(const char* file_name, picture& pic, int program_palette, int pixel_co
 {
     FILE* file = std::fopen(file_name, "rb");
     if (!file)
-        fail_program("Error opening swapfile.");
+        fail_swap_file("Error opening swapfile.");
     decode_pcx(file, pic, pixel_count);
     std::fclose(file);
     if (program_palette != 0)

@@ -3,7 +3,7 @@
 add_library(demo_show STATIC
     core/blit.cpp core/display.cpp core/kernels.cpp core/part_frame.cpp core/part_names.cpp core/pcx.cpp core/resources.cpp)
 target_include_directories(demo_show PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/embedded)
-target_link_libraries(demo_show PUBLIC demo_machine PkgConfig::MIKMOD)
+target_link_libraries(demo_show PUBLIC demo_machine MikMod::MikMod)
 
 # The title picture part and its picture, linked by demo alone.
 add_library(demo_title STATIC)

@@ -148,3 +148,7 @@ void stop_music()
 
 int16_t song_position() { return music_clock_position(); }
 uint16_t pattern_row() { return music_clock_row(); }
+
+// Set when the module is loaded and never changed by the player, so read without the lock.
+int16_t song_length() { return module ? static_cast<int16_t>(module->numpos) : 0; }
+int16_t song_restart_position() { return module ? static_cast<int16_t>(module->reppos) : 0; }

@@ -15,3 +15,8 @@ void music_tick();
 // The clock as heard: the index into the order list and the row within the pattern.
 int16_t song_position();
 uint16_t pattern_row();
+
+// The order list's length, and the position the song goes on from after its last one; 0
+// before the music starts.
+int16_t song_length();
+int16_t song_restart_position();

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "core/part_names.h"
+#include "platform/host/unread_output.h"
 #include "usage.h"
 #include "version.h"
 
@@ -77,6 +78,7 @@ void print_help(const char* program, bool with_title)
     std::fprintf(stderr, "%s: %s: %s\n", program, message, value);
     print_usage(stderr, program);
     std::fprintf(stderr, "Try '%s --help' for the options.\n", program);
+    show_unread_failure(2);
     std::exit(2);
 }
 
@@ -109,6 +111,7 @@ bool parse_window_size(const char* text, window_options* window)
         return false;
     window->width = w;
     window->height = h;
+    window->size_given = true;
     return true;
 }
 
@@ -156,6 +159,7 @@ program_options parse_program_options(int argc, char** argv, const char* program
             if (find_part_name(value, with_title) < 0) {
                 std::fprintf(stderr, "%s: no such part: %s\nThe parts are:\n", program, value);
                 print_part_names(stderr, with_title, 2, 4);
+                show_unread_failure(2);
                 std::exit(2);
             }
             options.from = value;

@@ -25,8 +25,8 @@ const usage_key usage_keys[] = {
     {"M", "mutes and unmutes the sound"},
     {"minus and plus (or the keypad's)", "turn the volume down and up in steps of about 3 dB"},
     {"Alt+Enter or F11", "toggles fullscreen"},
-    {"F12", "writes the screen as the window shows it (4:3, with its border, at least 960x720) to quobind-NNN.png in "
-            "the current directory"},
+    {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
+            "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
 };
@@ -37,8 +37,9 @@ const char* const usage_description[] = {
     "640x480 title picture, then sixteen 320x200 parts in 256 colours, paced by the display's retrace and by the "
     "position of the tracker module that plays throughout.",
     "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
-    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it; the window's title shows "
-    "when the show is paused or muted, and the volume just set. At the end it prints its farewell text.",
+    "The show runs in a window, scaled crisply to 4:3 with the overscan border around it. Each change the keys make "
+    "(pause, mute, the volume, a screenshot's file name) shows for two seconds in a small overlay over the picture, "
+    "and the window's title shows when the show is paused or muted. At the end it prints its farewell text.",
 };
 const int usage_description_count = static_cast<int>(std::size(usage_description));
 

@@ -3,7 +3,10 @@
 # versions installed on this machine, for the browser and Windows builds:
 #     scripts/debian-source.sh DIR BINARY-PACKAGE...
 # e.g. scripts/debian-source.sh build-deps libsdl2-dev libmikmod-dev. Each source package is
-# unpacked once into DIR/src/NAME-VERSION, and that path is printed, one a line. apt works
+# unpacked once into DIR/src/NAME-VERSION, and that path is printed, one a line. The version is
+# the one installed; when the archive no longer serves it (an update this machine has not
+# installed yet), the newest revision of the same upstream version that it serves, never an
+# older one (which may lack a fix the installed one has): with none, it fails and says why. apt works
 # through a private configuration in DIR (deb-src entries made from the machine's own deb
 # entries, with the same URIs and keys); the machine's apt sources are never changed. apt
 # checks every downloaded file against the archive's signed index.
@@ -48,42 +51,70 @@ apt_get() {
 command -v dpkg-source > /dev/null || { echo "debian-source.sh needs dpkg-source (Debian package dpkg-dev)" >&2; exit 1; }
 make_sources
 updated=""
+
+# unpacked_before NAME: the folder of NAME unpacked at the installed version, or else at the
+# newest later revision of its upstream version (taken before because the installed one was not
+# served); empty when there is neither.
+unpacked_before() {
+    [ ! -d "$dir/src/$1-$plain" ] || { echo "$dir/src/$1-$plain"; return; }
+    best=""
+    for folder in "$dir/src/$1-$upstream"-*; do
+        [ -d "$folder" ] || continue
+        revision="$epoch${folder#"$dir/src/$1-"}"
+        dpkg --compare-versions "$revision" gt "$version" || continue
+        [ -n "$best" ] && dpkg --compare-versions "$revision" lt "$epoch${best#"$dir/src/$1-"}" && continue
+        best="$folder"
+    done
+    echo "$best"
+}
+
+# choose_served NAME: the installed version when the archive serves it, else the newest served
+# revision of the same upstream version later than it; empty when there is none.
+choose_served() {
+    chosen=""
+    for served in $(apt_cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p'); do
+        [ "$served" = "$version" ] && { echo "$version"; return; }
+        case "$served" in "$epoch$upstream"-*) ;; *) continue ;; esac
+        dpkg --compare-versions "$served" gt "$version" || continue
+        [ -n "$chosen" ] && dpkg --compare-versions "$served" lt "$chosen" && continue
+        chosen="$served"
+    done
+    echo "$chosen"
+}
+
 for binary in "$@"; do
     source_name=$(dpkg-query -W -f='${source:Package}' "$binary")
     version=$(dpkg-query -W -f='${source:Version}' "$binary")
-    upstream=${version#*:}
-    target="$dir/src/$source_name-$upstream"
-    # Unpacked before, perhaps at another Debian revision of the same upstream version.
-    for done_before in "$dir/src/$source_name-${upstream%-*}"-*; do
-        [ -d "$done_before" ] && target="$done_before"
-    done
-    if [ ! -d "$target" ]; then
+    epoch=""
+    case "$version" in *:*) epoch="${version%%:*}:" ;; esac
+    plain=${version#*:}      # without the epoch, as the folder is named
+    upstream=${plain%-*}     # without the Debian revision
+    target=$(unpacked_before "$source_name")
+    if [ -z "$target" ]; then
         if [ -z "$updated" ]; then
             apt_get update > "$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
             updated=yes
         fi
+        chosen=$(choose_served "$source_name")
+        if [ -z "$chosen" ]; then
+            # shellcheck disable=SC2046
+            served=$(echo $(apt_cache showsrc "$source_name" 2>/dev/null | sed -n 's/^Version: //p' | sort -u -V))
+            echo "debian-source.sh: the archive does not serve the source of $source_name $version, the version" \
+                "installed here, nor a later revision of $upstream (it serves: ${served:-none}). An older one may" \
+                "lack fixes the installed library has: update this machine (apt-get update, apt-get upgrade)" \
+                "or install a version the archive serves, then run again." >&2
+            exit 1
+        fi
+        [ "$chosen" = "$version" ] ||
+            echo "debian-source.sh: $source_name $version, installed here, is no longer served; using $chosen" >&2
+        echo "Fetching Debian's source package $source_name $chosen" >&2
         work="$dir/src/.fetch-$source_name"
         rm -rf "$work"
         mkdir -p "$work"
-        # The installed version, or when the archive has moved on (an update not installed
-        # here), a revision of the same upstream version that it still serves, newest first.
-        fetched=""
-        for candidate in "$version" $(apt_cache showsrc "$source_name" 2>/dev/null |
-                sed -n 's/^Version: //p' | sort -r -V); do
-            case "$candidate" in "$version"|"${version%-*}"-*) ;; *) continue ;; esac
-            rm -f "$work"/*
-            if (cd "$work" && apt_get source --download-only "$source_name=$candidate" >> fetch.log 2>&1); then
-                fetched="$candidate"
-                break
-            fi
-        done
-        [ -n "$fetched" ] || { cat "$work/fetch.log" >&2; exit 1; }
-        if [ "$fetched" != "$version" ]; then
-            echo "debian-source.sh: $source_name $version is not in the archive; using $fetched" >&2
-            upstream=${fetched#*:}
-            target="$dir/src/$source_name-$upstream"
-        fi
+        (cd "$work" && apt_get source --download-only "$source_name=$chosen" > fetch.log 2>&1) ||
+            { cat "$work/fetch.log" >&2; exit 1; }
         (cd "$work" && dpkg-source -x ./*.dsc unpacked > unpack.log 2>&1) || { cat "$work/unpack.log" >&2; exit 1; }
+        target="$dir/src/$source_name-${chosen#*:}"
         mv "$work/unpacked" "$target"
         rm -rf "$work"
     fi

@@ -1,14 +1,15 @@
 #!/bin/sh
 # Builds SDL2 and libmikmod for the browser from Debian's source packages of the versions the
-# native build uses, and prints the folder they are installed in:
-#     scripts/web-libs.sh BUILD_DIR
-# The sources are fetched into BUILD_DIR/deps by scripts/debian-source.sh. The built libraries
+# native build uses, for the web preset, whose libraries are build-web/libraries:
+#     scripts/web-libs.sh
+# The sources are fetched into build-web/deps by scripts/debian-source.sh. The built libraries
 # are kept in a cache, one folder a key: the two source packages' versions, emcc's version and
-# this script with the SDL2 build it uses. The cache is $DEMO_WEB_CACHE, by default
-# ${XDG_CACHE_HOME:-~/.cache}/quobind-web; DEMO_WEB_CACHE=none builds in BUILD_DIR every time.
+# this script with the SDL2 build it uses, and build-web/libraries is a link to the key's
+# folder. The cache is $DEMO_WEB_CACHE, by default ${XDG_CACHE_HOME:-~/.cache}/quobind-web;
+# DEMO_WEB_CACHE=none builds into build-web/libraries itself.
 set -eu
 cd "$(dirname "$0")/.."
-build_dir="$(mkdir -p "$1" && cd "$1" && pwd)"
+build_dir="$(mkdir -p build-web && cd build-web && pwd)"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
@@ -16,18 +17,27 @@ version() { dpkg-query -W -f='${source:Package}-${source:Version}' "$1"; }
 key=$( { version libsdl2-dev; echo; version libmikmod-dev; echo; emcc --version | head -1
          cat scripts/web-libs.sh cmake/web-sdl2/*; } | sha256sum | cut -c1-16)
 cache="${DEMO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quobind-web}"
+link="$build_dir/libraries"
 if [ "$cache" = none ]; then
-    prefix="$build_dir/libs-$key"
+    prefix="$link"
+    [ ! -L "$link" ] || rm "$link"
+    [ "$(cat "$prefix/key" 2>/dev/null)" = "$key" ] || rm -rf "$prefix"
 else
     prefix="$cache/$key"
 fi
 if [ -f "$prefix/done" ]; then
-    echo "$prefix"
+    [ "$prefix" = "$link" ] || ln -sfn "$prefix" "$link"
     exit 0
 fi
 
-echo "Building SDL2 and libmikmod for the web into $prefix" >&2
+# emcc's first use on a machine builds its own system libraries too.
+echo "Building SDL2 and libmikmod for the browser from Debian's sources (1 to 3 min, once: kept in $prefix)"
 sources=$(scripts/debian-source.sh "$build_dir/deps" libsdl2-dev libmikmod-dev)
+failed() {
+    echo "web-libs.sh: building the libraries for the browser failed; the end of $1:" >&2
+    tail -n 30 "$1" >&2
+    exit 1
+}
 sdl_source=$(echo "$sources" | sed -n 1p)
 mikmod_source=$(echo "$sources" | sed -n 2p)
 work="$build_dir/libs-work"
@@ -38,7 +48,7 @@ mkdir -p "$work" "$prefix"
 emcmake cmake -S cmake/web-sdl2 -B "$work/sdl2" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DSDL2_SOURCE_DIR="$sdl_source" -DCMAKE_INSTALL_PREFIX="$prefix" > "$work/sdl2.log" 2>&1 &&
     cmake --build "$work/sdl2" -j "$jobs" >> "$work/sdl2.log" 2>&1 &&
-    cmake --install "$work/sdl2" >> "$work/sdl2.log" 2>&1 || { cat "$work/sdl2.log" >&2; exit 1; }
+    cmake --install "$work/sdl2" >> "$work/sdl2.log" 2>&1 || failed "$work/sdl2.log"
 
 # libmikmod through its own CMake build: the software mixer and the loaders, no output driver
 # (the show brings its own), no threads (the page has one).
@@ -51,10 +61,11 @@ emcmake cmake -S "$mikmod_source" -B "$work/mikmod" -DCMAKE_BUILD_TYPE=Release -
     -DENABLE_THREADS=0 -DENABLE_DL=0 -DENABLE_RPATH=0 $drivers \
     -DCMAKE_INSTALL_PREFIX="$prefix" > "$work/mikmod.log" 2>&1 &&
     cmake --build "$work/mikmod" -j "$jobs" --target mikmod-static >> "$work/mikmod.log" 2>&1 ||
-    { cat "$work/mikmod.log" >&2; exit 1; }
+    failed "$work/mikmod.log"
 mkdir -p "$prefix/lib" "$prefix/include"
 cp "$work/mikmod/libmikmod.a" "$prefix/lib/"
 cp "$mikmod_source/include/mikmod.h" "$prefix/include/"
 rm -rf "$work"
+echo "$key" > "$prefix/key"
 touch "$prefix/done"
-echo "$prefix"
+[ "$prefix" = "$link" ] || ln -sfn "$prefix" "$link"

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,36 +46,52 @@ std::vector<std::string> all_outputs(std::vector<std::string> args, bool video =
 
 TEST(pause, a_pause_of_two_seconds_anywhere_changes_no_frame_and_no_sound)
 {
+    // Each case is compared with a run to the same stop without the pause; the runs that
+    // write a video are short, for its size.
     struct pause_case {
         const char* where;
         bool vga;
         int64_t frame;
+        int64_t stop;
+        bool video;
     };
     const pause_case cases[] = {
-        {"the title picture, in 640x480", false, 100}, {"the smear, which follows the rows", false, 1500},
-        {"the spark fire", false, 3000},               {"a fade at the end of a plasma", false, 4190},
-        {"the credits", false, 9600},                  {"demo-vga's logo slide", true, 200},
+        {"the title picture, in 640x480", false, 100, 1200, true},
+        {"the smear, which follows the rows", false, 1500, 10000, false},
+        {"the spark fire", false, 3000, 10000, false},
+        {"a fade at the end of a plasma", false, 4190, 10000, false},
+        {"the credits", false, 9600, 10000, false},
+        {"demo-vga's logo slide", true, 200, 2000, true},
     };
-    const capture_run plain = run_capture(all_outputs({"--stop-at", "10000"}));
-    const capture_run plain_vga = run_capture(all_outputs({"--no-title", "--stop-at", "2000"}, true));
-    for (const pause_case& c : cases) {
-        SCOPED_TRACE(c.where);
-        const capture_run& reference = c.vga ? plain_vga : plain;
-        std::vector<std::string> args = {"--stop-at", c.vga ? "2000" : "10000", "--pause",
-                                         std::to_string(c.frame) + ":2"};
+    auto arguments = [](const pause_case& c, bool paused) {
+        std::vector<std::string> args = {"--stop-at", std::to_string(c.stop)};
         if (c.vga)
             args.insert(args.begin(), "--no-title");
-        const capture_run paused = run_capture(all_outputs(args, c.vga));
+        if (paused)
+            args.insert(args.end(), {"--pause", std::to_string(c.frame) + ":2"});
+        return all_outputs(args, c.video);
+    };
+    std::map<std::vector<std::string>, capture_run> references;
+    for (const pause_case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::vector<std::string> plain = arguments(c, false);
+        if (!references.count(plain))
+            references.emplace(plain, run_capture(plain));
+        const capture_run& reference = references.at(plain);
+        const capture_run paused = run_capture(arguments(c, true));
         EXPECT_EQ(paused.status, 0);
         const log_event& pause = paused.first("pause");
         const log_event& resume = paused.first("resume");
         EXPECT_EQ(pause.frame, c.frame);
         EXPECT_EQ(resume.frame, c.frame);
         EXPECT_EQ(resume.number("wall_ms") - pause.number("wall_ms"), 2000);
-        for (const char* file : {"/hashes.txt", "/music.wav", "/video.raw", "/video.wav"})
-            EXPECT_TRUE(contents(paused.dir + file) == contents(reference.dir + file)) << file << " differs";
-        if (c.vga) {
-            EXPECT_GT(contents(paused.dir + "/video.raw").size(), 1000u * 64 * 48 * 4);
+        std::vector<const char*> files = {"/hashes.txt", "/music.wav"};
+        if (c.video)
+            files.insert(files.end(), {"/video.raw", "/video.wav"});
+        for (const char* file : files) {
+            const std::string expected = contents(reference.dir + file);
+            EXPECT_FALSE(expected.empty()) << file << " was not written";
+            EXPECT_TRUE(contents(paused.dir + file) == expected) << file << " differs";
         }
         EXPECT_EQ(lines(paused.dir + "/log.jsonl", "\"event\":\"pause\"").size() - 1,  // less the resume
                   lines(reference.dir + "/log.jsonl").size());

@@ -71,7 +71,7 @@ TEST(exit_path, stop_at_leaves_through_the_exit_path_as_a_close)
     EXPECT_FALSE(swap_file_left(run));
 }
 
-TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_free)
+TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_free_and_a_failure_says_why)
 {
     // The signal of a write past a file-size limit at its default, as in a user's shell: the
     // show must not rely on its caller ignoring it.
@@ -83,26 +83,38 @@ TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_
         int status;
         const char* line;        // standard output, or null for the farewell
         const char* kept;        // a file that must still hold "keep\n", or null
-        const char* absent;      // a file that must not have been created, or null
+        const char* absent;      // a file that must not be there afterwards, or null
     };
     const std::string other_user = root ? "echo keep > 'swapfile.$$$'; chmod 666 'swapfile.$$$'; chown nobody 'swapfile.$$$';" : "";
+    // A folder the tool may not write to; root's right to write anywhere is taken from it.
+    const std::string read_only = std::string("touch log.jsonl stdout.txt stderr.txt; chmod 555 .; ") +
+                                  (root ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "") +
+                                  "sh -c '\"$0\" \"$@\"; s=$?; chmod 755 .; exit $s'";
     const name_case cases[] = {
         {"a file of our own left by an earlier run is reused", "echo keep > 'swapfile.$$$'; chmod 644 'swapfile.$$$';", 0,
          nullptr, nullptr, nullptr},
-        {"another user's world-writable file", other_user.c_str(), 1, "Error opening swapfile.\n", "swapfile.$$$",
-         nullptr},
+        {"another user's world-writable file", other_user.c_str(), 1,
+         "Error opening swapfile.\nIs owned by another user\n", "swapfile.$$$", nullptr},
         {"a hard link to a file elsewhere", "echo keep > elsewhere; ln elsewhere 'swapfile.$$$';", 1,
-         "Error opening swapfile.\n", "elsewhere", nullptr},
-        {"a FIFO (the open must not block)", "mkfifo 'swapfile.$$$'; timeout 20", 1, "Error opening swapfile.\n",
-         nullptr, nullptr},
-        {"a directory", "mkdir 'swapfile.$$$';", 1, "Error opening swapfile.\n", nullptr, nullptr},
-        {"a symbolic link to a file", "echo keep > target; ln -s target 'swapfile.$$$';", 1, "Error opening swapfile.\n",
-         "target", nullptr},
-        {"a dangling symbolic link", "ln -s target 'swapfile.$$$';", 1, "Error opening swapfile.\n", nullptr, "target"},
+         "Error opening swapfile.\nIs a second name of another file (a hard link)\n", "elsewhere", nullptr},
+        {"a FIFO (the open must not block)", "mkfifo 'swapfile.$$$'; timeout 20", 1,
+         "Error opening swapfile.\nIs not a plain file\n", nullptr, nullptr},
+        {"a directory", "mkdir 'swapfile.$$$';", 1, "Error opening swapfile.\nIs a directory\n", nullptr, nullptr},
+        {"a symbolic link to a file", "echo keep > target; ln -s target 'swapfile.$$$';", 1,
+         "Error opening swapfile.\nIs a symbolic link\n", "target", nullptr},
+        {"a dangling symbolic link", "ln -s target 'swapfile.$$$';", 1, "Error opening swapfile.\nIs a symbolic link\n",
+         nullptr, "target"},
         // Descriptor 9 holds the lock a running show holds, and the tool inherits it.
         {"a file locked by a run", "echo keep > 'swapfile.$$$'; exec 9< 'swapfile.$$$'; flock 9;", 1,
-         "Error opening swapfile.\n", "swapfile.$$$", nullptr},
-        {"a file-size limit makes the write short", "ulimit -f 8;", 1, "Error writing swapfile.\n", nullptr, nullptr},
+         "Error opening swapfile.\nIs in use by another run of the show\n", "swapfile.$$$", nullptr},
+        {"a folder the user may not write to", read_only.c_str(), 1, "Error opening swapfile.\nPermission denied\n",
+         nullptr, "swapfile.$$$"},
+        // The three standard descriptors and the log are open: none is left for the swap file.
+        {"no descriptor left", "sh -c 'exec 3>&-; ulimit -n 4; exec \"$0\" \"$@\"'", 1, "Error opening swapfile.\nToo many open files\n", nullptr,
+         "swapfile.$$$"},
+        // What was written before the limit goes: a partial file is of no use.
+        {"a file-size limit makes the write short", "ulimit -f 8;", 1, "Error writing swapfile.\nFile too large\n",
+         nullptr, "swapfile.$$$"},
     };
     for (const name_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,12 +130,31 @@ TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_
             EXPECT_TRUE(read_file(run.dir + "/" + c.kept) == "keep\n") << c.kept << " was changed";
         }
         if (c.absent) {
-            EXPECT_FALSE(std::filesystem::exists(run.dir + "/" + c.absent)) << "the link was followed";
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(run.dir + "/" + c.absent)))
+                << c.absent << " is there";
         }
         if (c.status == 0) {
             EXPECT_FALSE(swap_file_left(run));
         }
     }
+}
+
+TEST(staging, a_full_disk_says_so_and_leaves_no_partial_swap_file)
+{
+    // A 64 KiB file system of its own, in a mount namespace of its own, is the full disk: the
+    // title picture does not fit. The run's log and what it left are copied out before the
+    // namespace and its file system go.
+    const char* full_disk =
+        "mkdir small; unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs small && cd small && \"$0\" \"$@\"; s=$?;"
+        " cp log.jsonl ..; ls -A > ../left.txt; exit $s'";
+    if (std::system("d=$(mktemp -d) && unshare -rm mount -t tmpfs -o size=64k tmpfs $d 2> /dev/null; s=$?; rmdir $d; "
+                    "exit $s") != 0)
+        GTEST_SKIP() << "no mount namespace of our own (unshare -rm) for a small file system";
+    const capture_run run = run_capture({}, full_disk);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "Error writing swapfile.\nNo space left on device\n");
+    EXPECT_EQ(run.first("exit").text("reason"), "failure");
+    EXPECT_EQ(read_file(run.dir + "/left.txt"), "log.jsonl\n") << "the partial swap file was left";
 }
 
 TEST(staging, of_shows_started_together_in_one_directory_one_runs_and_the_others_leave_its_file_alone)
@@ -148,7 +179,7 @@ TEST(staging, of_shows_started_together_in_one_directory_one_runs_and_the_others
             EXPECT_TRUE(read_file(together.dir + "/hashes" + n) == expected) << "frames differ from a show run alone";
         } else {
             EXPECT_EQ(status, "1\n");
-            EXPECT_EQ(output, "Error opening swapfile.\n");
+            EXPECT_EQ(output, "Error opening swapfile.\nIs in use by another run of the show\n");
         }
     }
     EXPECT_GE(finished, 1);
@@ -220,6 +251,30 @@ TEST(capture_tool, an_output_it_cannot_write_ends_the_run_with_the_reason_and_st
     }
 }
 
+TEST(capture_tool, started_with_a_standard_descriptor_closed_it_writes_nothing_meant_for_it_into_its_files)
+{
+    // Otherwise the log takes the number of the closed descriptor, and what is written there
+    // lands in the log.
+    struct closed_case {
+        const char* close;  // shell text that starts the tool with the descriptor closed
+        std::vector<std::string> args;
+        int status;
+        const char* stray;  // what is written to that descriptor
+    };
+    const closed_case cases[] = {
+        {"sh -c 'exec \"$0\" \"$@\" >&-'", {"--part", "final_blur"}, 0, "Thx for watching"},
+        {"sh -c 'exec \"$0\" \"$@\" 2>&-'", {"--wav", "no-such-folder/w.wav"}, 1, "cannot write"},
+    };
+    for (const closed_case& c : cases) {
+        SCOPED_TRACE(c.close);
+        const capture_run run = run_capture(c.args, c.close);
+        EXPECT_EQ(run.status, c.status);
+        const std::string log = read_file(run.dir + "/log.jsonl");
+        EXPECT_EQ(log.find(c.stray), std::string::npos) << log;
+        EXPECT_FALSE(swap_file_left(run));
+    }
+}
+
 TEST(capture_tool, makes_the_frames_folder_and_its_parents)
 {
     const capture_run run = run_capture({"--no-title", "--stop-at", "10", "--out", "a/b/frames", "--frames", "3"});
@@ -239,5 +294,46 @@ TEST(capture_tool, rejects_a_frame_number_beyond_what_a_frame_list_takes_in_ever
         const capture_run run = run_capture(args);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.errors.find("bad frame"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(capture_tool, takes_numbers_only_as_plain_decimals_and_no_empty_file_name_and_nothing_after_the_options)
+{
+    struct option_case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;  // what standard error must hold
+    };
+    const char* size = "bad video size";
+    const char* pause = "bad pause";
+    const option_case cases[] = {
+        {{"--video", "v.raw", "--video-size", "64x48junk"}, 2, size},
+        {{"--video", "v.raw", "--video-size", " 64x 48"}, 2, size},
+        {{"--video", "v.raw", "--video-size", "+64x48"}, 2, size},
+        {{"--video", "v.raw", "--video-size", "4294967360x4294967344"}, 2, size},  // 64x48 wrapped
+        {{"--pause", "0:0x10"}, 2, pause},
+        {{"--pause", "0:1e3"}, 2, pause},
+        {{"--pause", "0: 1"}, 2, pause},
+        {{"--pause", "0:inf"}, 2, pause},
+        {{"--pause", "0:0.0005"}, 2, pause},
+        {{"--log", ""}, 2, "empty file name for: --log"},
+        {{"--wav", ""}, 2, "empty file name for: --wav"},
+        {{"--hashes", ""}, 2, "empty file name for: --hashes"},
+        {{"--log", "log.jsonl", "--", "--part", "final_blur"}, 2, "unexpected argument: --part"},
+        {{"--part", "final_blur", "--frames", "20000-30000"}, 2, "selects no frame of the run"},
+        // What is well formed still runs.
+        {{"--part", "final_blur", "--video", "v.raw", "--video-size", "064x48", "--pause", "5:0.25", "--log",
+          "log.jsonl", "--"},
+         0, ""},
+        {{"--part", "final_blur", "--frames", "100-30000"}, 0, ""},
+    };
+    for (const option_case& c : cases) {
+        std::string what;
+        for (const std::string& a : c.args)
+            what += "'" + a + "' ";
+        SCOPED_TRACE(what);
+        const capture_run run = run_capture(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
 }

@@ -8,6 +8,12 @@ build="$(cd "$1" && pwd)"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
+# need PROGRAM PACKAGE: the checks below use PROGRAM, from Debian's PACKAGE.
+need() { command -v "$1" > /dev/null || fail "$1 is missing (Debian package $2, in scripts/debian-packages.txt's [test])"; }
+need groff groff-base
+need desktop-file-validate desktop-file-utils
+need xvfb-run xvfb
+need xauth xauth
 
 cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" || { cat "$prefix/install.log"; fail "install failed"; }
 doc="$prefix/share/doc/quobind-demo"
@@ -30,12 +36,11 @@ entry="$prefix/share/applications/quobind.desktop"
 grep -qx 'Exec=quobind' "$entry" || fail "the desktop entry does not start quobind"
 grep -qx 'Icon=quobind' "$entry" || fail "the desktop entry has another icon"
 grep -qx 'StartupWMClass=quobind' "$entry" || fail "the desktop entry names another window class"
-if command -v desktop-file-validate > /dev/null; then
-    desktop-file-validate "$entry" || fail "the desktop entry is not valid"
-fi
+desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 
 # The manual page renders without a warning; quobind-vga's is the same page.
-warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man6/quobind.6" 2>&1) || fail "the manual page does not render"
+warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man6/quobind.6" 2>&1) ||
+    fail "the manual page does not render: $warnings"
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 [ "$(cat "$prefix/share/man/man6/quobind-vga.6")" = ".so man6/quobind.6" ] || fail "quobind-vga's page is not quobind's"
 
@@ -51,14 +56,22 @@ done
 run="$prefix/somewhere else"
 mkdir -p "$run"
 cd "$run"
-[ "$("$prefix/bin/quobind" --version)" = "quobind $(sed -n 's/.*demo_version = "\(.*\)";/\1/p' "$build/generated/version.h")" ] ||
-    fail "quobind --version says something else"
+version=$(sed -n 's/.*demo_version = "\(.*\)";/\1/p' "$build/generated/version.h")
+for program in quobind quobind-vga quobind-capture; do
+    [ "$("$prefix/bin/$program" --version)" = "$program $version" ] || fail "$program --version says something else"
+    "$prefix/bin/$program" --help | head -n 1 | grep -q "^usage: $program " || fail "$program --help names another program"
+done
 "$prefix/bin/quobind-capture" --from final_blur > farewell.txt || fail "quobind-capture failed"
 grep -q '^Thx for watching' farewell.txt || fail "quobind-capture wrote no farewell"
-if command -v xvfb-run > /dev/null && command -v xauth > /dev/null; then
-    SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/bin/quobind" --from final_blur > shown.txt 2> errors.txt ||
-        { cat errors.txt; fail "quobind failed in a window"; }
-    grep -q '^Thx for watching' shown.txt || fail "quobind wrote no farewell"
-fi
+SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/bin/quobind" --from final_blur > shown.txt 2> errors.txt ||
+    { cat errors.txt; fail "quobind failed in a window"; }
+grep -q '^Thx for watching' shown.txt || fail "quobind wrote no farewell"
+# With no sound device (ALSA given no configuration, so it finds none, and says so at length):
+# the show plays on, and one line of its own says why it is silent.
+ALSA_CONFIG_PATH=/nonexistent SDL_AUDIODRIVER=alsa xvfb-run -a "$prefix/bin/quobind" --from final_blur \
+    > shown.txt 2> errors.txt || { cat errors.txt; fail "quobind failed without a sound device"; }
+grep -q '^Thx for watching' shown.txt || fail "quobind without a sound device wrote no farewell"
+[ "$(wc -l < errors.txt)" -eq 1 ] && grep -q '^No audio device through SDL_AUDIODRIVER=alsa: the show plays without sound' errors.txt ||
+    fail "without a sound device quobind said: $(cat errors.txt)"
 [ ! -e 'swapfile.$$$' ] || fail "the swap file was left behind"
 echo "install test: passed"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(music_clock, positions_last_2_56_seconds_and_rows_40_ms)
 {
     machine_start_virtual(nullptr);
@@ -38,19 +40,30 @@ TEST(music_clock, positions_last_2_56_seconds_and_rows_40_ms)
         EXPECT_NEAR(static_cast<double>(row_16_times[i] - row_16_times[i - 1]) / 1e9, 0.64, 1.0 / 70);
 }
 
-TEST(music_clock, the_song_goes_back_to_the_restart_position_after_its_last_position)
+TEST(music_clock, the_song_goes_back_to_the_restart_position_and_a_window_open_then_still_closes)
 {
     machine_start_virtual(nullptr);
     set_video_mode(1);
     start_music();
-    int16_t highest = 0;
-    while (song_position() != 0 || highest == 0) {
+    while (song_position() < 200 || pattern_row() < 20)
         wait_vsync();
-        if (song_position() > highest)
-            highest = song_position();
+    // Opened two positions before the song's end, the window goes on through the wrap.
+    const clock_time opened = clock_now();
+    const uint8_t start = open_sync_window();
+    int16_t highest = 0;
+    clock_time wrapped = -1;
+    while (sync_window_open(start) && clock_now() - opened < static_cast<clock_time>(20e9)) {
+        wait_vsync();
+        highest = std::max(highest, song_position());
+        if (wrapped < 0 && song_position() == 0)
+            wrapped = clock_now();
     }
     EXPECT_EQ(highest, 201);
-    EXPECT_NEAR(static_cast<double>(clock_now()) / 1e9, 202 * 2.56, 0.05 + 0.02);
+    EXPECT_NEAR(static_cast<double>(wrapped) / 1e9, 202 * 2.56, 0.05 + 0.02);
+    const double seconds = static_cast<double>(clock_now() - opened) / 1e9;
+    EXPECT_GT(seconds, 7.68);
+    EXPECT_LE(seconds, 10.24) << "the window did not close after four positions";
+    EXPECT_EQ(song_position(), 2);
 }
 
 TEST(music_clock, a_window_opened_mid_position_lasts_more_than_3_and_at_most_4_positions)

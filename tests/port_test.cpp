@@ -1,6 +1,7 @@
 // The port's own controls, below the window: the volume's ramp and ladder, the port keys,
 // the pause of the clock, the state a title shows, and the screenshots.
 #include "platform/keys/port_keys.h"
+#include "platform/keys/port_status.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/gain.h"
 #include "platform/machine/machine.h"
@@ -8,6 +9,7 @@
 #include "platform/machine/sound.h"
 #include "platform/machine/vga.h"
 #include "platform/picture/screenshot.h"
+#include "platform/picture/status_overlay.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -256,4 +258,74 @@ TEST(screenshot, the_raw_frame_is_indexed_and_no_screenshot_replaces_a_file)
     off.width = 0;
     EXPECT_FALSE(write_screenshot_raw(off));
     EXPECT_FALSE(std::filesystem::exists("quobind-004.png"));
+}
+
+TEST(status, each_change_shows_for_two_seconds_one_line_a_kind_oldest_first)
+{
+    const uint64_t t = 1000000;  // far from the other tests' times
+    const char* lines[status_most_lines];
+    const uint64_t before = status_generation(t);
+    show_status(status_kind::sound, "sound muted", t);
+    show_status(status_kind::screenshot, "screenshot saved as quobind-001.png", t + 100);
+    EXPECT_NE(status_generation(t + 100), before);
+    ASSERT_EQ(current_status(t + 100, lines), 2);
+    EXPECT_STREQ(lines[0], "sound muted");
+    EXPECT_STREQ(lines[1], "screenshot saved as quobind-001.png");
+    // The volume stepping replaces the sound's line, which goes after the screenshot's now.
+    show_status(status_kind::sound, "volume 89%", t + 500);
+    ASSERT_EQ(current_status(t + 500, lines), 2);
+    EXPECT_STREQ(lines[0], "screenshot saved as quobind-001.png");
+    EXPECT_STREQ(lines[1], "volume 89%");
+    const uint64_t both = status_generation(t + 2099);
+    ASSERT_EQ(current_status(t + 2100, lines), 1) << "the screenshot's line stays two seconds";
+    EXPECT_NE(status_generation(t + 2100), both) << "a line gone is a change to draw";
+    EXPECT_EQ(current_status(t + 2500, lines), 0);
+    for (int k = 0; k < static_cast<int>(status_kind::count); ++k)
+        show_status(static_cast<status_kind>(k), std::to_string(k).c_str(), t + 3000 + k);
+    ASSERT_EQ(current_status(t + 3010, lines), status_most_lines);
+    EXPECT_STREQ(lines[status_most_lines - 1], std::to_string(static_cast<int>(status_kind::count) - 1).c_str());
+    EXPECT_EQ(current_status(t + 6000, lines), 0);
+}
+
+TEST(status, the_overlay_is_a_small_panel_at_the_picture_s_top_left_its_dots_whole_pixels)
+{
+    struct picture_case {
+        screen_rect picture;
+        int dot;  // output pixels a side of one dot of the font
+    };
+    const picture_case cases[] = {
+        {{19, 15, 921, 690}, 2},     // a window of 960x720
+        {{0, 0, 320, 240}, 1},       // never less than one
+        {{231, 8, 1418, 1063}, 3},   // fullscreen at 1920x1080
+    };
+    const char* lines[] = {"paused", "volume 56%"};
+    for (const picture_case& c : cases) {
+        SCOPED_TRACE(c.picture.h);
+        status_image image;
+        render_status(lines, 2, c.picture, &image);
+        EXPECT_EQ(image.x, c.picture.x + 8 * c.dot);
+        EXPECT_EQ(image.y, c.picture.y + 8 * c.dot);
+        // Ten letters of 6 dots less the last one's gap, and 4 dots either side.
+        EXPECT_EQ(image.w, (10 * 6 - 1 + 8) * c.dot);
+        EXPECT_EQ(image.h, (2 * 11 - 2 + 6) * c.dot);
+        EXPECT_LT(image.w, c.picture.w / 3) << "not small";
+        ASSERT_EQ(image.pixels.size(), static_cast<size_t>(image.w) * image.h);
+        // The panel shows through; a dot of the letters is opaque: the top of the p's stem.
+        EXPECT_EQ(image.pixels[0] >> 24, 0xB0u);
+        EXPECT_EQ(image.pixels[static_cast<size_t>(3 * c.dot + 2 * c.dot) * image.w + 4 * c.dot] >> 24, 0xFFu);
+    }
+    status_image nothing;
+    render_status(lines, 0, cases[0].picture, &nothing);
+    EXPECT_EQ(nothing.w, 0);
+    // Blended over an output, it changes only its own place there.
+    status_image image;
+    const char* odd[] = {"\xC3\xA9t\xC3\xA9"};  // not ASCII: a question mark a character
+    render_status(odd, 1, screen_rect{0, 0, 320, 240}, &image);
+    EXPECT_EQ(image.w, (3 * 6 - 1 + 8));
+    std::vector<uint32_t> out(64 * 48, 0x00FFFFFF);
+    blend_status(image, reinterpret_cast<uint8_t*>(out.data()), 64, 48, 64 * 4);
+    EXPECT_EQ(out[0], 0x00FFFFFFu);
+    EXPECT_LT(out[static_cast<size_t>(image.y) * 64 + image.x] & 0xFF, 0x60u) << "the panel darkens what is under it";
+    EXPECT_EQ(out[static_cast<size_t>(image.y + image.h) * 64 + image.x], 0x00FFFFFFu);
+    EXPECT_EQ(out[static_cast<size_t>(image.y) * 64 + image.x + image.w], 0x00FFFFFFu);
 }

@@ -2,248 +2,20 @@
 // output: the window the first graphics mode opens, no display at all, the ways out of the
 // show a desktop offers (closing the window, the quit key, the signals, the X server going
 // away), each through the exit path, and the port's keys and options, keys sent with xdotool.
-#include "support/x_server.h"
+#include "support/capture_run.h"
+#include "support/realtime_show.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-const char farewell_start[] = "Thx for watching first QUOBIND PC demo. We hope you like it :)\n";
-
-// One Xvfb for the whole program, on a display number of its own.
-x_display& display()
-{
-    static x_display d;
-    if (d.server != 0 || access("/usr/bin/Xvfb", X_OK) != 0)
-        return d;
-    d = start_x_server();
-    std::atexit([] {
-        kill(display().server, SIGTERM);
-        waitpid(display().server, nullptr, 0);
-    });
-    return d;
-}
-
-struct show_process {
-    pid_t pid = 0;
-    std::string dir;
-    std::chrono::steady_clock::time_point started;
-};
-
-// Starts a program of the show in a fresh directory, its output going to files there, on the
-// program's X display with the silent output; `environment` then sets NAME=VALUE or, for a
-// bare NAME, unsets it. `args` are the program's arguments.
-show_process start_show(const char* program, const std::vector<std::string>& environment = {},
-                        const std::vector<std::string>& args = {})
-{
-    show_process show;
-    std::string dir = (std::filesystem::temp_directory_path() / "demo-realtime-XXXXXX").string();
-    if (!mkdtemp(dir.data()))
-        return show;
-    show.dir = dir;
-    show.started = std::chrono::steady_clock::now();
-    show.pid = fork();
-    if (show.pid == 0) {
-        if (chdir(dir.c_str()) != 0)
-            _exit(127);
-        std::freopen("stdout.txt", "w", stdout);
-        std::freopen("stderr.txt", "w", stderr);
-        setenv("DISPLAY", display().name.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const std::string& setting : environment) {
-            const size_t equals = setting.find('=');
-            if (equals == std::string::npos)
-                unsetenv(setting.c_str());
-            else
-                setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
-        }
-        std::vector<char*> argv = {const_cast<char*>(program)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program, argv.data());
-        _exit(127);
-    }
-    return show;
-}
-
-bool still_running(const show_process& show)
-{
-    int status = 0;
-    return waitpid(show.pid, &status, WNOHANG) == 0;
-}
-
-double seconds_since_start(const show_process& show)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - show.started).count();
-}
-
-// Waits at most `seconds` for the program to end; returns its exit status, or -1.
-int wait_for_end(const show_process& show, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(show.pid, &status, WNOHANG) == show.pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(show.pid, SIGKILL);
-    waitpid(show.pid, &status, 0);
-    return -1;
-}
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string output_of(const show_process& show, const char* file = "stdout.txt")
-{
-    std::ifstream in(show.dir + "/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string run_helper(const std::string& arguments)
-{
-    const std::string command = "DISPLAY=" + display().name + " " X11_WINDOW_PATH " " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "";
-    char line[64] = {};
-    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-    const int status = pclose(pipe);
-    if (status != 0)
-        return "failed";
-    return read ? std::string(line) : std::string("ok");
-}
-
-// The wait for the window of a show started with --from: its run up to the part takes a
-// fraction of a second, but half a minute under ThreadSanitizer.
-const std::string window_after_a_run_up = "size QUOBIND 120";
-
-// Sends keys to the show's window the way a keyboard would: "ctrl+q", "p", "shift+F12".
-bool send_keys(const std::vector<std::string>& keys)
-{
-    std::string command = "DISPLAY=" + display().name + " xdotool search --name '^QUOBIND' key --delay 60";
-    for (const std::string& key : keys)
-        command += " " + key;
-    return std::system(command.c_str()) == 0;
-}
-
-// The window's title as soon as it is `expected` (the show takes keys at its next touch
-// point), or as it is after a second and a half.
-std::string title_when(const std::string& expected)
-{
-    std::string title;
-    for (int i = 0; i < 30; ++i) {
-        title = run_helper("title QUOBIND");
-        if (title == expected)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return title;
-}
-
-// Ctrl+Q: the show may close its window before the keys' releases arrive, which xdotool
-// reports as a failure; whether the show left is what counts.
-void press_quit_key()
-{
-    const std::string command =
-        "DISPLAY=" + display().name + " xdotool search --name '^QUOBIND' key --delay 60 ctrl+q 2>/dev/null";
-    [[maybe_unused]] const int ignored = std::system(command.c_str());
-}
-
-bool have_xdotool() { return access("/usr/bin/xdotool", X_OK) == 0; }
-
-// A window manager on the test's display, for as long as the object lives.
-struct window_manager {
-    pid_t pid = 0;
-    window_manager()
-    {
-        pid = fork();
-        if (pid == 0) {
-            setenv("DISPLAY", display().name.c_str(), 1);
-            std::freopen("/dev/null", "w", stderr);
-            execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    }
-    ~window_manager()
-    {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
-};
-
-// The width and height of a PNG file, from its header; 0x0 when it is none.
-std::string png_size(const std::string& path)
-{
-    const std::string bytes = file_text(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return "0x0";
-    auto be32 = [&](size_t at) {
-        return (uint32_t{static_cast<uint8_t>(bytes[at])} << 24) | (uint32_t{static_cast<uint8_t>(bytes[at + 1])} << 16) |
-               (uint32_t{static_cast<uint8_t>(bytes[at + 2])} << 8) | uint32_t{static_cast<uint8_t>(bytes[at + 3])};
-    };
-    return std::to_string(be32(16)) + "x" + std::to_string(be32(20));
-}
-
-// Waits until the show has written screenshot n (quobind-00n.png) and returns its size.
-std::string screenshot_size(const show_process& show, int n)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "/quobind-%03d.png", n);
-    for (int i = 0; i < 100; ++i) {
-        const std::string size = png_size(show.dir + name);
-        if (size != "0x0")
-            return size;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return "none";
-}
-
-void expect_left_through_the_exit_path(const show_process& show, int status)
-{
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(output_of(show).rfind(farewell_start, 0), 0u) << output_of(show) << output_of(show, "stderr.txt");
-    EXPECT_FALSE(std::filesystem::exists(show.dir + "/swapfile.$$$"));
-    std::error_code ignored;
-    std::filesystem::remove_all(show.dir, ignored);
-}
-
-}  // namespace
-
-class realtime : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (display().server == 0)
-            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    }
-};
-
 TEST_F(realtime, the_first_graphics_mode_opens_a_960x720_window_and_closing_it_ends_the_show)
 {
     const show_process show = start_show(DEMO_VGA_PATH);
@@ -297,13 +69,18 @@ TEST_F(realtime, the_x_server_going_away_ends_the_show_through_the_exit_path)
 TEST_F(realtime, with_no_display_the_show_says_so_unless_a_driver_that_shows_nothing_was_asked_for)
 {
     const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    const show_process unseen = start_show(DEMO_PATH, no_display);
-    EXPECT_EQ(wait_for_end(unseen, 10), 1);
-    EXPECT_EQ(output_of(unseen), "");
-    EXPECT_NE(output_of(unseen, "stderr.txt").find("Cannot open a window: no display.\n"), std::string::npos)
-        << output_of(unseen, "stderr.txt");
-    std::error_code ignored;
-    std::filesystem::remove_all(unseen.dir, ignored);
+    // One line, with or without a session (where a Wayland display would be).
+    for (const char* session : {"XDG_RUNTIME_DIR", "XDG_RUNTIME_DIR=/tmp"}) {
+        SCOPED_TRACE(session);
+        std::vector<std::string> environment = no_display;
+        environment.push_back(session);
+        const show_process unseen = start_show(DEMO_PATH, environment);
+        EXPECT_EQ(wait_for_end(unseen, 10), 1);
+        EXPECT_EQ(output_of(unseen), "");
+        EXPECT_EQ(output_of(unseen, "stderr.txt"), "Cannot open a window: no display.\n");
+        std::error_code ignored;
+        std::filesystem::remove_all(unseen.dir, ignored);
+    }
 
     for (const char* asked : {"SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=x11,offscreen"}) {
         SCOPED_TRACE(asked);
@@ -313,6 +90,127 @@ TEST_F(realtime, with_no_display_the_show_says_so_unless_a_driver_that_shows_not
         std::this_thread::sleep_for(std::chrono::seconds(2));
         kill(show.pid, SIGTERM);
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime, started_with_a_standard_descriptor_closed_the_show_finds_the_null_device_there)
+{
+    // Otherwise the swap file or the X server's connection takes the number, and what is
+    // written there (the farewell, a library's complaint) goes into it: into the X protocol,
+    // where the show then hangs.
+    struct closed_case {
+        const char* program;
+        int descriptor;
+    };
+    for (const closed_case& c : {closed_case{DEMO_VGA_PATH, 0}, closed_case{DEMO_PATH, 1}, closed_case{DEMO_VGA_PATH, 2}}) {
+        SCOPED_TRACE("descriptor " + std::to_string(c.descriptor));
+        const show_process show = start_show(c.program, {}, {"--from", "credits_scroller"}, c.descriptor);
+        EXPECT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+        const std::string fd = "/proc/" + std::to_string(show.pid) + "/fd/" + std::to_string(c.descriptor);
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(fd, error).string(), "/dev/null");
+        kill(show.pid, SIGTERM);
+        const int status = wait_for_end(show, 10);
+        if (c.descriptor != 1) {
+            expect_left_through_the_exit_path(show, status);
+            continue;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(std::filesystem::exists(show.dir + "/swapfile.$$$"));
+        std::filesystem::remove_all(show.dir, error);
+    }
+}
+
+namespace {
+
+// The parts of a log from part `from` on, up to the first of them that has no end in it: each
+// with its first frame, its length in frames (to the next part) and the song position it
+// begins at, and the frames its sync window lasts (-1: it has none).
+struct part_span {
+    std::string name;
+    int64_t first;
+    int64_t frames;
+    int64_t song_position;
+    int64_t window;
+};
+
+std::vector<part_span> part_spans(const std::vector<log_event>& events, const std::string& from)
+{
+    std::vector<part_span> spans;
+    int64_t window_open = -1;
+    for (const log_event& e : events) {
+        if (e.event == "part") {
+            if (!spans.empty())
+                spans.back().frames = e.frame - spans.back().first;
+            if (e.text("name") == from || !spans.empty())
+                spans.push_back({e.text("name"), e.frame, -1, e.number("song_position"), -1});
+        } else if (e.event == "window_open") {
+            window_open = e.frame;
+        } else if (e.event == "window_close" && !spans.empty()) {
+            spans.back().window = e.frame - window_open;
+        }
+    }
+    if (!spans.empty())
+        spans.pop_back();
+    return spans;
+}
+
+// Waits until the show's log holds part `name`; false after `seconds`.
+bool wait_for_part(const std::string& log, const std::string& name, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const log_event& e : read_log_file(log))
+            if (e.event == "part" && e.text("name") == name)
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(realtime, a_stop_longer_than_a_sync_window_is_a_pause_and_every_part_after_it_lasts_as_long)
+{
+    // The parts as they run without a stop, from the capture tool's run of the same show.
+    const capture_run reference = run_capture({"--no-title", "--from", "spark_fire"});
+    const std::vector<part_span> expected = part_spans(reference.events, "spark_fire");
+    ASSERT_GE(expected.size(), 3u);
+
+    // The silent output, whose music follows the clock: stopped for 11 s two seconds into the
+    // spark fire (a sync window lasts at most 10.24 s), then on to the dissolve after the next
+    // plasma. Had the clock run on through the stop, the spark fire would end at once and the
+    // plasma after it begin late in the song.
+    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "spark_fire"});
+    const std::string log = show.dir + "/log.jsonl";
+    ASSERT_TRUE(wait_for_part(log, "spark_fire", 120));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    kill(show.pid, SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(11));
+    kill(show.pid, SIGCONT);
+    EXPECT_TRUE(wait_for_part(log, expected[2].name, 60));
+    kill(show.pid, SIGTERM);
+    const int status = wait_for_end(show, 20);
+    const std::vector<log_event> events = read_log_file(log);
+    expect_left_through_the_exit_path(show, status);
+
+    const std::vector<part_span> seen = part_spans(events, "spark_fire");
+    ASSERT_EQ(seen.size(), 2u);
+    int stalls = 0;
+    for (const log_event& e : events)
+        if (e.event == "stall" && e.frame > seen[0].first && e.frame < seen[1].first) {
+            ++stalls;
+            EXPECT_GE(e.number("ms"), 11000);
+        }
+    EXPECT_EQ(stalls, 1) << "the stop was not taken as a stall";
+    // In real time a part's end is seen at the next frame, a few late on a loaded machine; a
+    // fade can lose a frame or two to a late wake.
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].name);
+        EXPECT_EQ(seen[i].name, expected[i].name);
+        EXPECT_EQ(seen[i].song_position, expected[i].song_position);
+        EXPECT_NEAR(seen[i].window, expected[i].window, 10);
+        EXPECT_NEAR(seen[i].frames, expected[i].frames, 10 + expected[i].frames / 20);
     }
 }
 
@@ -355,15 +253,6 @@ TEST(options, wrong_options_end_with_status_2_and_help_and_version_say_what_they
     }
 }
 
-class realtime_keys : public realtime {
-protected:
-    void SetUp() override
-    {
-        realtime::SetUp();
-        if (!IsSkipped() && !have_xdotool())
-            GTEST_SKIP() << "xdotool is not installed";
-    }
-};
 
 TEST_F(realtime_keys, ctrl_q_leaves_at_any_frame_even_where_escape_does_nothing)
 {
@@ -466,8 +355,8 @@ TEST_F(realtime_keys, screenshots_are_the_window_as_seen_or_the_raw_frame)
     const shot shots[] = {
         {DEMO_PATH, {}, "F12", "990x750"},                               // the title, at least 960x720
         {DEMO_PATH, {}, "shift+F12", "640x480"},                         // the title's raw frame
-        {DEMO_VGA_PATH, {"--window", "1600x1200"}, "F12", "1584x1200"},  // the window's own scale
-        {DEMO_VGA_PATH, {"--window", "1600x1200"}, "shift+F12", "320x200"},
+        {DEMO_VGA_PATH, {"--window", "1280x960"}, "F12", "1266x959"},   // the window's own scale
+        {DEMO_VGA_PATH, {"--window", "1280x960"}, "shift+F12", "320x200"},
     };
     for (const shot& s : shots) {
         SCOPED_TRACE(std::string(s.keys) + (s.args.empty() ? "" : " in " + s.args[1]));

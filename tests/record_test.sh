@@ -7,7 +7,7 @@
 set -eu
 record="$1"
 capture="$2"
-command -v ffmpeg > /dev/null || { echo "skipped: needs ffmpeg"; exit 77; }
+command -v ffmpeg > /dev/null || { echo "FAILED: cannot run: ffmpeg is not installed (Debian package ffmpeg)"; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/here" "$work/elsewhere"

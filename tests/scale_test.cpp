@@ -130,6 +130,47 @@ void expect_screen(const guarded_output& out, const test_screen& s, const std::s
 
 }  // namespace
 
+// The taps, worked out by hand from the scale's geometry: the source is first enlarged k =
+// out / in times (a whole number, at least 1) by repeating pixels, then sampled at the centre
+// of each output pixel, (x + 0.5) * in * k / out - 0.5 on the enlarged image, clamped to it,
+// between that position's two enlarged pixels with the weight of its fraction in 256ths.
+// Where both are one source pixel the weight is 0, and the second does not count.
+TEST(screen_scale, the_taps_sample_each_output_pixel_s_centre_on_the_whole_multiple_enlarged_source)
+{
+    const struct {
+        int in, out, x;
+        scale_tap tap;
+    } cases[] = {
+        // 4 to 6, k 1: centres at -0.17 (clamped to 0), 0.5, 1.17, 1.83, 2.5 and 3.17 (clamped to 3).
+        {4, 6, 0, {0, 0, 0}},   {4, 6, 1, {0, 1, 128}}, {4, 6, 2, {1, 2, 42}},
+        {4, 6, 3, {1, 2, 213}}, {4, 6, 4, {2, 3, 128}}, {4, 6, 5, {3, 3, 0}},
+        // 3 to 7, k 2, six enlarged pixels: centres at 0 (clamped), 0.79, 1.64, 2.5, 3.36, 4.21, 5.07.
+        {3, 7, 0, {0, 0, 0}},   {3, 7, 1, {0, 0, 0}},   {3, 7, 2, {0, 1, 164}}, {3, 7, 3, {1, 1, 0}},
+        {3, 7, 4, {1, 2, 91}},  {3, 7, 5, {2, 2, 0}},   {3, 7, 6, {2, 2, 0}},
+        // 320 to 921, the 960x720 window's picture, k 2: its first columns, its middle, its last.
+        {320, 921, 0, {0, 0, 0}},       {320, 921, 1, {0, 0, 0}},   {320, 921, 2, {0, 1, 60}},
+        {320, 921, 3, {0, 1, 238}},     {320, 921, 4, {1, 1, 0}},   {320, 921, 460, {159, 160, 128}},
+        {320, 921, 920, {319, 319, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<scale_tap> taps = make_scale_taps(c.in, c.out);
+        ASSERT_EQ(taps.size(), static_cast<size_t>(c.out));
+        const scale_tap& t = taps[static_cast<size_t>(c.x)];
+        const std::string where = std::to_string(c.in) + " to " + std::to_string(c.out) + ", x " + std::to_string(c.x);
+        EXPECT_EQ(t.first, c.tap.first) << where;
+        EXPECT_EQ(t.weight, c.tap.weight) << where;
+        if (c.tap.weight != 0) {
+            EXPECT_EQ(t.second, c.tap.second) << where;
+        }
+    }
+    // A whole multiple repeats each pixel, with nothing blended.
+    const std::vector<scale_tap> triple = make_scale_taps(320, 960);
+    for (int x = 0; x < 960; ++x) {
+        EXPECT_EQ(triple[static_cast<size_t>(x)].first, x / 3) << x;
+        EXPECT_EQ(triple[static_cast<size_t>(x)].weight, 0) << x;
+    }
+}
+
 TEST(screen_fit, the_window_and_the_video_keep_their_places)
 {
     const struct {

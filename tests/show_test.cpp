@@ -189,6 +189,34 @@ TEST(show, captures_are_the_same_on_every_run_and_the_music_is_heard)
     EXPECT_GT(loud, 10000);
 }
 
+// The video stream has the 320x200 mode's frames for every second of the show's time, which
+// its sound measures (it starts with the video's first frame): in the title's 640x480 mode,
+// whose own retraces come at 60 Hz, as in the rest.
+TEST(show, the_video_has_the_vga_rate_of_frames_for_every_second_of_its_sound)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"demo-vga's first 2000 retraces", {"--no-title", "--stop-at", "2000"}},
+        {"the title picture and the logo slide", {"--stop-at", "1200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--video", "video.raw", "--video-size", "64x48", "--video-audio", "sound.wav"});
+        const capture_run run = run_capture(args);
+        ASSERT_EQ(run.status, 0);
+        const auto video = std::filesystem::file_size(run.dir + "/video.raw");
+        const auto sound = std::filesystem::file_size(run.dir + "/sound.wav");
+        ASSERT_EQ(video % (64 * 48 * 4), 0u);
+        ASSERT_GT(sound, 44u);
+        const double frames = static_cast<double>(video / (64 * 48 * 4));
+        const double seconds = static_cast<double>(sound - 44) / 4 / 44100;  // 16-bit stereo
+        EXPECT_NEAR(frames / seconds, retrace_hz, 0.005);
+    }
+}
+
 TEST(show, frame_hashes_tell_apart_exactly_the_frames_that_look_different)
 {
     // The poster flashes by its palette alone, so the hash must see the DAC as well as the pixels.

@@ -6,13 +6,13 @@ set -eu
 source_dir="$(cd "$1" && pwd)"
 fail() { echo "watch setup test: $*" >&2; exit 1; }
 
-grep -q 'PACKAGES=watch ' "$source_dir/play.sh" || fail "play.sh does not ask for the watching packages alone"
-watch=$(PACKAGES=watch "$source_dir/scripts/setup.sh" --list | sort | tr '\n' ' ')
-expected=$(printf '%s\n' build-essential cmake pkg-config libsdl2-dev libmikmod-dev libpng-dev libfreetype-dev |
+grep -q 'install-packages.sh watch$' "$source_dir/play.sh" || fail "play.sh does not ask for the watching packages alone"
+watch=$("$source_dir/scripts/install-packages.sh" --list watch | sort | tr '\n' ' ')
+expected=$(printf '%s\n' build-essential cmake libsdl2-dev libmikmod-dev libpng-dev libfreetype-dev |
     sort | tr '\n' ' ')
 [ "$watch" = "$expected" ] || fail "the watching packages are $watch"
-all=$("$source_dir/scripts/setup.sh" --list | sort | tr '\n' ' ')
-for package in libgtest-dev xvfb ffmpeg; do
+all=$("$source_dir/scripts/install-packages.sh" --list watch record test web browser windows wine | sort | tr '\n' ' ')
+for package in libgtest-dev xvfb ffmpeg groff-base emscripten chromium g++-mingw-w64-x86-64 wine64; do
     echo " $all " | grep -q " $package " || fail "the whole list has no $package"
 done
 

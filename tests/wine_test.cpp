@@ -63,7 +63,7 @@ std::string make_dir(const char* what)
 }
 
 struct wine_setup {
-    std::string skip;      // why the tests cannot run, or empty
+    std::string cannot;    // why the tests cannot run, or empty
     std::string wine;      // the loader
     std::string programs;  // the unpacked zip's folder
     std::string prefix;    // WINEPREFIX
@@ -85,16 +85,16 @@ wine_setup make_setup()
     const char* zip = std::getenv("DEMO_WINDOWS_ZIP");
     w.wine = find_wine();
     if (!zip || !fs::exists(zip)) {
-        w.skip = "no Windows build: DEMO_WINDOWS_ZIP names none (./windows.sh makes build-windows/quobind-windows.zip)";
+        w.cannot = "no Windows build: DEMO_WINDOWS_ZIP names none (./windows.sh makes build-windows/quobind-windows.zip)";
         return w;
     }
     if (w.wine.empty()) {
-        w.skip = "Wine is not installed (Debian package wine64)";
+        w.cannot = "Wine is not installed (Debian package wine64)";
         return w;
     }
     const std::string dir = make_dir("programs");
     if (dir.empty() || std::system(("cd " + quote(dir) + " && cmake -E tar xf " + quote(fs::absolute(zip))).c_str()) != 0) {
-        w.skip = "cannot unpack the zip";
+        w.cannot = "cannot unpack the zip";
         return w;
     }
     w.programs = dir + "/quobind-windows";
@@ -129,15 +129,21 @@ std::string wine_environment()
            wine_display();
 }
 
+// Runs a Windows program in `dir` and waits for it; its output goes to NAME.out and NAME.err.
+int run_windows_file(const std::string& dir, const std::string& path, const std::string& args,
+                     const std::string& name)
+{
+    const std::string command = "cd " + quote(dir) + " && " + wine_environment() + " " + quote(setup().wine) + " " +
+                                quote(path) + " " + args + " > " + name + ".out 2> " + name + ".err";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
 // Runs a program of the zip in `dir` and waits for it; its output goes to NAME.out and NAME.err.
 int run_windows(const std::string& dir, const std::string& program, const std::string& args,
                 const std::string& name = "stdout")
 {
-    const std::string command = "cd " + quote(dir) + " && " + wine_environment() + " " + quote(setup().wine) + " " +
-                                quote(setup().programs + "/" + program) + " " + args + " > " + name + ".out 2> " +
-                                name + ".err";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run_windows_file(dir, setup().programs + "/" + program, args, name);
 }
 
 // One Xvfb for the whole program.
@@ -162,9 +168,11 @@ std::string window_helper(const std::string& arguments)
 }
 
 // Starts a program of the zip in `dir` without waiting for it, its output to show.out; in a
-// window on the virtual display if it opens one.
+// window on the virtual display if it opens one. `double_clicked`: as Explorer starts it, in
+// its own folder with no console and no standard handles (Wine's start /unix), the exit status
+// that of the program.
 pid_t start_windows_program(const std::string& dir, const std::string& program,
-                            const std::vector<std::string>& args = {})
+                            const std::vector<std::string>& args = {}, bool double_clicked = false)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -178,7 +186,11 @@ pid_t start_windows_program(const std::string& dir, const std::string& program,
         setenv("DISPLAY", wine_display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // as the native real-time tests: no sound card here
         const std::string path = setup().programs + "/" + program;
-        std::vector<char*> argv = {const_cast<char*>(setup().wine.c_str()), const_cast<char*>(path.c_str())};
+        std::vector<char*> argv = {const_cast<char*>(setup().wine.c_str())};
+        if (double_clicked)
+            for (const char* word : {"start", "/wait", "/unix"})
+                argv.push_back(const_cast<char*>(word));
+        argv.push_back(const_cast<char*>(path.c_str()));
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -209,8 +221,8 @@ class wine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!setup().skip.empty())
-            GTEST_SKIP() << setup().skip;
+        if (!setup().cannot.empty())
+            FAIL() << "cannot run: " << setup().cannot;
     }
 };
 
@@ -311,7 +323,7 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
 TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_on_the_quit_key)
 {
     if (wine_display().empty())
-        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+        FAIL() << "cannot run: Xvfb is not installed (Debian package xvfb)";
     // What the show looks like 15.5 s in, halfway through the smear part (10.96 s to 20.49 s).
     const int64_t smear_frame = 1086;
     const capture_run native = run_capture({"--no-title", "--frames", std::to_string(smear_frame)});
@@ -341,5 +353,108 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_o
     EXPECT_EQ(wait_for_end(show, 20s), 0);
     EXPECT_EQ(without_cr(read_file(dir + "/show.out")).rfind(farewell_start, 0), 0u) << read_file(dir + "/show.out");
     EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
+    fs::remove_all(dir);
+}
+
+TEST_F(wine, a_failure_without_a_console_shows_its_words_in_a_message_box)
+{
+    const char* reader = std::getenv("DEMO_MESSAGE_BOX_READER");
+    ASSERT_TRUE(reader && fs::exists(reader))
+        << "DEMO_MESSAGE_BOX_READER names no reader (the windows preset builds "
+           "build-windows/tests/windows/read-message-box.exe)";
+    ASSERT_FALSE(wine_display().empty()) << "cannot run: Xvfb is not installed (Debian package xvfb)";
+    struct failure_case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        const char* text;  // what the box says, as the console would
+    };
+    const failure_case cases[] = {
+        {"no swap file: a folder at its name", {}, 1, "Error opening swapfile.\nIs a directory"},
+        {"a wrong option", {"--no-such-option"}, 2,
+         "demo-vga.exe: unknown option: --no-such-option\nusage: demo-vga.exe [OPTION]...\n"
+         "Try 'demo-vga.exe --help' for the options."},
+    };
+    // The swap file's name taken by a folder in the programs' folder, where a double click starts them.
+    const std::string taken = setup().programs + "/swapfile.$$$";
+    for (const failure_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = make_dir("box");
+        fs::create_directory(taken);
+        const pid_t show = start_windows_program(dir, "demo-vga.exe", c.args, true);
+        // The reader waits for the box, writes its text and presses OK, as its user would.
+        EXPECT_EQ(run_windows_file(dir, reader, "60", "box"), 0)
+            << "no message box came";
+        EXPECT_EQ(without_cr(read_file(dir + "/box.out")), c.text);
+        EXPECT_EQ(wait_for_end(show, 30s), c.status);
+        fs::remove(taken);
+        fs::remove_all(dir);
+    }
+}
+
+TEST_F(wine, a_show_left_without_a_console_ends_with_no_message_box)
+{
+    ASSERT_FALSE(wine_display().empty()) << "cannot run: Xvfb is not installed (Debian package xvfb)";
+    const std::string dir = make_dir("no-box");
+    const pid_t show = start_windows_program(dir, "demo-vga.exe", {}, true);
+    ASSERT_EQ(window_helper("size QUOBIND 60"), "960x720\n");
+    EXPECT_EQ(window_helper("key QUOBIND ctrl+q"), "ok");
+    // A box would keep the program from ending until someone pressed OK.
+    EXPECT_EQ(wait_for_end(show, 20s), 0);
+    EXPECT_FALSE(fs::exists(setup().programs + "/swapfile.$$$"));
+    fs::remove_all(dir);
+}
+
+TEST_F(wine, the_window_opens_at_the_scale_of_the_display)
+{
+    ASSERT_FALSE(wine_display().empty()) << "cannot run: Xvfb is not installed (Debian package xvfb)";
+    struct scale_case {
+        int dpi;  // Windows' setting: 96 is 100%
+        std::vector<std::string> args;
+        const char* size;
+    };
+    const scale_case cases[] = {
+        {96, {}, "960x720\n"},
+        {120, {}, "1200x900\n"},                       // 125%
+        {120, {"--window", "800x600"}, "800x600\n"},  // a size given is the size in pixels
+        {192, {}, "1280x960\n"},  // 200%: 1920x1440, fitted to the display of 1280x1024
+    };
+    const std::string dir = make_dir("scale");
+    auto set_dpi = [&](int dpi) {
+        const std::string command = "cd " + quote(dir) + " && " + wine_environment() + " " + quote(setup().wine) +
+                                    " reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
+                                    std::to_string(dpi) + " /f > /dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    };
+    for (const scale_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
+        ASSERT_TRUE(set_dpi(c.dpi));
+        const pid_t show = start_windows_program(dir, "demo-vga.exe", c.args);
+        EXPECT_EQ(window_helper("size QUOBIND 60"), c.size);
+        EXPECT_EQ(window_helper("key QUOBIND ctrl+q"), "ok");
+        EXPECT_EQ(wait_for_end(show, 20s), 0);
+    }
+    EXPECT_TRUE(set_dpi(96));
+    fs::remove_all(dir);
+}
+
+TEST_F(wine, the_capture_tool_writes_to_names_in_any_script)
+{
+    // Windows gives the arguments in its ANSI code page, which the manifest makes UTF-8.
+    const std::vector<std::string> args = {"--part", "logo_slide", "--wav", "Дима.wav", "--out", "Кадры/ёж",
+                                           "--frames", "1"};
+    const capture_run native = run_capture(args);
+    ASSERT_EQ(native.status, 0) << native.errors;
+    const std::string dir = make_dir("names");
+    std::string windows_args;
+    for (const std::string& a : args)
+        windows_args += " " + quote(a);
+    EXPECT_EQ(run_windows(dir, "demo-capture.exe", windows_args), 0) << read_file(dir + "/stdout.err");
+    for (const char* file : {"Дима.wav", "Кадры/ёж/frame-000001.png"}) {
+        SCOPED_TRACE(file);
+        const std::string expected = read_file(native.dir + "/" + file);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(read_file(dir + "/" + file) == expected) << "missing or different";
+    }
     fs::remove_all(dir);
 }

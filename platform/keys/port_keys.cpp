@@ -1,5 +1,7 @@
 #include "port_keys.h"
 
+#include "port_status.h"
+
 #include "platform/machine/output.h"
 #include "platform/machine/sound.h"
 
@@ -17,6 +19,13 @@ float ladder_level(int k) { return static_cast<float>(100.0 * std::pow(10.0, -k 
 
 uint64_t volume_changed_at = 0;
 bool volume_changed = false;
+
+void show_volume(uint64_t now_ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "volume %ld%%", std::lround(sound_volume()));
+    show_status(status_kind::sound, text, now_ms);
+}
 
 }  // namespace
 
@@ -68,9 +77,11 @@ void apply_port_key(port_key key, uint64_t now_ms)
         break;
     case port_key::pause:
         machine_set_paused(!machine_is_paused());
+        show_status(status_kind::pause, machine_is_paused() ? "paused" : "playing", now_ms);
         break;
     case port_key::mute:
         sound_set_muted(!sound_muted());
+        show_status(status_kind::sound, sound_muted() ? "sound muted" : "sound on", now_ms);
         break;
     case port_key::volume_down:
     case port_key::volume_up:
@@ -79,6 +90,7 @@ void apply_port_key(port_key key, uint64_t now_ms)
         sound_set_volume(step_volume(sound_volume(), key == port_key::volume_up ? 1 : -1));
         volume_changed = true;
         volume_changed_at = now_ms;
+        show_volume(now_ms);
         break;
     case port_key::none:
         break;
@@ -103,4 +115,8 @@ void describe_port_state(uint64_t now_ms, char* text, size_t size)
         std::snprintf(volume, sizeof volume, "volume %ld%%", std::lround(sound_volume()));
         add(volume);
     }
+    // A screenshot that could not be written says so here too, for a moment.
+    const char* shot = current_status_of(status_kind::screenshot, now_ms);
+    if (shot && std::strncmp(shot, "screenshot not saved", 20) == 0)
+        add(shot);
 }

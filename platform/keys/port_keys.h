@@ -25,5 +25,7 @@ void apply_port_key(port_key key, uint64_t now_ms);
 float step_volume(float percent, int direction);
 
 // What the port's state is, for a window title: "paused", "muted", the volume for two
-// seconds after it changed ("volume 71%"), joined by ", "; empty when there is nothing to show.
+// seconds after it changed ("volume 71%"), a screenshot that could not be written for two
+// seconds, joined by ", "; empty when there is nothing to show. Each change of the state is
+// also a line of the status overlay (port_status.h).
 void describe_port_state(uint64_t now_ms, char* text, size_t size);

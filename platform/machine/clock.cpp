@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 
 namespace {
 
@@ -17,10 +18,44 @@ const std::chrono::steady_clock::time_point program_start = std::chrono::steady_
 std::atomic<clock_time> offset{0};
 std::atomic<clock_time> frozen_at{-1};
 
+// A running show reads the clock every few milliseconds (every retrace, every wait of the
+// silent output). More than this between two readings means the process did not run at all:
+// stopped (Ctrl+Z, SIGSTOP), suspended, held by a debugger. That stall is a pause: its wall
+// time is taken out of the show's time, so the picture and the music go on from where they
+// stood, whatever the output.
+constexpr clock_time stall_gap = 100000000;
+// Taken around each reading in real time, so that a stall is taken out exactly once and no
+// reader sees the time from before it with the offset from after it, or the other way round.
+std::mutex reading_lock;
+clock_time last_reading = -1;         // under reading_lock; -1: none yet
+std::atomic<clock_time> stalled{0};   // wall time taken out since clock_take_stalled
+
 clock_time steady_now()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - program_start)
         .count();
+}
+
+// The show's time in real time, a stall since the last reading taken out.
+clock_time read_real_time()
+{
+    std::lock_guard<std::mutex> lock(reading_lock);
+    const clock_time wall = steady_now();
+    const clock_time gap = wall - last_reading;
+    if (last_reading >= 0 && gap > stall_gap) {
+        offset.fetch_add(gap, std::memory_order_acq_rel);
+        stalled.fetch_add(gap, std::memory_order_relaxed);
+    }
+    if (gap > 0)
+        last_reading = wall;
+    return wall - offset.load(std::memory_order_acquire);
+}
+
+// The wall clock as read now counts as a reading: what came before is no stall.
+void take_reading(clock_time wall)
+{
+    std::lock_guard<std::mutex> lock(reading_lock);
+    last_reading = wall;
 }
 
 }  // namespace
@@ -38,8 +73,10 @@ bool clock_is_virtual() { return virtual_time; }
 void clock_use_real_time()
 {
     const clock_time now = clock_now();
+    const clock_time wall = steady_now();
+    take_reading(wall);
     virtual_time = false;
-    offset.store(steady_now() - now, std::memory_order_release);
+    offset.store(wall - now, std::memory_order_release);
 }
 
 clock_time clock_wall_now() { return virtual_time ? virtual_now : steady_now(); }
@@ -49,18 +86,23 @@ clock_time clock_now()
     const clock_time frozen = frozen_at.load(std::memory_order_acquire);
     if (frozen >= 0)
         return frozen;
-    return clock_wall_now() - offset.load(std::memory_order_acquire);
+    if (!virtual_time)
+        return read_real_time();
+    return virtual_now - offset.load(std::memory_order_acquire);
 }
 
 void clock_sleep_until(clock_time t)
 {
-    const clock_time wall = t + offset.load(std::memory_order_acquire);
     if (virtual_time) {
+        const clock_time wall = t + offset.load(std::memory_order_acquire);
         if (wall > virtual_now)
             virtual_now = wall;
         return;
     }
-    sleep_until_deadline(program_start + std::chrono::nanoseconds(wall));
+    // A stall taken out meanwhile moves t later on the wall clock: sleep on to it.
+    do
+        sleep_until_deadline(program_start + std::chrono::nanoseconds(t + offset.load(std::memory_order_acquire)));
+    while (frozen_at.load(std::memory_order_acquire) < 0 && clock_now() < t);
 }
 
 void clock_set_paused(bool paused)
@@ -72,9 +114,14 @@ void clock_set_paused(bool paused)
         frozen_at.store(clock_now(), std::memory_order_release);
         return;
     }
-    offset.store(clock_wall_now() - frozen_at.load(), std::memory_order_release);
+    const clock_time wall = clock_wall_now();
+    if (!virtual_time)
+        take_reading(wall);
+    offset.store(wall - frozen_at.load(), std::memory_order_release);
     frozen_at.store(-1, std::memory_order_release);
 }
+
+clock_time clock_take_stalled() { return stalled.exchange(0, std::memory_order_relaxed); }
 
 void clock_sleep_wall(clock_time duration)
 {

@@ -1,6 +1,6 @@
 // The one clock every wait and time-dependent read of the show goes through: the machine's
 // steady clock, or a virtual counter that only waits advance (tests and capture). The show's
-// time stands still while the machine is paused; the wall clock runs on.
+// time stands still while the machine is paused or the process stalls; the wall clock runs on.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,10 @@ void clock_sleep_until(clock_time t);
 
 // While paused the show's time stands still; on resuming it goes on from where it stood.
 void clock_set_paused(bool paused);
+// A stall of the process in real time (stopped, suspended, in a debugger: more than 100 ms
+// between two readings of the clock) is taken out of the show's time as a pause would be.
+// The wall time taken out since the last call.
+clock_time clock_take_stalled();
 // The wall clock, which runs on while paused, and a sleep by it.
 clock_time clock_wall_now();
 void clock_sleep_wall(clock_time duration);

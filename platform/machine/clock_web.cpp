@@ -198,3 +198,6 @@ double clock_web_lost_ms() { return static_cast<double>(page.lost) / 1e6; }
 double clock_web_busy_ms() { return page_ms() - page.yielded_ms; }
 
 double clock_web_longest_busy_ms() { return page.longest_busy_ms; }
+
+// The page stalls its own way: a hidden tab pauses the show (page.js).
+clock_time clock_take_stalled() { return 0; }

@@ -8,12 +8,14 @@
 #include "vga.h"
 
 #include "platform/host/signals.h"
+#include "platform/host/unread_output.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,46 @@ struct part_switch {
     bool real = false;
 };
 part_switch pending_switch;
+
+// The screen as it stood when a run started at a part went on in real time: the picture the
+// part before it left. Until the part changes the screen, its frames are not presented, so
+// that the output shows the cleared screen it opened on and never that picture, however long
+// the part takes to draw its first one.
+struct held_screen {
+    bool holding = false;
+    std::vector<uint8_t> bytes;  // pixels, DAC, pixel mask, border
+};
+held_screen held;
+
+void copy_screen(const vga_view& view, std::vector<uint8_t>* bytes)
+{
+    const size_t pixels = static_cast<size_t>(view.width) * view.height;
+    bytes->assign(view.pixels, view.pixels + pixels);
+    bytes->insert(bytes->end(), view.dac, view.dac + 768);
+    bytes->push_back(view.pixel_mask);
+    bytes->push_back(view.border);
+}
+
+void hold_screen_at_switch()
+{
+    const vga_view view = vga_current_view();
+    held.holding = view.mode != vga_mode::text;
+    if (held.holding)
+        copy_screen(view, &held.bytes);
+}
+
+// True while the screen is still the one held at the switch.
+bool screen_held(const vga_view& view)
+{
+    if (!held.holding)
+        return false;
+    std::vector<uint8_t> now;
+    copy_screen(view, &now);
+    held.holding = now == held.bytes;
+    if (!held.holding)
+        held.bytes = std::vector<uint8_t>();
+    return held.holding;
+}
 
 void advance(clock_time now)
 {
@@ -63,14 +105,28 @@ void start(const machine_output* chosen)
 void switch_output(const machine_output* chosen, bool real)
 {
     output = chosen ? chosen : &no_output;
-    if (real && virtual_time) {
+    const bool to_real = real && virtual_time;
+    // The output is set up while the show's time still stands (a window takes tens of
+    // milliseconds to open), so that the part's first frames are on time.
+    if (output->set_mode)
+        output->set_mode(vga_current_view().mode);
+    if (to_real) {
         clock_use_real_time();
         virtual_time = false;
         sound_use_real_time();
+        hold_screen_at_switch();
     }
-    // The screen as it stands: in a graphics mode the window opens on it at once.
-    if (output->set_mode)
-        output->set_mode(vga_current_view().mode);
+}
+
+// A stall of the process, taken out of the show's time by the clock, goes into the record.
+void log_stall()
+{
+    const clock_time stalled = clock_take_stalled();
+    if (stalled <= 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%lld", static_cast<long long>(stalled / 1000000));
+    machine_log_event("stall", fields);
 }
 
 // Takes input until the pause ends or a close is asked for; the show's clock stands still.
@@ -129,6 +185,8 @@ bool machine_is_virtual() { return virtual_time; }
 
 void machine_touch()
 {
+    if (!virtual_time)
+        log_stall();
     if (output->poll_input)
         output->poll_input();
     if (paused)
@@ -169,6 +227,9 @@ void machine_end_at_once(int status)
 {
     std::fflush(nullptr);
     remove_swap_file();
+    if (status != 0 && output_is_unread())
+        sound_set_muted(true);  // the message box waits for the user, not with the music going on
+    show_unread_failure(status);
     std::_Exit(status);
 }
 
@@ -180,8 +241,11 @@ void machine_retrace_began(int64_t n)
 
 void machine_frame_complete(int64_t n)
 {
-    if (output->present)
-        output->present(n, vga_current_view(), vga_last_retrace_time(), vga_next_retrace_time());
+    if (!output->present)
+        return;
+    const vga_view view = vga_current_view();
+    if (!screen_held(view))
+        output->present(n, view, vga_last_retrace_time(), vga_next_retrace_time());
 }
 
 void machine_mode_changed(int mode)
@@ -263,6 +327,7 @@ void dos_exit(int status)
         output->finish(status);
     if (!virtual_time)
         stats_report();
+    show_unread_failure(status);
     std::exit(status);
 }
 

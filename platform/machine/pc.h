@@ -53,6 +53,11 @@ uint8_t dos_read_key();                    // function 08h: read a character wit
 //   is left exactly as it is.
 // Returns nullptr, having changed nothing at the name, when any of that cannot be done.
 FILE* rewrite_swap_file(const char* name);
+// Why the swap file failed, as one line for the viewer ("Permission denied", "No space left on
+// device", "Is in use by another run of the show"): why rewrite_swap_file returned nullptr, or,
+// after it succeeded, why the standard library's call on the file that just failed did (a
+// write to the stream, its close, an open of the file by its name).
+const char* swap_file_failure();
 // Deletes the swap file if this run holds it and the name still refers to it, and releases
 // it. Never removes a file this run does not hold; does nothing when none is held.
 void remove_swap_file();

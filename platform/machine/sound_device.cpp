@@ -2,10 +2,14 @@
 
 #include "gain.h"
 
+#include "platform/host/quiet_errors.h"
+
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -79,17 +83,28 @@ bool start_audio()
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
+// One line instead of the drivers' complaints: the show goes on without sound, and the
+// variable that chooses among SDL's drivers that reach a device.
+void report_no_device()
+{
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        if (!is_unpaced_driver(SDL_GetAudioDriver(i)))
+            drivers += std::string(drivers.empty() ? "" : ", ") + SDL_GetAudioDriver(i);
+    const char* chosen = SDL_getenv("SDL_AUDIODRIVER");
+    if (chosen && *chosen)
+        std::fprintf(stderr, "No audio device through SDL_AUDIODRIVER=%s: the show plays without sound "
+                             "(SDL's drivers: %s).\n", chosen, drivers.c_str());
+    else
+        std::fprintf(stderr, "No audio device found: the show plays without sound (SDL_AUDIODRIVER chooses one of "
+                             "SDL's drivers: %s).\n", drivers.c_str());
+}
+
 }  // namespace
 
 bool device_open(const sound_heard_clock* clock)
 {
     heard_clock = clock;
-    if (!start_audio())
-        return false;
-    if (!unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver())) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
     SDL_AudioSpec wanted{};
     wanted.freq = sound_rate;
     wanted.format = AUDIO_S16SYS;
@@ -97,9 +112,19 @@ bool device_open(const sound_heard_clock* clock)
     wanted.samples = static_cast<Uint16>(heard_clock ? heard_clock->device_frames : 512);
     wanted.callback = device_callback;
     SDL_AudioSpec obtained{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0) {
+    // The drivers' own complaints, while SDL looks for a device, stay out of the terminal.
+    const int quiet = begin_quiet_errors();
+    const bool started = start_audio();
+    // SDL's drivers that play to nobody, asked for by name: no device, and nothing to say.
+    const bool unpaced = started && !unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver());
+    if (started && !unpaced)
+        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (started && device == 0)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    end_quiet_errors(quiet);
+    if (device == 0) {
+        if (!unpaced)
+            report_no_device();
         return false;
     }
     device_latency = obtained.samples;

@@ -9,14 +9,6 @@
 
 namespace {
 
-// Timing from the 25.175 MHz pixel clock: 800 clocks a line, 449 lines a frame in the
-// 320x200 and text modes (70.086 Hz), 525 in the 640x480 mode (59.94 Hz); the sync pulse
-// lasts two lines. One clock is 40000 / 1007 ns.
-constexpr int64_t clocks_320x200 = 800 * 449;
-constexpr int64_t clocks_640x480 = 800 * 525;
-constexpr int64_t clocks_pulse = 800 * 2;
-constexpr clock_time clocks_to_ns(int64_t clocks) { return clocks * 40000 / 1007; }
-
 // 640x480 needs 307,200 bytes; the card has five whole 64 KiB windows' worth.
 constexpr size_t memory_size = 5 * 65536;
 
@@ -34,11 +26,12 @@ struct vga_card {
 vga_card card;
 std::vector<uint32_t>* port_log = nullptr;
 
-// The retrace schedule: retrace k begins at base_time + clocks_to_ns((k - base_index) * period).
+// The retrace schedule: retrace k begins at
+// base_time + vga_clocks_to_ns((k - base_index) * period).
 struct retrace_schedule {
     int64_t base_index = 0;
     clock_time base_time = 0;
-    int64_t period = clocks_320x200;
+    int64_t period = vga_clocks_320x200;
     int64_t last = -1;            // last retrace that began
     clock_time last_time = 0;
     bool frame_pending = false;   // frame `last` waits for the show's next wait
@@ -48,7 +41,7 @@ retrace_schedule schedule;
 
 clock_time time_of_retrace(int64_t k)
 {
-    return schedule.base_time + clocks_to_ns((k - schedule.base_index) * schedule.period);
+    return schedule.base_time + vga_clocks_to_ns((k - schedule.base_index) * schedule.period);
 }
 
 std::array<uint8_t, 768> make_default_palette()
@@ -109,7 +102,7 @@ void set_mode(vga_mode mode)
     const clock_time next = time_of_retrace(schedule.last + 1);
     schedule.base_index = schedule.last + 1;
     schedule.base_time = next;
-    schedule.period = mode == vga_mode::mode_640x480 ? clocks_640x480 : clocks_320x200;
+    schedule.period = mode == vga_mode::mode_640x480 ? vga_clocks_640x480 : vga_clocks_320x200;
     machine_mode_changed(static_cast<int>(mode));
 }
 
@@ -238,13 +231,14 @@ clock_time vga_next_retrace_time() { return time_of_retrace(schedule.last + 1); 
 
 bool vga_in_retrace(clock_time t)
 {
-    return schedule.last >= 0 && t >= schedule.last_time && t < schedule.last_time + clocks_to_ns(clocks_pulse);
+    return schedule.last >= 0 && t >= schedule.last_time &&
+           t < schedule.last_time + vga_clocks_to_ns(vga_clocks_pulse);
 }
 
 void wait_until_retrace_over()
 {
     machine_wait_point();
-    const clock_time end = vga_last_retrace_time() + clocks_to_ns(clocks_pulse);
+    const clock_time end = vga_last_retrace_time() + vga_clocks_to_ns(vga_clocks_pulse);
     if (vga_in_retrace(clock_now()))
         machine_sleep_until(end);
 }

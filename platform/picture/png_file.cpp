@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -11,22 +12,56 @@ struct png_writer {
     FILE* file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
+    int failure = 0;  // errno of the first failed write, flush or close
 };
 
-bool open_png(png_writer& w, const char* path)
+// libpng's failures end the write through its setjmp without a word on standard error: the
+// caller says what failed, once, where its user sees it.
+void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
+void write_to_file(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* w = static_cast<png_writer*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, w->file) != length) {
+        w->failure = errno;
+        png_error(png, "write");
+    }
+}
+
+void flush_file(png_structp png)
+{
+    auto* w = static_cast<png_writer*>(png_get_io_ptr(png));
+    if (std::fflush(w->file) != 0) {
+        w->failure = errno;
+        png_error(png, "flush");
+    }
+}
+
+bool open_png(png_writer& w, const char* path, int* failure)
 {
     w.file = std::fopen(path, "wb");
-    if (!w.file)
+    if (!w.file) {
+        if (failure)
+            *failure = errno;
         return false;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    }
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     w.info = png_create_info_struct(w.png);
+    png_set_write_fn(w.png, &w, write_to_file, flush_file);
     return true;
 }
 
-bool close_png(png_writer& w, bool ok)
+bool close_png(png_writer& w, bool ok, int* failure)
 {
     png_destroy_write_struct(&w.png, &w.info);
-    return std::fclose(w.file) == 0 && ok;
+    errno = 0;
+    const bool closed = std::fclose(w.file) == 0;
+    if (!closed && w.failure == 0)
+        w.failure = errno;
+    if ((!ok || !closed) && failure)
+        *failure = w.failure;
+    return ok && closed;
 }
 
 // Writes the image of `view` through a libpng writer whose output is set up.
@@ -72,30 +107,29 @@ bool encode_screen_png(const vga_view& view, std::vector<uint8_t>* bytes)
     return true;
 }
 
-bool write_screen_png(const char* path, const vga_view& view)
+bool write_screen_png(const char* path, const vga_view& view, int* failure)
 {
     png_writer w;
-    if (!open_png(w, path))
+    if (!open_png(w, path, failure))
         return false;
     if (setjmp(png_jmpbuf(w.png)))
-        return close_png(w, false);
-    png_init_io(w.png, w.file);
+        return close_png(w, false, failure);
     write_screen(w.png, w.info, view);
-    return close_png(w, true);
+    return close_png(w, true, failure);
 }
 
-bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels)
+bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels, int* failure)
 {
+    // Made before the setjmp: a failure jumps back over everything made after it.
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     png_writer w;
-    if (!open_png(w, path))
+    if (!open_png(w, path, failure))
         return false;
     if (setjmp(png_jmpbuf(w.png)))
-        return close_png(w, false);
-    png_init_io(w.png, w.file);
+        return close_png(w, false, failure);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(w.png, w.info);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
@@ -106,5 +140,5 @@ bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixe
         png_write_row(w.png, row.data());
     }
     png_write_end(w.png, nullptr);
-    return close_png(w, true);
+    return close_png(w, true, failure);
 }

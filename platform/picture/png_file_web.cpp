@@ -35,7 +35,7 @@ bool save(const char* path, const std::vector<uint32_t>& rgba, int width, int he
 
 }  // namespace
 
-bool write_screen_png(const char* path, const vga_view& view)
+bool write_screen_png(const char* path, const vga_view& view, int*)
 {
     uint32_t colours[256];
     make_screen_colours(view, colours);
@@ -45,7 +45,7 @@ bool write_screen_png(const char* path, const vga_view& view)
     return save(path, rgba, view.width, view.height);
 }
 
-bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels)
+bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels, int*)
 {
     std::vector<uint32_t> rgba(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < rgba.size(); ++i)

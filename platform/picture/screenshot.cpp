@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ namespace {
 constexpr int smallest_picture_width = 960;
 
 // Claims the first free name by creating the file exclusively, so that no file is replaced
-// even when two screenshots race for a number; empty when none is free.
-std::string claim_screenshot_name()
+// even when two screenshots race for a number; empty when none is free, with the reason.
+std::string claim_screenshot_name(int* failure)
 {
     for (int n = 1; n < 1000; ++n) {
         char name[32];
@@ -28,15 +29,39 @@ std::string claim_screenshot_name()
             close(fd);
             return name;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            *failure = errno;
             return "";
+        }
     }
+    *failure = EEXIST;
     return "";
+}
+
+// Writes the file under a name claimed for it; a file not written whole is removed.
+template <typename write>
+bool save_screenshot(screenshot_outcome* outcome, write write_file)
+{
+    int failure = 0;
+    const std::string name = claim_screenshot_name(&failure);
+    bool written = !name.empty() && write_file(name.c_str(), &failure);
+    if (!name.empty() && !written)
+        std::remove(name.c_str());
+    if (outcome) {
+        outcome->written = written;
+        if (written)
+            outcome->text = "screenshot saved as " + name;
+        else if (name.empty() && failure == EEXIST)
+            outcome->text = "screenshot not saved: quobind-001.png to quobind-999.png all exist";
+        else
+            outcome->text = std::string("screenshot not saved: ") + (failure ? std::strerror(failure) : "cannot write it");
+    }
+    return written;
 }
 
 }  // namespace
 
-bool write_screenshot_as_seen(const vga_view& view, int w, int h)
+bool write_screenshot_as_seen(const vga_view& view, int w, int h, screenshot_outcome* outcome)
 {
     if (view.mode == vga_mode::text || view.width == 0)
         return false;
@@ -57,14 +82,14 @@ bool write_screenshot_as_seen(const vga_view& view, int w, int h)
     for (int y = 0; y < frame.h; ++y)
         for (int x = 0; x < frame.w; ++x)
             seen[static_cast<size_t>(y) * frame.w + x] = canvas[static_cast<size_t>(frame.y + y) * w + frame.x + x];
-    const std::string name = claim_screenshot_name();
-    return !name.empty() && write_rgb_png(name.c_str(), frame.w, frame.h, seen.data());
+    return save_screenshot(outcome, [&](const char* name, int* failure) {
+        return write_rgb_png(name, frame.w, frame.h, seen.data(), failure);
+    });
 }
 
-bool write_screenshot_raw(const vga_view& view)
+bool write_screenshot_raw(const vga_view& view, screenshot_outcome* outcome)
 {
     if (view.mode == vga_mode::text || view.width == 0)
         return false;
-    const std::string name = claim_screenshot_name();
-    return !name.empty() && write_screen_png(name.c_str(), view);
+    return save_screenshot(outcome, [&](const char* name, int* failure) { return write_screen_png(name, view, failure); });
 }

@@ -4,9 +4,19 @@
 
 #include "platform/machine/vga.h"
 
+#include <string>
+
+// What became of a screenshot, in words for the viewer: "screenshot saved as quobind-003.png"
+// or "screenshot not saved: No space left on device".
+struct screenshot_outcome {
+    bool written = false;
+    std::string text;
+};
+
 // The screen as a window of w x h pixels shows it: the picture at 4:3 inside its overscan
 // border, scaled crisply, without the window's black bars; never with the picture smaller
-// than 960x720. Returns false when nothing was written.
-bool write_screenshot_as_seen(const vga_view& view, int w, int h);
+// than 960x720. Returns false when nothing was written; a file that could not be written
+// whole (a full disk) is removed.
+bool write_screenshot_as_seen(const vga_view& view, int w, int h, screenshot_outcome* outcome = nullptr);
 // The raw frame: video memory as 8-bit indexes with the DAC as the palette.
-bool write_screenshot_raw(const vga_view& view);
+bool write_screenshot_raw(const vga_view& view, screenshot_outcome* outcome = nullptr);

@@ -152,11 +152,18 @@ capture_run run_capture(const std::vector<std::string>& args, const std::string&
     std::stringstream error_text;
     error_text << errors.rdbuf();
     run.errors = error_text.str();
-    std::ifstream log(run.dir + "/log.jsonl");
-    for (std::string line; std::getline(log, line);)
-        if (!line.empty())
-            run.events.push_back(parse_event(line));
+    run.events = read_log_file(run.dir + "/log.jsonl");
     return run;
+}
+
+std::vector<log_event> read_log_file(const std::string& path)
+{
+    std::vector<log_event> events;
+    std::ifstream log(path);
+    for (std::string line; std::getline(log, line);)
+        if (!line.empty() && line.back() == '}')  // a line still being written is not read
+            events.push_back(parse_event(line));
+    return events;
 }
 
 bool frame_exists(const capture_run& run, int64_t n) { return std::filesystem::exists(frame_path(run, n)); }

@@ -39,8 +39,15 @@ struct capture_run {
 // may end in a command that runs the tool (`timeout 20`).
 capture_run run_capture(const std::vector<std::string>& args, const std::string& environment = "");
 
+// The events of a log file in the capture tool's format (the real-time show's DEMO_LOG too).
+std::vector<log_event> read_log_file(const std::string& path);
+
 // The capture tool the runs use, for tests that start it in their own way.
 const char* capture_tool_path();
+
+// The events of a log the capture tool (or a show with DEMO_LOG) writes, as far as it is
+// written.
+std::vector<log_event> read_log(const std::string& path);
 
 struct frame_image {
     int width = 0;

@@ -1,5 +1,6 @@
-// demo-capture: runs the show, or one part of it, in virtual time with no window and no audio
-// device, and writes what a viewer would have seen and heard.
+// The capture tool (demo-capture in the build tree, installed as quobind-capture): runs the
+// show, or one part of it, in virtual time with no window and no audio device, and writes what
+// a viewer would have seen and heard.
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
@@ -7,10 +8,12 @@
 #include "log_pass.h"
 #include "music/music.h"
 #include "parts/parts.h"
+#include "platform/host/standard_descriptors.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/pc.h"
 #include "platform/outputs/capture/capture.h"
+#include "version.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,17 +34,25 @@ void (*const part_entries[])() = {
 };
 static_assert(std::size(part_entries) == part_count);
 
+// What it calls itself: the name it is installed under, or on Windows its file's name in the zip.
+#ifdef _WIN32
+constexpr const char* program_name = "demo-capture.exe";
+#else
+constexpr const char* program_name = "quobind-capture";
+#endif
+
 const char usage[] =
-    "usage: demo-capture [options]\n"
     "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
     "                      (title_picture runs alone, before the music, as in the show)\n"
-    "  --no-title          run the whole show as demo-vga does (without the title picture)\n"
+    "  --no-title          run the whole show without the title picture (as the -vga program)\n"
     "  --out DIR           directory for the frames, made with its parents when missing\n"
-    "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all\n"
+    "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all (a\n"
+    "                      list with no frame of the run ends it with status 2)\n"
     "  --log FILE          one JSON object a line for every event, each with its frame\n"
     "  --wav FILE          the music as heard, from the music start\n"
     "  --video FILE        the screen as the window shows it, raw 32-bit frames (ffmpeg's\n"
-    "                      bgr0) at 25175000/359200 frames a second, for an encoder\n"
+    "                      bgr0) at the 320x200 mode's 70.086 frames a second (exactly\n"
+    "                      what --video-rate prints), for an encoder\n"
     "  --video-size WxH    the video's size (default 960x720)\n"
     "  --video-format F    bgr0 (default) or yuv420p (planar 4:2:0, BT.601, limited\n"
     "                      range: what H.264 encoders take, in less than half the bytes)\n"
@@ -58,18 +69,21 @@ const char usage[] =
     "                      begins (frames keep their numbers in the whole show; keys,\n"
     "                      stops and pauses before it do not happen)\n"
     "  --pause FRAME:SECONDS  pause at retrace FRAME for SECONDS, as the Pause key does\n"
+    "  --video-rate        print the video's frame rate as a fraction, and exit\n"
+    "  --version           print the version, and exit\n"
     "KEY is esc, space, enter, lshift, a letter or a digit. Frame n follows retrace n,\n"
     "counted from the program's start. NAME is one of:\n";
 
 void print_usage(FILE* out)
 {
+    std::fprintf(out, "usage: %s [options]\n", program_name);
     std::fputs(usage, out);
     print_part_names(out, true, 2, 4);
 }
 
 [[noreturn]] void fail_usage(const char* message, const char* value)
 {
-    std::fprintf(stderr, "demo-capture: %s%s%s\n", message, value ? ": " : "", value ? value : "");
+    std::fprintf(stderr, "%s: %s%s%s\n", program_name, message, value ? ": " : "", value ? value : "");
     print_usage(stderr);
     std::exit(2);
 }
@@ -103,11 +117,10 @@ capture_pause parse_pause(const char* text)
 {
     const char* rest = nullptr;
     const int64_t frame = parse_frame(text, &rest);
-    char* end = nullptr;
-    const double seconds = *rest == ':' ? std::strtod(rest + 1, &end) : -1;
-    if (*rest != ':' || end == rest + 1 || *end != '\0' || !(seconds >= 0 && seconds <= 3600))
+    int64_t duration = 0;
+    if (*rest != ':' || !parse_seconds(rest + 1, 3600, &duration))
         fail_usage("bad pause (FRAME:SECONDS, at most an hour)", text);
-    return {frame, static_cast<int64_t>(seconds * 1000) * 1000000};
+    return {frame, duration};
 }
 
 // The frames where each part begins, and where the show ends, from a first run of the show
@@ -154,6 +167,7 @@ std::vector<int64_t> choose_sheet_frames(bool no_title)
 
 int main(int argc, char** argv)
 {
+    open_closed_standard_descriptors();
     capture_options options;
     int part = -1;
     const char* from = nullptr;
@@ -167,6 +181,19 @@ int main(int argc, char** argv)
                 fail_usage("missing value for", argv[i]);
             return argv[++i];
         };
+        // An empty name would silently write nothing.
+        auto file_name = [&]() -> const char* {
+            const char* name = value();
+            if (!name[0])
+                fail_usage("empty file name for", argv[i - 1]);
+            return name;
+        };
+        // The options end here; the tool takes no other arguments.
+        if (arg == "--") {
+            if (i + 1 < argc)
+                fail_usage("unexpected argument", argv[i + 1]);
+            break;
+        }
         if (arg == "--part") {
             const char* name = value();
             part = find_part_name(name, true);
@@ -175,23 +202,23 @@ int main(int argc, char** argv)
         } else if (arg == "--no-title") {
             no_title = true;
         } else if (arg == "--out") {
-            options.frame_dir = value();
+            options.frame_dir = file_name();
         } else if (arg == "--frames") {
             const char* list = value();
             if (!parse_frame_list(list, &options))
                 fail_usage("bad frame list", list);
             frames_given = true;
         } else if (arg == "--log") {
-            options.log_path = value();
+            options.log_path = file_name();
         } else if (arg == "--wav") {
-            options.wav_path = value();
+            options.wav_path = file_name();
         } else if (arg == "--video") {
-            options.video_path = value();
+            options.video_path = file_name();
         } else if (arg == "--video-size") {
             const char* size = value();
-            if (std::sscanf(size, "%dx%d", &options.video_width, &options.video_height) != 2 ||
-                options.video_width < 64 || options.video_height < 48 || options.video_width > 7680 ||
-                options.video_height > 4320 || options.video_width % 2 || options.video_height % 2)
+            if (!parse_video_size(size, &options.video_width, &options.video_height) || options.video_width < 64 ||
+                options.video_height < 48 || options.video_width > 7680 || options.video_height > 4320 ||
+                options.video_width % 2 || options.video_height % 2)
                 fail_usage("bad video size (even sizes from 64x48 to 7680x4320)", size);
         } else if (arg == "--video-format") {
             const std::string format = value();
@@ -199,11 +226,11 @@ int main(int argc, char** argv)
                 fail_usage("bad video format (bgr0 or yuv420p)", format.c_str());
             options.video_yuv420p = format == "yuv420p";
         } else if (arg == "--video-audio") {
-            options.video_audio_path = value();
+            options.video_audio_path = file_name();
         } else if (arg == "--hashes") {
-            options.hashes_path = value();
+            options.hashes_path = file_name();
         } else if (arg == "--contact-sheet") {
-            options.sheet_path = value();
+            options.sheet_path = file_name();
         } else if (arg == "--key") {
             add_key(options, value(), true, true);
         } else if (arg == "--key-down") {
@@ -221,6 +248,12 @@ int main(int argc, char** argv)
                 fail_usage("no such part", from);
         } else if (arg == "--pause") {
             options.pauses.push_back(parse_pause(value()));
+        } else if (arg == "--version") {
+            std::printf("%s %s\n", program_name, demo_version);
+            return 0;
+        } else if (arg == "--video-rate") {
+            std::printf("%s\n", capture_video_rate().c_str());
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
             print_usage(stdout);
             return 0;

@@ -1,8 +1,10 @@
 // The console on Windows, where the console's own events stand for the signals: Ctrl+C,
 // Ctrl+Break and the console window's close take the exit path at the next touch point. A
 // program without a console of its own (demo.exe started from Explorer) writes to the console
-// it was started from, when there is one.
+// it was started from, when there is one; with none, what it writes is kept (unread_output.cpp).
 #include "platform/host/signals.h"
+
+#include "unread_output.h"
 
 #include <windows.h>
 
@@ -35,11 +37,17 @@ bool is_redirected(DWORD which)
 
 // A program without a console of its own takes that of the process that started it, if it has
 // one: its Ctrl+C and close then reach the show, and what is not redirected is written there.
+// Started from Explorer it has none, and nobody would read what it writes.
 void use_parent_console()
 {
     const bool out = is_redirected(STD_OUTPUT_HANDLE), err = is_redirected(STD_ERROR_HANDLE);
-    if (GetConsoleWindow() || !AttachConsole(ATTACH_PARENT_PROCESS))
+    if (GetConsoleWindow())
         return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!out && !err)
+            keep_unread_output();
+        return;
+    }
     if (!out)
         std::freopen("CONOUT$", "w", stdout);
     if (!err)

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,23 @@ struct claimed_file {
 };
 
 claimed_file claimed;
+// Why the last rewrite_swap_file failed; empty when it did not.
+std::string open_failure;
+
+// The system's words for the error of the call that just failed, without the closing period.
+void fail_with_last_error()
+{
+    char text[256] = "";
+    const DWORD error = GetLastError();
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                   nullptr);
+    open_failure = text;
+    while (!open_failure.empty() && (open_failure.back() == '\n' || open_failure.back() == '\r' ||
+                                     open_failure.back() == ' ' || open_failure.back() == '.'))
+        open_failure.pop_back();
+    if (open_failure.empty())
+        open_failure = "Windows error " + std::to_string(error);
+}
 
 std::unique_ptr<uint8_t[]> query_token(HANDLE token, TOKEN_INFORMATION_CLASS what)
 {
@@ -96,15 +115,40 @@ bool make_private(HANDLE file)
     return done;
 }
 
-// A plain file on a disk with one name, owned by us: not a directory, a device, a symbolic
-// link or junction (opened as itself, never followed) or a second name of another file.
-bool is_private_file(HANDLE file, BY_HANDLE_FILE_INFORMATION* info)
+// Why the file is not a plain file on a disk with one name, owned by us (a directory, a device,
+// a symbolic link or junction, opened as itself and never followed, or a second name of
+// another file); null when it is one.
+const char* why_not_private_file(HANDLE file, BY_HANDLE_FILE_INFORMATION* info)
 {
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, info))
-        return false;
-    if (info->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
-        return false;
-    return info->nNumberOfLinks == 1 && (!keeps_permissions(file) || owned_by_us(file));
+        return "Is not a plain file";
+    if (info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return "Is a directory";
+    if (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return "Is a symbolic link or junction";
+    if (info->dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+        return "Is not a plain file";
+    if (info->nNumberOfLinks != 1)
+        return "Is a second name of another file (a hard link)";
+    if (keeps_permissions(file) && !owned_by_us(file))
+        return "Is owned by another user";
+    return nullptr;
+}
+
+// What a failed open says of the name: another run's claim shares no writing, and a directory
+// cannot be opened for writing.
+void fail_open(const char* name)
+{
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesA(name);
+    if (error == ERROR_SHARING_VIOLATION)
+        open_failure = "Is in use by another run of the show";
+    else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        open_failure = "Is a directory";
+    else {
+        SetLastError(error);
+        fail_with_last_error();
+    }
 }
 
 bool same_file(const claimed_file& file, const BY_HANDLE_FILE_INFORMATION& info)
@@ -118,10 +162,17 @@ claimed_file claim(const char* name)
     claimed_file file;
     file.handle = CreateFileA(name, GENERIC_WRITE | READ_CONTROL | WRITE_DAC, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file.handle == INVALID_HANDLE_VALUE)
+    if (file.handle == INVALID_HANDLE_VALUE) {
+        fail_open(name);
         return file;
+    }
     BY_HANDLE_FILE_INFORMATION info;
-    if (!is_private_file(file.handle, &info) || (keeps_permissions(file.handle) && !make_private(file.handle))) {
+    const char* reason = why_not_private_file(file.handle, &info);
+    if (reason)
+        open_failure = reason;
+    else if (keeps_permissions(file.handle) && !make_private(file.handle))
+        fail_with_last_error();
+    if (!open_failure.empty()) {
         CloseHandle(file.handle);
         return claimed_file{};
     }
@@ -136,6 +187,7 @@ claimed_file claim(const char* name)
 
 FILE* rewrite_swap_file(const char* name)
 {
+    open_failure.clear();
     // While held, the file can be neither renamed nor deleted: the name still refers to it.
     if (claimed.handle != INVALID_HANDLE_VALUE && claimed.name != name) {
         CloseHandle(claimed.handle);
@@ -148,17 +200,29 @@ FILE* rewrite_swap_file(const char* name)
     HANDLE copy = nullptr;
     if (!SetFilePointerEx(claimed.handle, start, nullptr, FILE_BEGIN) || !SetEndOfFile(claimed.handle) ||
         !DuplicateHandle(GetCurrentProcess(), claimed.handle, GetCurrentProcess(), &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
+                         DUPLICATE_SAME_ACCESS)) {
+        fail_with_last_error();
         return nullptr;
+    }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(copy), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
+        open_failure = std::strerror(errno ? errno : EIO);
         CloseHandle(copy);
         return nullptr;
     }
     FILE* file = _fdopen(fd, "wb");
-    if (!file)
+    if (!file) {
+        open_failure = std::strerror(errno ? errno : EIO);
         _close(fd);
+    }
     return file;
+}
+
+const char* swap_file_failure()
+{
+    if (!open_failure.empty())
+        return open_failure.c_str();
+    return std::strerror(errno ? errno : EIO);
 }
 
 void remove_swap_file()

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +29,9 @@ struct capture_state {
     video_stream video;
     contact_sheet sheet;
     clock_time resume_at = -1;     // wall time at which a scheduled pause ends
+    int64_t first_shown = -1;      // the first and last frames shown in a graphics mode
+    int64_t last_shown = -1;
+    int64_t frames_written = 0;
 };
 
 capture_state cap;
@@ -102,6 +106,9 @@ void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clo
 {
     if (view.mode == vga_mode::text)
         return;
+    if (cap.first_shown < 0)
+        cap.first_shown = n;
+    cap.last_shown = n;
     if (cap.video.file)
         write_video_frames(cap.video, view, shown_from, shown_until);
     add_to_sheet(cap.sheet, n, view);
@@ -113,6 +120,7 @@ void capture_present(int64_t n, const vga_view& view, clock_time shown_from, clo
     char path[4096];
     std::snprintf(path, sizeof path, "%s/frame-%06lld.png", cap.options.frame_dir.c_str(), static_cast<long long>(n));
     frame_files_add(view, path);
+    ++cap.frames_written;
     if (frame_files_failed())
         finish_frame_files();
 }
@@ -143,7 +151,21 @@ void capture_hear(const int16_t* frames, int count)
     write_wav(cap.video_audio, frames, count);
 }
 
-void capture_finish(int)
+// Frames were asked for and the list holds none of the run's: a mistake in the list, which
+// ends the run as a wrong option does.
+void check_frames_written(int status)
+{
+    if (status != 0 || cap.options.frame_dir.empty() || cap.frames_written > 0)
+        return;
+    if (cap.first_shown < 0)
+        std::fprintf(stderr, "demo-capture: --frames selects no frame: the run showed none\n");
+    else
+        std::fprintf(stderr, "demo-capture: --frames selects no frame of the run, which showed frames %lld to %lld\n",
+                     static_cast<long long>(cap.first_shown), static_cast<long long>(cap.last_shown));
+    std::exit(2);
+}
+
+void capture_finish(int status)
 {
     if (!cap.active)
         return;
@@ -155,6 +177,7 @@ void capture_finish(int)
     close_video(cap.video);
     cap.active = false;
     finish_frame_files();
+    check_frames_written(status);
 }
 
 }  // namespace
@@ -163,6 +186,11 @@ void set_capture_sheet_frames(const std::vector<int64_t>& frames)
 {
     cap.options.sheet_frames = frames;
     set_sheet_frames(cap.sheet, frames);
+}
+
+std::string capture_video_rate()
+{
+    return std::to_string(vga_pixel_clock_hz) + "/" + std::to_string(vga_clocks_320x200);
 }
 
 const machine_output* capture_output(const capture_options& options)

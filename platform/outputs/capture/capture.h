@@ -46,16 +46,19 @@ struct capture_options {
 
 // The video stream: raw 32-bit frames (bytes blue, green, red, 0: ffmpeg's bgr0), or planar
 // YUV 4:2:0 frames (ffmpeg's yuv420p, BT.601, limited range), of the screen as the window
-// shows it, at the 320x200 mode's rate of 25,175,000 / 359,200 frames a second, from the
-// first frame in a graphics mode to the last.
-constexpr const char* capture_video_rate = "25175000/359200";
+// shows it, at the 320x200 mode's rate (capture_video_rate), from the first frame in a
+// graphics mode to the last.
+
+// The video's frame rate as an encoder takes it: "CLOCK/CLOCKS-A-FRAME", 25175000/359200.
+std::string capture_video_rate();
 
 struct machine_output;
 
 // The capture tool's output of the machine: makes the frames' folder and opens the files the
 // options name, before anything runs. An output that cannot be made, opened, written or
 // closed ends the program with "cannot write FILE: reason", the swap file removed, status 1
-// (capture_files.h).
+// (capture_files.h); a run that ends with frames asked for and none of them written ends with
+// status 2, as a wrong option does.
 const machine_output* capture_output(const capture_options& options);
 // The frames of the contact sheet, when they are known only after capture_output.
 void set_capture_sheet_frames(const std::vector<int64_t>& frames);

@@ -1,5 +1,6 @@
 #include "capture_files.h"
 
+#include "platform/host/file_names.h"
 #include "platform/machine/output.h"
 
 #include <cerrno>
@@ -37,8 +38,9 @@ void close_capture_file(FILE*& file, const std::string& path)
 void make_capture_folder(const std::string& dir)
 {
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (!std::filesystem::is_directory(dir))
+    const std::filesystem::path path = path_from_argument(dir);
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path, error))
         fail_capture_file(dir, error ? error.value() : ENOTDIR);
     if (access(dir.c_str(), W_OK | X_OK) != 0)
         fail_capture_file(dir, errno);

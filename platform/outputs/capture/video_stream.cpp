@@ -11,7 +11,7 @@
 namespace {
 
 // Video frame k is the picture in force at start + k periods of the 320x200 mode.
-clock_time video_frame_time(const video_stream& v, int64_t k) { return v.start + k * 359200 * 40000 / 1007; }
+clock_time video_frame_time(const video_stream& v, int64_t k) { return v.start + vga_clocks_to_ns(k * vga_clocks_320x200); }
 
 // A video stream into a pipe (an encoder reading a FIFO) moves a frame in a few large copies
 // rather than many of the pipe's default 64 KiB.

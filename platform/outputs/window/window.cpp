@@ -4,14 +4,20 @@
 #include "window.h"
 
 #include "window_draw.h"
+#include "window_icon.h"
+#include "window_log.h"
+#include "window_pointer.h"
 #include "window_state.h"
+#include "window_status.h"
 
 #include "platform/host/x11_display.h"
 #include "platform/machine/output.h"
 #include "platform/machine/stats.h"
+#include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -69,10 +75,63 @@ void leave_without_display()
     machine_end_at_once(1);
 }
 
+// On Windows, where the programs' manifest makes them aware of each display's scale (so that
+// Windows does not stretch and blur them), the default size grows with the scale of the
+// display the window opens on, as Windows' own windows do: 960x720 at 100%, 1920x1440 at 200%.
+// Elsewhere, and a size given by the user, stay as they are.
+void scale_size_to_display(int display)
+{
+#ifdef _WIN32
+    float dpi = 0;
+    if (!win.options.size_given && SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) == 0 && dpi > 96) {
+        win.options.width = static_cast<int>(win.options.width * dpi / 96 + 0.5f);
+        win.options.height = static_cast<int>(win.options.height * dpi / 96 + 0.5f);
+    }
+#else
+    (void)display;
+#endif
+}
+
+// A window asked for larger than the display is made to fit it (the usable part, without
+// the panels), its shape kept, with a line that says so: a window too large to see costs
+// memory and time at every frame.
+void fit_size_to_display(int display)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    const int w = win.options.width, h = win.options.height;
+    if (w <= usable.w && h <= usable.h)
+        return;
+    const double scale = std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
+    win.options.width = std::max(1, static_cast<int>(w * scale));
+    win.options.height = std::max(1, static_cast<int>(h * scale));
+    std::fprintf(stderr, "%s: a window of %dx%d does not fit the display; it opens at %dx%d.\n",
+                 win.options.class_name, w, h, win.options.width, win.options.height);
+}
+
+// On Linux, with no X display, no Wayland display and no session (XDG_RUNTIME_DIR, where a
+// Wayland display would be) there is nothing to open a window on; asked anyway, Wayland's
+// library prints a line of its own. A video driver asked for by name is still tried.
+bool plainly_no_display()
+{
+#ifdef __linux__
+    auto unset = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return !value || !value[0];
+    };
+    return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("XDG_RUNTIME_DIR") && unset("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
 void window_open()
 {
     if (win.window || win.lost)
         return;
+    if (plainly_no_display())
+        fail_without_window("no display.");
     // The window's class is the program's name, as its desktop entry says (SDL reads these
     // from the environment; one the user set stays).
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", win.options.class_name, 0);
@@ -83,16 +142,21 @@ void window_open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
+    scale_size_to_display(0);
+    fit_size_to_display(0);
     win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
                                   win.options.height,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         fail_without_window(SDL_GetError());
+    set_window_icon(win.window);
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     win.renderer = open_gpu_drawing(win.window);
     win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+    note_pointer_moved(SDL_GetTicks64());
+    update_pointer(SDL_GetTicks64(), win.fullscreen);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
         win.display_hz = mode.refresh_rate;
@@ -159,13 +223,25 @@ bool due_for_display()
     return true;
 }
 
-void window_present(int64_t, const vga_view& view, clock_time, clock_time)
+void window_present(int64_t n, const vga_view& view, clock_time, clock_time)
 {
-    if (!win.window || win.lost || view.width == 0 || !due_for_display() || !frame_changed(view))
+    if (!win.window || win.lost || view.width == 0 || !due_for_display())
+        return;
+    // The same picture is drawn again only for the status overlay.
+    if (!frame_changed(view) && !status_changed(SDL_GetTicks64()))
         return;
     const clock_time start = clock_now();
     draw_window(view);
     stats_presented(start, clock_now());
+    log_window_drawn(n, view);
+}
+
+// The screen of `mode` just after a mode set: video memory cleared, the BIOS palette, border 0.
+vga_view cleared_screen(vga_mode mode)
+{
+    static const std::vector<uint8_t> cleared(640 * 480, 0);
+    const bool high = mode == vga_mode::mode_640x480;
+    return vga_view{mode, high ? 640 : 320, high ? 480 : 200, cleared.data(), bios_default_palette(), 0xFF, 0};
 }
 
 void window_set_mode(vga_mode mode)
@@ -177,9 +253,11 @@ void window_set_mode(vga_mode mode)
     const bool opening = !win.window;
     window_open();
     // A mode set shows its cleared screen at once, as the card does: the new window has a
-    // picture before the show has drawn its first frame.
+    // picture before the show has drawn its first frame. A window opened on a show already
+    // running (started at a part) shows the same until the part's first frame, never the
+    // picture the part before it left on the screen.
     if (opening)
-        window_present(-1, machine_current_view(), 0, 0);
+        window_present(-1, cleared_screen(mode), 0, 0);
 }
 
 void window_finish(int status)
@@ -188,12 +266,14 @@ void window_finish(int status)
         machine_end_at_once(status);  // not even SDL's shutdown may talk to the display now
     win.finishing = true;
     win.finish_status = status;
+    finish_screenshots();  // the screenshots asked for are all written before the show ends
     window_close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL ends with the last of its subsystems (the sound device's audio is the other).
     if (SDL_WasInit(0) == 0)
         SDL_Quit();
     win.finishing = false;
+    close_window_log();
 }
 
 }  // namespace
@@ -212,8 +292,10 @@ const machine_output* window_output(const window_options& options)
         .set_mode = window_set_mode,
         .present = window_present,
         .poll_input = window_pump_events,
+        .log = write_window_log,
         .finish = window_finish,
     };
+    open_window_log();
     win.options = options;
     win.fullscreen = options.fullscreen;
     return &output;

@@ -6,8 +6,9 @@
 struct machine_output;
 
 struct window_options {
-    int width = 960;                     // the window's size when it opens
+    int width = 960;                     // the window's size when it opens, in the display's pixels
     int height = 720;
+    bool size_given = false;             // false: on Windows, the size at 100%, scaled as the display is
     bool fullscreen = false;             // opens fullscreen
     const char* class_name = "quobind";  // the window's class, the program's name
 };

@@ -1,5 +1,6 @@
 // The two ways the window draws the screen: the GPU through SDL's renderer (window_gpu.cpp),
-// or, where the only OpenGL is a software rasteriser (a machine without a GPU, Xvfb), the
+// or, where the renderer is a software rasteriser (OpenGL on a machine without a GPU or on
+// Xvfb; Direct3D on Windows' Basic Render Driver or Wine's on such an OpenGL), the
 // window's own framebuffer with the scaling done here (window_framebuffer.cpp), which costs a
 // fraction of what the rasteriser does. Internal to the window.
 #pragma once
@@ -7,6 +8,16 @@
 #include "platform/machine/vga.h"
 
 #include <SDL.h>
+
+// The probes that choose the path: OpenGL's renderer name (of the current context, or null),
+// whether such a name is a rasteriser on the CPU; on Windows, whether SDL's Direct3D renderer `name` draws on the CPU, and before
+// any renderer, whether Wine's Direct3D would (window_direct3d.cpp).
+const char* current_gl_renderer();
+bool is_software_gl_name(const char* name);
+#ifdef _WIN32
+bool direct3d_is_software(SDL_Renderer* renderer, const char* name);
+bool wine_draws_direct3d_in_software();
+#endif
 
 // For a window just opened: SDL's renderer when the GPU is to draw, else null, and the
 // framebuffer path draws. DEMO_PRESENTATION=gpu or framebuffer chooses by hand.

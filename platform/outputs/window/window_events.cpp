@@ -3,17 +3,21 @@
 // state.
 #include "window_draw.h"
 #include "window_fit.h"
+#include "window_pointer.h"
+#include "window_status.h"
 #include "window_state.h"
 
 #include "platform/keys/port_keys.h"
+#include "platform/keys/port_status.h"
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/output.h"
-#include "platform/picture/screenshot.h"
+#include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -27,7 +31,6 @@ void toggle_fullscreen()
         SDL_GetWindowSize(win.window, &win.windowed.w, &win.windowed.h);
     }
     SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(win.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     win.restore_due = !win.fullscreen;
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     win.stale = true;
@@ -62,12 +65,12 @@ vga_view view_shown()
 void take_screenshot(bool raw)
 {
     if (raw) {
-        write_screenshot_raw(view_shown());
+        queue_screenshot_raw(view_shown());
         return;
     }
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(win.window, &w, &h);
-    write_screenshot_as_seen(view_shown(), w, h);
+    queue_screenshot_as_seen(view_shown(), w, h);
 }
 
 void do_window_key(const SDL_KeyboardEvent& key)
@@ -78,6 +81,14 @@ void do_window_key(const SDL_KeyboardEvent& key)
         take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);
     else
         toggle_fullscreen();
+}
+
+// What became of the screenshots written since: a line of the status overlay each.
+void take_screenshot_outcomes()
+{
+    std::string text;
+    while (take_screenshot_outcome(&text))
+        show_status(status_kind::screenshot, text.c_str(), SDL_GetTicks64());
 }
 
 // The window's title tells the port's state: paused, muted, the volume just set.
@@ -157,14 +168,23 @@ void window_pump_events()
                 win.stale = true;
                 send_whole_framebuffer();
             }
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_ENTER)
+                renew_pointer();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && win.fit_due == 0)
                 win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+            break;
+        case SDL_MOUSEMOTION:
+            note_pointer_moved(SDL_GetTicks64());
             break;
         default:
             break;
         }
     }
+    update_pointer(SDL_GetTicks64(), win.fullscreen);
     check_fit();
+    take_screenshot_outcomes();
     show_port_state();
+    if (status_changed(SDL_GetTicks64()))
+        win.stale = true;  // a paused show's picture is drawn again with the overlay as it is now
     redraw_while_paused();
 }

@@ -1,4 +1,5 @@
 #include "window_draw.h"
+#include "window_status.h"
 
 #include "platform/picture/scale.h"
 
@@ -10,6 +11,8 @@ namespace {
 struct framebuffer_state {
     scale_plan plan;                  // also what the surface holds
     SDL_Rect frame{};                 // where the border was last drawn
+    uint32_t outside = 0;             // the colour outside it, as a pixel of the surface
+    bool outside_drawn = false;
     void* pixels = nullptr;           // the surface that was drawn into
     int w = 0, h = 0;
     bool update_all = true;           // the display needs all of the surface, not only what changed
@@ -28,6 +31,27 @@ void make_colours(const vga_view& view, const SDL_PixelFormat* format, uint32_t*
                                 static_cast<uint8_t>(colours[i]));
 }
 
+// The border's colour fills the window outside the frame too, as a monitor's overscan fills
+// the screen around the picture: no black slivers where the window is not exactly 4:3.
+// True when it drew.
+bool fill_outside_frame(SDL_Surface* surface, const SDL_Rect& frame, uint32_t colour)
+{
+    if (fb.outside_drawn && colour == fb.outside)
+        return false;
+    const SDL_Rect sides[4] = {
+        {0, 0, surface->w, frame.y},
+        {0, frame.y + frame.h, surface->w, surface->h - frame.y - frame.h},
+        {0, frame.y, frame.x, frame.h},
+        {frame.x + frame.w, frame.y, surface->w - frame.x - frame.w, frame.h},
+    };
+    for (const SDL_Rect& side : sides)
+        if (side.w > 0 && side.h > 0)
+            SDL_FillRect(surface, &side, colour);
+    fb.outside = colour;
+    fb.outside_drawn = true;
+    return true;
+}
+
 }  // namespace
 
 void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
@@ -41,8 +65,9 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
     if (SDL_memcmp(&outline, &fb.frame, sizeof outline) != 0 || surface->pixels != fb.pixels || surface->w != fb.w ||
         surface->h != fb.h) {
         // A new or resized surface holds nothing of what was drawn.
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         forget_drawn(fb.plan);
+        forget_status_surface();
+        fb.outside_drawn = false;
         fb.frame = outline;
         fb.pixels = surface->pixels;
         fb.w = surface->w;
@@ -57,14 +82,28 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
         render_screen(view, fb.plan, colours, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    // Only the rows that changed go to the display, unless it needs the whole window again.
+    if (fill_outside_frame(surface, outline, colours[view.border]))
+        fb.update_all = true;
+    SDL_Rect status{};
+    const bool status_drawn = draw_status_over_surface(surface, picture, &status);
+    // Only the rows that changed go to the display, and the overlay's place, unless it needs
+    // the whole window again.
     if (fb.update_all) {
         SDL_UpdateWindowSurface(window);
         fb.update_all = false;
-    } else if (band.count > 0) {
-        const SDL_Rect rows{0, band.first, surface->w, band.count};
-        SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    } else {
+        SDL_Rect rects[2];
+        int count = 0;
+        if (band.count > 0)
+            rects[count++] = SDL_Rect{0, band.first, surface->w, band.count};
+        if (status_drawn)
+            rects[count++] = status;
+        if (count > 0)
+            SDL_UpdateWindowSurfaceRects(window, rects, count);
     }
+    // SDL has sent the surface (it waits for the X server): the surface holds the picture
+    // alone again, as the row-by-row drawing expects.
+    restore_under_status(surface);
 }
 
 void send_whole_framebuffer() { fb.update_all = true; }
@@ -73,6 +112,7 @@ void forget_framebuffer()
 {
     fb.frame = SDL_Rect{};
     fb.pixels = nullptr;
+    fb.outside_drawn = false;
     forget_drawn(fb.plan);
     fb.update_all = true;
 }

@@ -1,4 +1,5 @@
 #include "window_draw.h"
+#include "window_status.h"
 
 #include "platform/picture/scale.h"
 
@@ -69,28 +70,49 @@ void upload(const vga_view& view)
     SDL_UnlockTexture(gpu.picture);
 }
 
-// True when the renderer draws through OpenGL on a software rasteriser.
-bool renderer_is_software_gl(SDL_Renderer* renderer)
+}  // namespace
+
+// True for the name OpenGL gives its renderer when it is a rasteriser on the CPU: Mesa's
+// llvmpipe, softpipe and swrast, OpenSWR, and Windows' own OpenGL 1.1 ("GDI Generic").
+bool is_software_gl_name(const char* name)
+{
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software") ||
+                    SDL_strstr(name, "SWR") || SDL_strstr(name, "GDI Generic"));
+}
+
+// The current OpenGL context's renderer name, or null.
+const char* current_gl_renderer()
+{
+    using get_string = const unsigned char* (*)(unsigned int);
+    const auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    return gl_get_string ? reinterpret_cast<const char*>(gl_get_string(0x1F01)) : nullptr;  // GL_RENDERER
+}
+
+namespace {
+
+// True when the renderer draws on the CPU: SDL's own software renderer, OpenGL on a software
+// rasteriser, or Direct3D on one (window_direct3d.cpp).
+bool renderer_is_software(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0)
         return true;
     if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 || SDL_strcmp(info.name, "software") == 0)
         return true;
-    if (SDL_strncmp(info.name, "opengl", 6) != 0)
-        return false;
-    using get_string = const unsigned char* (*)(unsigned int);
-    const auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
-    const char* name = gl_get_string ? reinterpret_cast<const char*>(gl_get_string(0x1F01)) : nullptr;  // GL_RENDERER
-    if (!name)
-        return false;
-    return SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software") ||
-           SDL_strstr(name, "SWR");
+    if (SDL_strncmp(info.name, "opengl", 6) == 0)
+        return is_software_gl_name(current_gl_renderer());
+#ifdef _WIN32
+    if (SDL_strncmp(info.name, "direct3d", 8) == 0)
+        return direct3d_is_software(renderer, info.name);
+#endif
+    return false;
 }
 
 // False when the machine plainly has no GPU to render with: on Linux, no render node. Then
 // OpenGL could only be a software rasteriser, and loading one only to find that out costs
-// more memory than the whole show.
+// more memory than the whole show. Under Wine, Direct3D draws through the host's OpenGL, and a
+// Direct3D renderer made on the window only to be given up leaves the window's own drawing
+// dearer: the host is asked first (window_direct3d.cpp).
 bool may_have_gpu()
 {
 #ifdef __linux__
@@ -99,6 +121,8 @@ bool may_have_gpu()
         if (entry.path().filename().string().rfind("renderD", 0) == 0)
             return true;
     return false;
+#elif defined(_WIN32)
+    return !wine_draws_direct3d_in_software();
 #else
     return true;
 #endif
@@ -114,7 +138,7 @@ SDL_Renderer* open_gpu_drawing(SDL_Window* window)
     SDL_Renderer* renderer = nullptr;
     if (!want_framebuffer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer && !want_gpu && renderer_is_software_gl(renderer)) {
+        if (renderer && !want_gpu && renderer_is_software(renderer)) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
         }
@@ -130,17 +154,17 @@ void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view)
     SDL_GetRendererOutputSize(renderer, &w, &h);
     screen_rect picture_area, frame_area;
     fit_screen(w, h, &picture_area, &frame_area);
-    const SDL_Rect picture = to_sdl(picture_area), frame = to_sdl(frame_area);
+    const SDL_Rect picture = to_sdl(picture_area);
     ensure_textures(renderer, view.width, view.height, picture_area);
     if (!gpu.picture)
         return;
     upload(view);
 
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // The border's colour fills the whole window around the picture, as a monitor's overscan
+    // fills the screen: no black slivers where the window is not exactly 4:3.
     const uint8_t* border = view.dac + (view.border & view.pixel_mask) * 3;
     SDL_SetRenderDrawColor(renderer, dac_to_8bit(border[0]), dac_to_8bit(border[1]), dac_to_8bit(border[2]), 255);
-    SDL_RenderFillRect(renderer, &frame);
+    SDL_RenderClear(renderer);
     if (gpu.sharp && SDL_SetRenderTarget(renderer, gpu.sharp) == 0) {
         SDL_RenderCopy(renderer, gpu.picture, nullptr, nullptr);
         SDL_SetRenderTarget(renderer, nullptr);
@@ -148,11 +172,13 @@ void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view)
     } else {
         SDL_RenderCopy(renderer, gpu.picture, nullptr, &picture);
     }
+    draw_status_with_renderer(renderer, picture_area);
     SDL_RenderPresent(renderer);
 }
 
 void close_gpu_drawing(SDL_Renderer* renderer, bool lost)
 {
+    forget_status_texture(lost);
     if (lost) {
         gpu = gpu_textures{};  // gone with the display, never to be destroyed
         return;

@@ -1,0 +1,4 @@
+#include "platform/host/file_names.h"
+
+// A POSIX file name is its bytes.
+std::filesystem::path path_from_argument(const std::string& name) { return name; }

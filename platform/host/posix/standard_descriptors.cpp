@@ -1,0 +1,19 @@
+#include "platform/host/standard_descriptors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+void open_closed_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free number is this one, as the ones below it are open by now.
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#include "window_log.h"
+
+#include "platform/picture/screen_hash.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+FILE* log_file = nullptr;
+
+}  // namespace
+
+bool open_window_log()
+{
+    const char* path = std::getenv("DEMO_LOG");
+    if (!log_file && path && path[0])
+        log_file = std::fopen(path, "w");
+    return log_file != nullptr;
+}
+
+void write_window_log(const char* fields)
+{
+    if (!log_file)
+        return;
+    // Flushed line by line: a test reads the record while the show runs.
+    std::fprintf(log_file, "{%s}\n", fields);
+    std::fflush(log_file);
+}
+
+void log_window_drawn(int64_t n, const vga_view& view)
+{
+    if (!log_file)
+        return;
+    char fields[96];
+    std::snprintf(fields, sizeof fields, "\"event\":\"drawn\",\"frame\":%" PRId64 ",\"hash\":\"%016" PRIx64 "\"", n,
+                  hash_screen(view));
+    write_window_log(fields);
+}
+
+void close_window_log()
+{
+    if (log_file)
+        std::fclose(log_file);
+    log_file = nullptr;
+}

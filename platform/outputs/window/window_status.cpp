@@ -1,0 +1,131 @@
+#include "window_status.h"
+
+#include "platform/keys/port_status.h"
+#include "platform/picture/status_overlay.h"
+
+#include <vector>
+
+namespace {
+
+struct window_status {
+    uint64_t generation = ~uint64_t{0};  // of the lines last drawn
+    const char* lines[status_most_lines] = {};
+    int count = 0;
+    screen_rect picture{};               // the image below was laid out for this picture
+    status_image image;
+    bool image_stale = true;
+    // Framebuffer: what the overlay covers, and where the last one went.
+    std::vector<uint32_t> under;
+    SDL_Rect drawn{};
+    bool restored = true;
+    // GPU: the image as a texture.
+    SDL_Texture* texture = nullptr;
+    bool texture_stale = true;
+};
+
+window_status st;
+
+bool same_rect(const screen_rect& a, const screen_rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// The image for the lines showing now, laid out for `picture`.
+const status_image& current_image(const screen_rect& picture)
+{
+    const uint64_t now = SDL_GetTicks64();
+    const uint64_t generation = status_generation(now);
+    if (generation != st.generation) {
+        st.generation = generation;
+        st.count = current_status(now, st.lines);
+        st.image_stale = true;
+    }
+    if (st.image_stale || !same_rect(picture, st.picture)) {
+        render_status(st.lines, st.count, picture, &st.image);
+        st.picture = picture;
+        st.image_stale = false;
+        st.texture_stale = true;
+    }
+    return st.image;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b)
+{
+    if (a.w <= 0 || a.h <= 0)
+        return b;
+    if (b.w <= 0 || b.h <= 0)
+        return a;
+    SDL_Rect both;
+    SDL_UnionRect(&a, &b, &both);
+    return both;
+}
+
+}  // namespace
+
+bool status_changed(uint64_t now_ms) { return status_generation(now_ms) != st.generation; }
+
+bool draw_status_over_surface(SDL_Surface* surface, const screen_rect& picture, SDL_Rect* changed)
+{
+    const status_image& image = current_image(picture);
+    SDL_Rect box{image.x, image.y, image.w, image.h};
+    SDL_Rect surface_rect{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&box, &surface_rect, &box))
+        box = SDL_Rect{};
+    *changed = unite(st.drawn, box);
+    st.drawn = box;
+    if (box.w > 0) {
+        st.under.resize(static_cast<size_t>(box.w) * box.h);
+        for (int y = 0; y < box.h; ++y)
+            SDL_memcpy(st.under.data() + static_cast<size_t>(y) * box.w,
+                       static_cast<uint8_t*>(surface->pixels) + (box.y + y) * surface->pitch + box.x * 4,
+                       static_cast<size_t>(box.w) * 4);
+        blend_status(image, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+        st.restored = false;
+    }
+    return changed->w > 0 && changed->h > 0;
+}
+
+void restore_under_status(SDL_Surface* surface)
+{
+    if (st.restored)
+        return;
+    const SDL_Rect& box = st.drawn;
+    for (int y = 0; y < box.h; ++y)
+        SDL_memcpy(static_cast<uint8_t*>(surface->pixels) + (box.y + y) * surface->pitch + box.x * 4,
+                   st.under.data() + static_cast<size_t>(y) * box.w, static_cast<size_t>(box.w) * 4);
+    st.restored = true;
+}
+
+void forget_status_surface()
+{
+    st.drawn = SDL_Rect{};
+    st.restored = true;
+}
+
+void draw_status_with_renderer(SDL_Renderer* renderer, const screen_rect& picture)
+{
+    const status_image& image = current_image(picture);
+    if (image.w <= 0)
+        return;
+    if (st.texture_stale && st.texture) {
+        SDL_DestroyTexture(st.texture);
+        st.texture = nullptr;
+    }
+    if (!st.texture) {
+        st.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.w, image.h);
+        if (!st.texture)
+            return;
+        SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(st.texture, nullptr, image.pixels.data(), image.w * 4);
+        st.texture_stale = false;
+    }
+    const SDL_Rect to{image.x, image.y, image.w, image.h};
+    SDL_RenderCopy(renderer, st.texture, nullptr, &to);
+}
+
+void forget_status_texture(bool lost)
+{
+    if (st.texture && !lost)
+        SDL_DestroyTexture(st.texture);
+    st.texture = nullptr;
+    st.texture_stale = true;
+    st.drawn = SDL_Rect{};
+    st.restored = true;
+}

@@ -1,0 +1,110 @@
+#include "screenshot_writer.h"
+
+#include "screenshot.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One screenshot to make: a copy of the screen as it was when it was asked for.
+struct screenshot_job {
+    bool raw = false;
+    int w = 0, h = 0;  // the window's size, for the screen as seen
+    vga_view view{};
+    std::vector<uint8_t> pixels;
+    uint8_t dac[768] = {};
+};
+
+// More than this many waiting and a press is refused: each holds a copy of the screen.
+constexpr size_t most_waiting = 32;
+
+struct writer_state {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<screenshot_job> jobs;      // under lock
+    std::deque<std::string> outcomes;     // under lock
+    bool ending = false;                  // under lock
+    std::thread thread;
+};
+
+writer_state writer;
+
+void write_jobs()
+{
+    std::unique_lock<std::mutex> held(writer.lock);
+    for (;;) {
+        writer.wake.wait(held, [] { return !writer.jobs.empty() || writer.ending; });
+        if (writer.jobs.empty())
+            return;
+        screenshot_job job = std::move(writer.jobs.front());
+        writer.jobs.pop_front();
+        held.unlock();
+        job.view.pixels = job.pixels.data();
+        job.view.dac = job.dac;
+        screenshot_outcome outcome;
+        if (job.raw)
+            write_screenshot_raw(job.view, &outcome);
+        else
+            write_screenshot_as_seen(job.view, job.w, job.h, &outcome);
+        held.lock();
+        if (!outcome.text.empty())
+            writer.outcomes.push_back(outcome.text);
+        writer.wake.notify_all();
+    }
+}
+
+void queue(const vga_view& view, bool raw, int w, int h)
+{
+    if (view.mode == vga_mode::text || view.width == 0)
+        return;
+    screenshot_job job;
+    job.raw = raw;
+    job.w = w;
+    job.h = h;
+    job.view = view;
+    job.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
+    std::copy(view.dac, view.dac + 768, job.dac);
+    std::lock_guard<std::mutex> held(writer.lock);
+    if (writer.jobs.size() >= most_waiting) {
+        writer.outcomes.push_back("screenshot not saved: the ones before it are still being written");
+        return;
+    }
+    writer.jobs.push_back(std::move(job));
+    if (!writer.thread.joinable())
+        writer.thread = std::thread(write_jobs);
+    writer.wake.notify_all();
+}
+
+}  // namespace
+
+void queue_screenshot_as_seen(const vga_view& view, int w, int h) { queue(view, false, w, h); }
+
+void queue_screenshot_raw(const vga_view& view) { queue(view, true, 0, 0); }
+
+bool take_screenshot_outcome(std::string* text)
+{
+    std::lock_guard<std::mutex> held(writer.lock);
+    if (writer.outcomes.empty())
+        return false;
+    *text = std::move(writer.outcomes.front());
+    writer.outcomes.pop_front();
+    return true;
+}
+
+void finish_screenshots()
+{
+    {
+        std::lock_guard<std::mutex> held(writer.lock);
+        writer.ending = true;
+    }
+    writer.wake.notify_all();
+    if (writer.thread.joinable())
+        writer.thread.join();
+    std::lock_guard<std::mutex> held(writer.lock);
+    writer.ending = false;
+}

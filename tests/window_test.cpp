@@ -1,0 +1,412 @@
+// What the window shows and does for its viewer, in real time on a virtual X display (Xvfb),
+// checked through the window itself (the tests' X helper, xdotool) and through the show's own
+// record of the pictures it drew (DEMO_LOG), against the capture tool's frames.
+#include "support/capture_run.h"
+#include "support/realtime_show.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The whole show (with the title picture) as the capture tool runs it: each frame's hash and
+// each part's first frame.
+struct captured_show {
+    std::map<int64_t, std::string> hashes;
+    std::map<std::string, int64_t> part_frames;
+};
+
+const captured_show& captured()
+{
+    static captured_show show;
+    if (!show.hashes.empty())
+        return show;
+    const capture_run run = run_capture({"--hashes", "hashes.txt"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::ifstream in(run.dir + "/hashes.txt");
+    int64_t n = 0;
+    std::string hash;
+    while (in >> n >> hash)
+        show.hashes[n] = hash;
+    for (const log_event& e : run.all("part"))
+        show.part_frames[e.text("name")] = e.frame;
+    return show;
+}
+
+// The show's record so far (started with DEMO_LOG=log.jsonl), once `done` holds for it or
+// after `seconds`.
+std::vector<log_event> log_when(const show_process& show, const std::function<bool(const std::vector<log_event>&)>& done,
+                                double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::vector<log_event> events;
+    while (std::chrono::steady_clock::now() < deadline) {
+        events = read_log_file(show.dir + "/log.jsonl");
+        if (done(events))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return events;
+}
+
+std::vector<log_event> only(const std::vector<log_event>& events, const std::string& kind)
+{
+    std::vector<log_event> out;
+    for (const log_event& e : events)
+        if (e.event == kind)
+            out.push_back(e);
+    return out;
+}
+
+// True once the window has drawn frame `n` or a later one.
+std::function<bool(const std::vector<log_event>&)> drawn_up_to(int64_t n)
+{
+    return [n](const std::vector<log_event>& events) {
+        for (const log_event& e : events)
+            if (e.event == "drawn" && e.frame >= n)
+                return true;
+        return false;
+    };
+}
+
+}  // namespace
+
+TEST_F(realtime, a_show_started_at_a_part_draws_only_that_part_s_own_pictures_from_the_first)
+{
+    // The parts that showed the picture of the part before them for a frame or two.
+    const captured_show& whole = captured();
+    std::set<std::string> opened_on;
+    for (const char* part : {"logo_slide", "mosaic_plasma", "banded_plasma_wipe", "picture_morph", "credits_scroller"}) {
+        SCOPED_TRACE(part);
+        const int64_t start = whole.part_frames.at(part);
+        std::set<std::string> own;
+        for (auto it = whole.hashes.lower_bound(start); it != whole.hashes.end(); ++it)
+            own.insert(it->second);
+        const show_process show = start_show(DEMO_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", part});
+        const std::vector<log_event> drawn = only(log_when(show, drawn_up_to(start + 35), 120), "drawn");
+        press_quit_key();
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+        ASSERT_GE(drawn.size(), 2u);
+        // The window opens on the cleared screen, the same for every part.
+        EXPECT_EQ(drawn[0].frame, -1);
+        EXPECT_NE(drawn[0].text("hash"), whole.hashes.at(start - 1)) << "opened on the last picture before the part";
+        opened_on.insert(drawn[0].text("hash"));
+        for (size_t i = 1; i < drawn.size(); ++i) {
+            EXPECT_GE(drawn[i].frame, start);
+            EXPECT_EQ(own.count(drawn[i].text("hash")), 1u) << "frame " << drawn[i].frame << " is not the part's own";
+        }
+    }
+    EXPECT_EQ(opened_on.size(), 1u);
+}
+
+namespace {
+
+// What the pointer shows over the window, once it is `expected` or after `seconds`.
+std::string cursor_when(const std::string& expected, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string state;
+    while (std::chrono::steady_clock::now() < deadline) {
+        state = run_helper("cursor QUOBIND");
+        if (state == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return state;
+}
+
+// The window's size once it is `expected` (a window manager, or the show itself without one,
+// takes a moment to make it so), or after `seconds`.
+std::string size_when(const std::string& expected, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string size;
+    while (std::chrono::steady_clock::now() < deadline) {
+        size = run_helper("size QUOBIND 10");
+        if (size == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return size;
+}
+
+double seconds_from(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+TEST_F(realtime, the_pointer_hides_in_fullscreen_at_once_and_in_a_window_once_it_has_rested_two_seconds)
+{
+    {
+        const show_process show = start_show(DEMO_VGA_PATH, {}, {"--fullscreen"});
+        ASSERT_EQ(size_when("1280x1024\n", 10), "1280x1024\n");
+        const auto moved = std::chrono::steady_clock::now();
+        run_helper("pointer QUOBIND 600 500");
+        EXPECT_EQ(cursor_when("hidden\n", 5), "hidden\n");
+        EXPECT_LT(seconds_from(moved), 1.5) << "hidden only as in a window, after the pointer rested";
+        EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+    const show_process show = start_show(DEMO_VGA_PATH);
+    ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
+    for (const char* place : {"400 300", "420 310"}) {
+        SCOPED_TRACE(place);
+        const auto moved = std::chrono::steady_clock::now();
+        run_helper(std::string("pointer QUOBIND ") + place);
+        // Shown again at the show's next look at its events; a loaded machine may take longer.
+        const std::string over = cursor_when("shown\n", 1.5);
+        if (seconds_from(moved) < 1.5) {
+            EXPECT_EQ(over, "shown\n") << "hidden while it moves";
+        }
+        EXPECT_EQ(cursor_when("hidden\n", 10), "hidden\n");
+        EXPECT_GT(seconds_from(moved), 1.9) << "hidden before it rested two seconds";
+    }
+    EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+    expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+}
+
+TEST_F(realtime, the_window_has_the_icon_of_the_menu_entry)
+{
+    // The icon installed for the menu entry at 64x64, as RGBA.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, DEMO_ICON_PATH));
+    image.format = PNG_FORMAT_RGBA;
+    std::string expected(PNG_IMAGE_SIZE(image), '\0');
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, expected.data(), 0, nullptr));
+    for (const char* program : {DEMO_PATH, DEMO_VGA_PATH}) {
+        SCOPED_TRACE(program);
+        const show_process show = start_show(program);
+        ASSERT_NE(run_helper("size QUOBIND 10"), "failed");
+        EXPECT_EQ(run_helper("icon QUOBIND " + show.dir + "/icon.rgba"), "64x64\n");
+        EXPECT_TRUE(file_text(show.dir + "/icon.rgba") == expected) << "not the menu entry's icon";
+        EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
+
+TEST_F(realtime, the_border_s_colour_fills_the_whole_window_around_the_picture_in_both_drawing_paths)
+{
+    // The credits' border is teal (0, 73, 73) throughout. Each case: the window's size, then
+    // points outside the border's ring (the window's edges) and, last, one on the ring.
+    struct window_case {
+        const char* size;
+        std::string points;
+    };
+    const window_case cases[] = {
+        {"960x720", "0 0 2 360 958 360 480 0 480 719 10 360"},     // the default: slivers of 5 and 1 pixels
+        {"1200x700", "0 0 5 350 1195 350 1199 699 600 699 140 350"},  // wider than 4:3
+    };
+    for (const char* presentation : {"framebuffer", "gpu"}) {
+#ifdef __SANITIZE_THREAD__
+        if (presentation[0] == 'g')
+            continue;  // Mesa's rasteriser, whose threads ThreadSanitizer cannot follow
+#endif
+        for (const window_case& c : cases) {
+            SCOPED_TRACE(std::string(presentation) + " " + c.size);
+            const show_process show = start_show(DEMO_VGA_PATH, {std::string("DEMO_PRESENTATION=") + presentation},
+                                                 {"--from", "credits_scroller", "--window", c.size});
+            ASSERT_EQ(run_helper(window_after_a_run_up), std::string(c.size) + "\n");
+            std::string seen;
+            for (int i = 0; i < 40 && seen.find("004949") == std::string::npos; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                seen = run_helper("pixels QUOBIND " + c.points);
+            }
+            EXPECT_EQ(seen, "004949 004949 004949 004949 004949 004949\n");
+            EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+            expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+        }
+    }
+}
+
+TEST_F(realtime, a_window_larger_than_the_display_is_made_to_fit_it_with_a_line_that_says_so)
+{
+    struct asked {
+        const char* size;
+        const char* opened;
+        const char* line;  // on standard error, or "" for none
+    };
+    const asked cases[] = {
+        {"16384x16384", "1024x1024", "quobind-vga: a window of 16384x16384 does not fit the display; it opens at 1024x1024.\n"},
+        {"2560x1024", "1280x512", "quobind-vga: a window of 2560x1024 does not fit the display; it opens at 1280x512.\n"},
+        {"1280x1024", "1280x1024", ""},  // the whole display of the test's X server
+    };
+    for (const asked& a : cases) {
+        SCOPED_TRACE(a.size);
+        const show_process show = start_show(DEMO_VGA_PATH, {}, {"--window", a.size});
+        EXPECT_EQ(run_helper("size QUOBIND 10"), std::string(a.opened) + "\n");
+        EXPECT_EQ(run_helper("close QUOBIND"), "ok");
+        const int status = wait_for_end(show, 10);
+        EXPECT_EQ(output_of(show, "stderr.txt"), a.line);
+        expect_left_through_the_exit_path(show, status);
+    }
+}
+
+namespace {
+
+// The frame at which the record's part `name` began, or -1.
+int64_t part_frame(const std::vector<log_event>& events, const std::string& name)
+{
+    for (const log_event& e : events)
+        if (e.event == "part" && e.text("name") == name)
+            return e.frame;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(realtime_keys, ten_f12_presses_change_no_part_s_start_frame)
+{
+    // The dissolve counts its retraces: a press that held the show up would end it late.
+    const captured_show& whole = captured();
+    const show_process show = start_show(DEMO_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "random_dissolve"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    EXPECT_TRUE(send_keys(std::vector<std::string>(10, "F12")));
+    const std::vector<log_event> events = log_when(
+        show, [](const std::vector<log_event>& e) { return part_frame(e, "plasma_orbit_trails") >= 0; }, 60);
+    EXPECT_EQ(part_frame(events, "plasma_orbit_trails"), whole.part_frames.at("plasma_orbit_trails"));
+    EXPECT_EQ(screenshot_size(show, 10), "990x750");
+    press_quit_key();
+    expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+}
+
+TEST_F(realtime_keys, a_screenshot_that_cannot_be_written_whole_leaves_no_file_and_says_so)
+{
+    // Files of at most 300 KB, as a disk with that much left: the title's staging fits (260
+    // KB), its screenshot as seen does not (three quarters of a megabyte), the raw frame does.
+    const show_process show = start_show(
+        "/bin/sh", {}, {"-c", "trap '' XFSZ; ulimit -f 600; exec \"$0\"", DEMO_PATH});
+    ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the title picture has faded in
+    EXPECT_TRUE(send_keys({"F12"}));
+    EXPECT_EQ(title_when("QUOBIND - screenshot not saved: File too large\n"),
+              "QUOBIND - screenshot not saved: File too large\n");
+    EXPECT_FALSE(std::filesystem::exists(show.dir + "/quobind-001.png")) << "a partial file stayed";
+    EXPECT_TRUE(send_keys({"shift+F12"}));
+    EXPECT_EQ(screenshot_size(show, 1), "640x480") << "the next screenshot takes the number left free";
+    press_quit_key();
+    const int status = wait_for_end(show, 10);
+    EXPECT_EQ(output_of(show, "stderr.txt").find("libpng"), std::string::npos) << output_of(show, "stderr.txt");
+    expect_left_through_the_exit_path(show, status);
+}
+
+namespace {
+
+// What the window shows, as the tests' helper reads it: bytes R, G, B, row by row.
+struct window_picture {
+    int w = 0, h = 0;
+    std::string rgb;
+    bool operator==(const window_picture&) const = default;
+};
+
+window_picture picture_of_window(const show_process& show)
+{
+    window_picture picture;
+    const std::string path = show.dir + "/window.ppm";
+    if (run_helper("picture QUOBIND " + path) != "ok")
+        return picture;
+    const std::string bytes = file_text(path);
+    std::istringstream header(bytes);
+    std::string magic;
+    int most = 0;
+    header >> magic >> picture.w >> picture.h >> most;
+    const size_t size = static_cast<size_t>(picture.w) * picture.h * 3;
+    if (magic == "P6" && bytes.size() >= size)
+        picture.rgb = bytes.substr(bytes.size() - size);
+    return picture;
+}
+
+// The window's picture once `wanted` holds for it, or the last one after `seconds`.
+window_picture picture_when(const show_process& show, const std::function<bool(const window_picture&)>& wanted,
+                            double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    window_picture picture;
+    do {
+        picture = picture_of_window(show);
+        if (!picture.rgb.empty() && wanted(picture))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return picture;
+}
+
+// The smallest rectangle holding every pixel in which two pictures of one size differ:
+// x, y, w, h; w 0 when they are the same.
+std::vector<int> difference(const window_picture& a, const window_picture& b)
+{
+    int x0 = a.w, y0 = a.h, x1 = -1, y1 = -1;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const size_t at = (static_cast<size_t>(y) * a.w + x) * 3;
+            if (a.rgb.compare(at, 3, b.rgb, at, 3) != 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    return x1 < 0 ? std::vector<int>{0, 0, 0, 0} : std::vector<int>{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+TEST_F(realtime_keys, the_status_overlay_shows_a_change_for_two_seconds_over_the_picture_but_not_in_screenshots)
+{
+    struct overlay_case {
+        const char* presentation;
+        bool fullscreen;
+    };
+    const overlay_case cases[] = {{"framebuffer", false}, {"gpu", false}, {"framebuffer", true}};
+    for (const overlay_case& c : cases) {
+#ifdef __SANITIZE_THREAD__
+        if (c.presentation[0] == 'g')
+            continue;  // Mesa's rasteriser, whose threads ThreadSanitizer cannot follow
+#endif
+        SCOPED_TRACE(std::string(c.presentation) + (c.fullscreen ? " fullscreen" : " in a window"));
+        std::vector<std::string> args = {"--from", "credits_scroller"};
+        if (c.fullscreen)
+            args.push_back("--fullscreen");
+        const show_process show =
+            start_show(DEMO_VGA_PATH, {std::string("DEMO_PRESENTATION=") + c.presentation}, args);
+        const std::string size = c.fullscreen ? "1280x1024\n" : "960x720\n";
+        ASSERT_NE(run_helper(window_after_a_run_up), "failed");
+        EXPECT_EQ(size_when(size, 10), size);
+        // Paused, the picture stands still; the pause's own line goes after two seconds.
+        EXPECT_TRUE(send_keys({"p"}));
+        EXPECT_EQ(title_when("QUOBIND - paused\n"), "QUOBIND - paused\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        const window_picture plain = picture_of_window(show);
+        ASSERT_FALSE(plain.rgb.empty());
+        // M and F12 change nothing of the picture: only the overlay's lines come.
+        EXPECT_TRUE(send_keys({"m", "F12"}));
+        const window_picture with_lines = picture_when(show, [&](const window_picture& p) { return !(p == plain); }, 5);
+        const auto came = std::chrono::steady_clock::now();
+        const std::vector<int> place = difference(plain, with_lines);
+        ASSERT_GT(place[2], 0) << "no overlay";
+        EXPECT_LT(place[0] + place[2], plain.w / 2) << "the overlay is small, at the top left";
+        EXPECT_LT(place[1] + place[3], plain.h / 4);
+        const window_picture after = picture_when(show, [&](const window_picture& p) { return p == plain; }, 6);
+        EXPECT_TRUE(after == plain) << "the overlay stayed";
+        EXPECT_GT(seconds_from(came), 1.0) << "the overlay went at once";
+        // The screenshot taken while the overlay showed, and one taken without it, are the same.
+        EXPECT_TRUE(send_keys({"F12"}));
+        EXPECT_NE(screenshot_size(show, 2), "none");
+        EXPECT_EQ(file_text(show.dir + "/quobind-001.png"), file_text(show.dir + "/quobind-002.png"))
+            << "the overlay went into a screenshot";
+        EXPECT_TRUE(send_keys({"p"}));
+        press_quit_key();
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+}
