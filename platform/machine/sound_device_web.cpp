@@ -82,18 +82,16 @@ uint64_t heard_frame()
     return device.heard;
 }
 
-const sound_heard_clock page_heard_clock{0, nullptr, heard_frame};
-
 float heard_gain() { return device.muted ? 0 : volume_gain(device.volume); }
 
 }  // namespace
 
-bool device_open(const sound_heard_clock*)
+bool device_open()
 {
     if (!page_audio_open())
         return false;
     device.open = true;
-    sound_use_heard_clock(&page_heard_clock);
+    stream_use_heard_clock(heard_frame);
     page_audio_set_gain(heard_gain());
     return true;
 }

@@ -168,11 +168,12 @@ class Run:
         return self.browser.evaluate(expression)
 
     def ready(self):
-        """Waits for the start prompt; its words."""
+        """Waits for the start prompt: its words, or '' where the show started without one."""
         def prompt():
             return self.evaluate("(function (o) { return o && !o.hidden ? o.textContent : ''; })"
                                  "(document.getElementById('overlay'))")
-        return self.until(lambda: prompt().endswith('to start'), 90) and prompt()
+        started = self.until(lambda: prompt().endswith('to start') or self.events(), 90)
+        return prompt() if started else None
 
     def close(self):
         if getattr(self, 'browser', None):
@@ -457,9 +458,10 @@ def test_whole(args, server, base, native, browser, no_title, sound, throttle):
               sound=sound, throttle=throttle)
     try:
         prompt = run.ready()
-        if not check(f'{name}: the page is ready to start', bool(prompt), failure='no start prompt within 90 s'):
+        if not check(f'{name}: the page is ready to start', prompt is not None, failure='no start prompt within 90 s'):
             return
-        run.browser.click(480, 360)
+        if prompt:
+            run.browser.click(480, 360)
         played = run.wait('play', show_seconds(native) * 1.2 + 60)
         lines = run.lines()
     finally:
@@ -505,7 +507,7 @@ def key(run, code, key, key_code, hold=0.05):
 def test_fullscreen(args, server, base, browser):
     """F11 and a double click in and out of fullscreen; Escape there, each browser its way."""
     name = f'fullscreen in {browser}'
-    run = Run(args, server, base, f'fullscreen-{browser}', browser, 'test=play&start=gesture&stop=100000&vga')
+    run = Run(args, server, base, f'fullscreen-{browser}', browser, 'vga')
     try:
         if not check(f'{name}: the page is ready to start', bool(run.ready())):
             return
@@ -554,7 +556,7 @@ def test_fullscreen(args, server, base, browser):
 def test_touch(args, server, base):
     """Chromium as a phone: tap, the canvas's size, the touch controls."""
     name = 'touch'
-    run = Run(args, server, base, 'touch', 'chromium', 'test=play&start=gesture&stop=100000&vga', phone=PHONE)
+    run = Run(args, server, base, 'touch', 'chromium', 'vga', phone=PHONE)
     try:
         prompt = run.ready()
         check(f'{name}: the prompt says tap', prompt == 'tap to start', f'"{prompt}"')

@@ -270,7 +270,7 @@ var pageAudio = (function () {
   function began(audible) {
     const ago = audible ? Math.max(0, heardFrame() - firstHanded) / rate * 1000 : 0;
     module._web_audio_began(audible ? 1 : 0, ago);
-    say('audio: the show went on ' + Math.round(performance.now() - ago - playAt) + ' ms after it started the music');
+    say('audio: the show went on ' + Math.max(0, Math.round(performance.now() - ago - playAt)) + ' ms after it started the music');
   }
 
   // Every few milliseconds while the music plays: whether the output plays, and more blocks.
@@ -367,13 +367,6 @@ var pageAudio = (function () {
     setGain: function (value) {
       gainValue = value;
       if (gain) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
-    },
-    debug: function () {
-      if (!context) return null;
-      const st = context.getOutputTimestamp ? context.getOutputTimestamp() : {};
-      return { state: state, t: context.currentTime, ol: context.outputLatency, bl: context.baseLatency,
-               st: [st.contextTime, st.performanceTime, performance.now()], out: outputTime(), heard: heardFrame(), handed: handedEnd,
-               p: points.length ? points[points.length - 1] : null };
     },
     // The frame of the stream heard now; -1: the output does not play (the page's clock paces
     // the stream); -2: not yet known (the music's start, or the output plays again).
