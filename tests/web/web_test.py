@@ -462,13 +462,14 @@ def test_whole(args, server, base, native, browser, no_title, sound, throttle):
             return
         if prompt:
             run.browser.click(480, 360)
-        played = run.wait('play', show_seconds(native) * 1.2 + 60)
+        run.until(lambda: any(e['event'] == 'exit' for t, e in run.events()), show_seconds(native) * 1.2 + 60, 1)
+        played = run.wait('play', 10)
         lines = run.lines()
     finally:
         run.close()
     events = logged_events(lines)
     exits = [e for t, e in events if e['event'] == 'exit']
-    if not check(f'{name}: the show plays to its end', played is not None and exits and exits[0]['reason'] == 'end',
+    if not check(f'{name}: the show plays to its end', exits and exits[0]['reason'] == 'end',
                  failure=f'{exits[0] if exits else "no end"}; the last part logged: '
                          + next((e['name'] for t, e in reversed(events) if e['event'] == 'part'), 'none')):
         return
@@ -480,7 +481,9 @@ def test_whole(args, server, base, native, browser, no_title, sound, throttle):
     check(f'{name}: every part begins within {MOST_PART_OFFSET} frames of the capture tool\'s frame for it',
           not missing and worst[0] <= MOST_PART_OFFSET, f'the worst {worst[1]:+d} frames ({worst[2]})',
           f'missing: {", ".join(missing)}' if missing else '')
-    check(f'{name}: the farewell follows', played['text'] == native['stdout'], failure=repr(played['text'][:200]))
+    if not check(f'{name}: the farewell follows', played is not None and played['text'] == native['stdout'],
+                 failure=repr(played['text'][:200]) if played else 'no report from the page'):
+        return
     errors = played['errors'] + console_errors(lines)
     check(f'{name}: no errors on the console', not errors, failure='; '.join(errors))
     audio = audio_lines(lines)
