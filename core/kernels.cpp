@@ -51,6 +51,8 @@ namespace {
 uint32_t random_state = 1;
 }
 
+void reset_random_numbers() { random_state = 1; }
+
 int random_number()
 {
     random_state = random_state * 1103515245u + 12345u;

@@ -21,6 +21,8 @@ void build_ramp_palette(uint8_t* palette);
 
 // state = state * 1103515245 + 12345 (mod 2^32), starting from 1; returns bits 16..30.
 int random_number();
+// The generator from its first value again, as at the program's start.
+void reset_random_numbers();
 
 // Pixel (x, y - 1) becomes the average of the four neighbours of (x, y), for rows 1..198 and
 // columns 1..318, every value from the buffer as it stood before the pass.

@@ -8,10 +8,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 const char* exit_reason = "end";
+
+// The buffers the parts hold now: a run of the show left midway for another frees them.
+std::vector<void*> live_buffers;
 
 const char* const farewell_text[] = {
     "Thx for watching first QUOBIND PC demo. We hope you like it :)",
@@ -44,12 +49,25 @@ uint8_t* allocate_buffer(int bytes)
     void* buffer = std::malloc(static_cast<size_t>(bytes));
     if (!buffer)
         fail_program("Not enough memory.");
+    live_buffers.push_back(buffer);
     return static_cast<uint8_t*>(buffer);
 }
 
 uint8_t* allocate_frame() { return allocate_buffer(frame_allocation); }
 
-void free_buffer(uint8_t* buffer) { std::free(buffer); }
+void free_buffer(uint8_t* buffer)
+{
+    std::erase(live_buffers, static_cast<void*>(buffer));
+    std::free(buffer);
+}
+
+void reset_part_frame()
+{
+    for (void* buffer : live_buffers)
+        std::free(buffer);
+    live_buffers.clear();
+    exit_reason = "end";
+}
 
 void drain_keyboard()
 {
@@ -84,6 +102,10 @@ void escape_poll()
 
 void quit_demo()
 {
+    // At the show's end the port may start it again from its beginning (--loop): the exit
+    // path, the farewell with it, is for the very end.
+    if (std::strcmp(exit_reason, "end") == 0)
+        show_reached_end();
     disable_interrupts();
     stop_music();
     set_video_mode(0);

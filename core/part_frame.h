@@ -28,6 +28,10 @@ void escape_poll();
 // file stays.
 [[noreturn]] void fail_program(const char* line);
 
+// The part frame as at the program's start (reset_show, run_demo.h): every buffer the parts
+// hold freed, the exit's reason the show's end.
+void reset_part_frame();
+
 // Taken by run_demo at the start: a window closed, the display gone, SIGINT, SIGTERM, SIGHUP or
 // SIGQUIT leave through the exit path at the next point the show touches the platform.
 void take_close_requests();

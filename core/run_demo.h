@@ -6,3 +6,9 @@
 [[noreturn]] void run_demo();
 // The same show without the title picture, as demo-vga runs it (for the capture tool).
 [[noreturn]] void run_demo_vga();
+
+// The show's program-wide state as at the program's start, so that run_demo can run again from
+// its beginning in the same process (the port's jumps to another part and its loop, after a
+// run left midway): the music stopped, every buffer the parts held freed, the random numbers
+// and the credits' line counter from their first values.
+void reset_show();

@@ -95,6 +95,8 @@ int32_t line_counter = 0;
 
 }  // namespace
 
+void reset_credits_lines() { line_counter = 0; }
+
 void scroll_step(uint8_t* buffer)
 {
     disable_interrupts();

@@ -13,6 +13,10 @@ extern const char credits_text[credits_lines][credits_line_bytes];
 // and marks the end of the text.
 void draw_text_line(const char* line, uint8_t row);
 
+// The line counter from its first line again, as at the program's start (it is never reset
+// by the part itself).
+void reset_credits_lines();
+
 // One retrace: the window of the scroll buffer shown, then the whole buffer moved up one row
 // (row 199 keeps its content). Held clear of the music's clock from before the wait until
 // both copies are done.

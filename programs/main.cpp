@@ -1,4 +1,5 @@
 // The show in a desktop window: real time, SDL2 for the display, keys and sound.
+#include "core/part_names.h"
 #include "core/run_demo.h"
 #include "options.h"
 #include "platform/machine/machine.h"
@@ -21,17 +22,40 @@ constexpr const char* program_name = with_title ? "demo.exe" : "demo-vga.exe";
 constexpr const char* program_name = installed_name;
 #endif
 
+namespace {
+
+// The show, run again from its beginning each time it is left for another part or played
+// again (platform/machine/machine.h: show_jump).
+[[noreturn]] void run_show()
+{
+    for (;;) {
+        try {
+            run_demo();
+        } catch (const show_jump&) {
+            reset_show();
+            machine_begin_jump();
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     open_closed_standard_descriptors();
     program_options options = parse_program_options(argc, argv, program_name, with_title);
     options.window.class_name = installed_name;
+    if (options.list_audio_devices)
+        return sound_list_devices(stdout);
+    sound_choose_device(options.audio_device);
     sound_set_volume(static_cast<float>(options.volume));
     sound_set_muted(options.mute);
     const machine_output* window = window_output(options.window);
+    const int first = with_title ? 0 : 1;
+    machine_set_parts(part_names + first, part_count - first, options.loop);
     if (options.from)
         machine_start_at_part(options.from, window, true);
     else
         machine_start_real(window);
-    run_demo();
+    run_show();
 }

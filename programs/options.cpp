@@ -129,7 +129,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
             value = argv[i] + equals + 1;
             name.resize(equals);
         }
-        const bool takes_value = name == "--window" || name == "--volume" || name == "--from";
+        const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--display" ||
+                                 name == "--audio-device" || name == "--motion" || name == "--refresh";
         if (takes_value && !value) {
             if (i + 1 == argc)
                 fail(program, "missing value for", name.c_str());
@@ -147,6 +148,19 @@ program_options parse_program_options(int argc, char** argv, const char* program
             options.window.fullscreen = true;
         } else if (name == "--mute") {
             options.mute = true;
+        } else if (name == "--loop") {
+            options.loop = true;
+        } else if (name == "--display") {
+            const char* end = nullptr;
+            options.window.display = parse_whole(value, '\0', &end, 0, 63);
+            if (options.window.display < 0)
+                fail(program, "bad display number (0 for the first, up to 63)", value);
+        } else if (name == "--audio-device") {
+            if (!value[0])
+                fail(program, "no device name", "--audio-device");
+            options.audio_device = value;
+        } else if (name == "--list-audio-devices") {
+            options.list_audio_devices = true;
         } else if (name == "--window") {
             if (!parse_window_size(value, &options.window))
                 fail(program, "bad window size (WxH, from 1x1 to 16384x16384)", value);
@@ -155,6 +169,14 @@ program_options parse_program_options(int argc, char** argv, const char* program
             options.volume = parse_whole(value, '\0', &end, 0, 100);
             if (options.volume < 0)
                 fail(program, "bad volume (0 to 100)", value);
+        } else if (name == "--motion") {
+            if (std::strcmp(value, "exact") != 0 && std::strcmp(value, "blend") != 0)
+                fail(program, "bad motion (exact or blend)", value);
+            options.window.blend = std::strcmp(value, "blend") == 0;
+        } else if (name == "--refresh") {
+            if (std::strcmp(value, "auto") != 0 && std::strcmp(value, "keep") != 0)
+                fail(program, "bad refresh (auto or keep)", value);
+            options.window.keep_refresh = std::strcmp(value, "keep") == 0;
         } else if (name == "--from") {
             if (find_part_name(value, with_title) < 0) {
                 std::fprintf(stderr, "%s: no such part: %s\nThe parts are:\n", program, value);

@@ -8,6 +8,9 @@ struct program_options {
     bool mute = false;
     int volume = 100;
     const char* from = nullptr;  // the part to start at, or null
+    bool loop = false;           // plays the show again from its beginning when it ends
+    const char* audio_device = nullptr;  // SDL's name of the sound output, or null: the default
+    bool list_audio_devices = false;     // lists them and ends
 };
 
 // Reads the command line. --help and --version print to standard output and end the program

@@ -7,10 +7,23 @@ const usage_option usage_options[] = {
     {"--window", "WxH", "Open the window at W by H pixels (default 960x720)."},
     {"--mute", "", "Start with the sound muted."},
     {"--volume", "N", "Start at volume N, from 0 to 100 (default 100)."},
+    {"--motion", "exact|blend",
+     "exact (the default): each display refresh shows the frame the VGA showed at that moment, in the most even "
+     "pattern the display's rate allows; blend: a refresh that falls between two frames shows both, mixed by where "
+     "it falls, so that scrolling glides on a 60 Hz display (a part's first frame and a palette jump show whole)."},
+    {"--refresh", "auto|keep",
+     "auto (the default): in fullscreen, switch the display to a mode at 70 Hz or 140 Hz where it has one, the "
+     "show's own rate, so that every frame is shown once (or twice); keep: leave the display's mode as it is."},
     {"--from", "PART",
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
      "shown or heard, then goes on in the window."},
+    {"--loop", "", "When the show ends, play it again from its beginning, and so on until it is left; the farewell text "
+                   "comes once, at the very end."},
+    {"--display", "N", "Open the window, and go fullscreen, on display (monitor) N: 0 is the first."},
+    {"--audio-device", "NAME", "Play the sound through the device of that name (as --list-audio-devices prints "
+                               "them) instead of the default one."},
+    {"--list-audio-devices", "", "Print the names of the sound devices and exit."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };
@@ -28,6 +41,8 @@ const usage_key usage_keys[] = {
     {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
             "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
+    {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
+                              "there (as --from starts it)"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
 };
 const int usage_key_count = static_cast<int>(std::size(usage_keys));

@@ -7,6 +7,9 @@
 #include <png.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,30 +19,48 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+
 namespace {
 
-// The whole show (with the title picture) as the capture tool runs it: each frame's hash and
-// each part's first frame.
+// The whole show (with the title picture, or as demo-vga runs it) as the capture tool runs it:
+// each frame's hash and each part's first event.
 struct captured_show {
     std::map<int64_t, std::string> hashes;
     std::map<std::string, int64_t> part_frames;
+    std::map<std::string, log_event> parts;
 };
 
-const captured_show& captured()
+const captured_show& captured(bool vga = false)
 {
-    static captured_show show;
+    static captured_show shows[2];
+    captured_show& show = shows[vga ? 1 : 0];
     if (!show.hashes.empty())
         return show;
-    const capture_run run = run_capture({"--hashes", "hashes.txt"});
+    std::vector<std::string> args = {"--hashes", "hashes.txt"};
+    if (vga)
+        args.push_back("--no-title");
+    const capture_run run = run_capture(args);
     EXPECT_EQ(run.status, 0) << run.errors;
     std::ifstream in(run.dir + "/hashes.txt");
     int64_t n = 0;
     std::string hash;
     while (in >> n >> hash)
         show.hashes[n] = hash;
-    for (const log_event& e : run.all("part"))
+    for (const log_event& e : run.all("part")) {
         show.part_frames[e.text("name")] = e.frame;
+        show.parts[e.text("name")] = e;
+    }
     return show;
+}
+
+// The pictures a captured show shows from frame `start` on.
+std::set<std::string> pictures_from(const captured_show& show, int64_t start)
+{
+    std::set<std::string> own;
+    for (auto it = show.hashes.lower_bound(start); it != show.hashes.end(); ++it)
+        own.insert(it->second);
+    return own;
 }
 
 // The show's record so far (started with DEMO_LOG=log.jsonl), once `done` holds for it or
@@ -88,9 +109,7 @@ TEST_F(realtime, a_show_started_at_a_part_draws_only_that_part_s_own_pictures_fr
     for (const char* part : {"logo_slide", "mosaic_plasma", "banded_plasma_wipe", "picture_morph", "credits_scroller"}) {
         SCOPED_TRACE(part);
         const int64_t start = whole.part_frames.at(part);
-        std::set<std::string> own;
-        for (auto it = whole.hashes.lower_bound(start); it != whole.hashes.end(); ++it)
-            own.insert(it->second);
+        const std::set<std::string> own = pictures_from(whole, start);
         const show_process show = start_show(DEMO_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", part});
         const std::vector<log_event> drawn = only(log_when(show, drawn_up_to(start + 35), 120), "drawn");
         press_quit_key();
@@ -409,4 +428,166 @@ TEST_F(realtime_keys, the_status_overlay_shows_a_change_for_two_seconds_over_the
         press_quit_key();
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
     }
+}
+
+namespace {
+
+// The record split at each part's start: the part's event and the window's pictures after it.
+struct part_run {
+    log_event part;
+    std::vector<log_event> drawn;
+};
+
+std::vector<part_run> runs_of_parts(const std::vector<log_event>& events)
+{
+    std::vector<part_run> runs;
+    for (const log_event& e : events) {
+        if (e.event == "part")
+            runs.push_back({e, {}});
+        else if (e.event == "drawn" && !runs.empty())
+            runs.back().drawn.push_back(e);
+    }
+    return runs;
+}
+
+// The number of parts begun in the record, as a condition to wait for.
+std::function<bool(const std::vector<log_event>&)> parts_begun(size_t count, int64_t frames_after = 30)
+{
+    return [=](const std::vector<log_event>& events) {
+        const std::vector<part_run> runs = runs_of_parts(events);
+        return runs.size() >= count && !runs[count - 1].drawn.empty() &&
+               runs[count - 1].drawn.back().frame >= runs[count - 1].part.frame + frames_after;
+    };
+}
+
+// Each part run began where, and with the music where, the capture tool's did, and the window
+// drew only that part's own pictures in it.
+void expect_parts_as_captured(const std::vector<part_run>& runs, const captured_show& whole)
+{
+    for (const part_run& run : runs) {
+        const std::string name = run.part.text("name");
+        SCOPED_TRACE(name + " at frame " + std::to_string(run.part.frame));
+        ASSERT_EQ(whole.parts.count(name), 1u);
+        const log_event& expected = whole.parts.at(name);
+        EXPECT_EQ(run.part.frame, expected.frame);
+        EXPECT_EQ(run.part.text("song_position"), expected.text("song_position"));
+        EXPECT_EQ(run.part.text("pattern_row"), expected.text("pattern_row"));
+        const std::set<std::string> own = pictures_from(whole, expected.frame);
+        for (const log_event& d : run.drawn) {
+            if (d.frame >= 0) {
+                EXPECT_EQ(own.count(d.text("hash")), 1u) << "frame " << d.frame << " is not the part's own";
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(realtime_keys, page_down_and_page_up_go_on_from_a_part_s_start_with_the_music_at_its_place)
+{
+    const captured_show& whole = captured(true);
+    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "spark_fire"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    // Each key once the part before it has drawn a while.
+    const char* keys[] = {"Next", "Prior", "Prior"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        log_when(show, parts_begun(i + 1), 120);
+        EXPECT_TRUE(send_keys({keys[i]}));
+    }
+    const std::vector<part_run> runs = runs_of_parts(log_when(show, parts_begun(4), 120));
+    press_quit_key();
+    expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    std::vector<std::string> names;
+    for (const part_run& run : runs)
+        names.push_back(run.part.text("name"));
+    EXPECT_EQ(names, (std::vector<std::string>{"spark_fire", "plasma_bouncing_sprite", "spark_fire", "mosaic_plasma"}));
+    expect_parts_as_captured(runs, whole);
+}
+
+TEST_F(realtime_keys, loop_plays_the_show_again_from_its_start_and_the_farewell_comes_once_at_the_end)
+{
+    const captured_show& whole = captured(true);
+    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "final_blur", "--loop"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    // The final blur lasts 3.2 s; then the logo slide again, from frame 0.
+    const std::vector<log_event> events = log_when(show, parts_begun(2, 100), 120);
+    EXPECT_EQ(run_helper("size QUOBIND"), "960x720\n") << "the window went";
+    press_quit_key();
+    const int status = wait_for_end(show, 10);
+    size_t farewells = 0;
+    for (size_t at = output_of(show).find(farewell_start); at != std::string::npos;
+         at = output_of(show).find(farewell_start, at + 1))
+        ++farewells;
+    EXPECT_EQ(farewells, 1u) << output_of(show);
+    expect_left_through_the_exit_path(show, status);
+    const std::vector<part_run> runs = runs_of_parts(events);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].part.text("name"), "logo_slide");
+    expect_parts_as_captured(runs, whole);
+    for (const log_event& e : events)
+        EXPECT_FALSE(e.event == "mode" && e.number("mode") == 0) << "the window closed between the runs";
+}
+
+TEST_F(realtime, display_n_opens_the_window_on_that_display_or_says_there_is_none)
+{
+    // Xvfb gives SDL a display for each X screen, all at 0,0: which screen a window lands on
+    // cannot be told there, but the display whose bounds it is fitted to can.
+    const x_display two = start_x_server("800x600");
+    ASSERT_FALSE(two.name.empty());
+    struct asked {
+        const char* display;
+        const char* size;
+        const char* line;
+    };
+    const asked cases[] = {
+        {"1", "800x600", "quobind-vga: a window of 960x720 does not fit the display; it opens at 800x600.\n"},
+        {"0", "960x720", ""},
+        {"2", "960x720", "quobind-vga: there is no display 2 (the displays are 0 to 1); the show opens on display 0.\n"},
+    };
+    for (const asked& a : cases) {
+        SCOPED_TRACE(a.display);
+        const show_process show = start_show(DEMO_VGA_PATH, {"DISPLAY=" + two.name}, {"--display", a.display});
+        const std::string helper = "DISPLAY=" + two.name + " " X11_WINDOW_PATH " size QUOBIND 10";
+        FILE* pipe = popen(helper.c_str(), "r");
+        char size[32] = "";
+        ASSERT_TRUE(pipe && std::fgets(size, sizeof size, pipe));
+        pclose(pipe);
+        EXPECT_EQ(std::string(size), std::string(a.size) + "\n");
+        kill(show.pid, SIGTERM);
+        const int status = wait_for_end(show, 10);
+        EXPECT_EQ(output_of(show, "stderr.txt"), a.line);
+        expect_left_through_the_exit_path(show, status);
+    }
+    kill(two.server, SIGTERM);
+    waitpid(two.server, nullptr, 0);
+}
+
+TEST_F(realtime_keys, the_sound_devices_are_listed_and_one_that_is_not_there_is_said_once_and_the_show_plays_on)
+{
+    {
+        const show_process show = start_show(DEMO_PATH, {"SDL_AUDIODRIVER=dummy"}, {"--list-audio-devices"});
+        EXPECT_EQ(wait_for_end(show, 10), 0);
+        EXPECT_EQ(output_of(show), "The devices of SDL's audio driver dummy, for --audio-device:\n"
+                                   "  System audio output device\n");
+        std::filesystem::remove_all(show.dir);
+    }
+    // ALSA's names, none of which is this; the show then plays in silence, in step, and says
+    // so once however often it looks for the device again (a jump to another part does).
+    const show_process show = start_show(DEMO_VGA_PATH, {"SDL_AUDIODRIVER=alsa", "DEMO_LOG=log.jsonl"},
+                                         {"--audio-device", "no-such-device", "--from", "spark_fire"});
+    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+    log_when(show, parts_begun(1), 60);
+    EXPECT_TRUE(send_keys({"Next"}));
+    const std::vector<part_run> runs = runs_of_parts(log_when(show, parts_begun(2), 60));
+    press_quit_key();
+    const int status = wait_for_end(show, 10);
+    const std::string errors = output_of(show, "stderr.txt");
+    EXPECT_EQ(errors.rfind("No audio device called \"no-such-device\": the show plays without sound (alsa's devices: ",
+                           0),
+              0u)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    expect_left_through_the_exit_path(show, status);
+    ASSERT_EQ(runs.size(), 2u);
+    expect_parts_as_captured(runs, captured(true));
 }

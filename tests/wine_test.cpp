@@ -287,6 +287,35 @@ TEST_F(wine, ctrl_c_takes_the_exit_path)
     fs::remove_all(dir);
 }
 
+TEST_F(wine, started_with_a_standard_stream_closed_the_capture_tool_writes_nothing_meant_for_it_into_its_log)
+{
+    // Windows keeps the standard descriptors' numbers even when they lead nowhere: the log
+    // never takes them, and the farewell or an error line never reaches it.
+    struct closed_case {
+        const char* close;
+        const char* args;
+        int status;
+        const char* stray;
+    };
+    const closed_case cases[] = {
+        {">&-", "--part final_blur --log log.jsonl", 0, "Thx for watching"},
+        {"2>&-", "--log log.jsonl --wav no-such-folder/w.wav", 1, "cannot write"},
+    };
+    for (const closed_case& c : cases) {
+        SCOPED_TRACE(c.close);
+        const std::string dir = make_dir("closed");
+        const std::string command = "cd " + quote(dir) + " && " + wine_environment() + " sh -c 'exec \"$0\" \"$@\" " +
+                                    c.close + "' " + quote(setup().wine) + " " +
+                                    quote(setup().programs + "/demo-capture.exe") + " " + c.args +
+                                    " > stdout.out 2> stdout.err";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
+        const std::string log = read_file(dir + "/log.jsonl");
+        EXPECT_EQ(log.find(c.stray), std::string::npos) << log;
+        fs::remove_all(dir);
+    }
+}
+
 TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_free)
 {
     struct swap_case {
@@ -297,9 +326,11 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
     };
     const swap_case cases[] = {
         {"a file of our own left by an earlier run", "echo old > 'swapfile.$$$'", 0, farewell_start},
-        {"a directory at the name", "mkdir 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
-        {"a second name of another file", "echo kept > other && ln other 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
-        {"a FIFO, which must not block the open", "mkfifo 'swapfile.$$$'", 1, "Error opening swapfile.\n"},
+        {"a directory at the name", "mkdir 'swapfile.$$$'", 1, "Error opening swapfile.\nIs a directory\n"},
+        {"a second name of another file", "echo kept > other && ln other 'swapfile.$$$'", 1,
+         "Error opening swapfile.\nIs a second name of another file (a hard link)\n"},
+        {"a FIFO, which must not block the open", "mkfifo 'swapfile.$$$'", 1,
+         "Error opening swapfile.\nIs not a plain file\n"},
     };
     for (const swap_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,7 +367,7 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_o
 
     // A second run in the same folder finds the swap file in use.
     EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title", "second"), 1);
-    EXPECT_EQ(without_cr(read_file(dir + "/second.out")), "Error opening swapfile.\n");
+    EXPECT_EQ(without_cr(read_file(dir + "/second.out")), "Error opening swapfile.\nIs in use by another run of the show\n");
 
     // Shift+F12 writes the frame the window shows: the smear part, with its own colours.
     std::this_thread::sleep_until(window_opened + std::chrono::milliseconds(smear_frame * 1000 / 70));

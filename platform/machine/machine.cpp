@@ -10,6 +10,7 @@
 #include "platform/host/signals.h"
 #include "platform/host/unread_output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -108,8 +109,11 @@ void switch_output(const machine_output* chosen, bool real)
     const bool to_real = real && virtual_time;
     // The output is set up while the show's time still stands (a window takes tens of
     // milliseconds to open), so that the part's first frames are on time.
-    if (output->set_mode)
-        output->set_mode(vga_current_view().mode);
+    // In text mode (a run that starts before the part's first mode set) the output is left as
+    // it is: a window stays open for the mode the part sets.
+    const vga_mode mode = vga_current_view().mode;
+    if (output->set_mode && mode != vga_mode::text)
+        output->set_mode(mode);
     if (to_real) {
         clock_use_real_time();
         virtual_time = false;
@@ -129,13 +133,24 @@ void log_stall()
     machine_log_event("stall", fields);
 }
 
-// Takes input until the pause ends or a close is asked for; the show's clock stands still.
+// The jumps to another part and the loop: the parts in running order, the one running now,
+// the one asked for (-1: none) and the output the show goes on with there.
+struct jump_state {
+    std::vector<std::string> parts;
+    int current = -1;
+    int target = -1;
+    bool loop = false;
+    const machine_output* output = nullptr;
+};
+jump_state jumps;
+
+// Takes input until the pause ends, a close or a jump is asked for; the show's clock stands still.
 void stay_paused()
 {
     // Only an output that takes input can end a pause.
     if (!output->poll_input)
         return;
-    while (paused && !close_requested.load()) {
+    while (paused && !close_requested.load() && jumps.target < 0) {
         clock_sleep_wall(pause_poll);
         output->poll_input();
     }
@@ -153,6 +168,9 @@ void machine_start_at_part(const char* part, const machine_output* chosen, bool 
 
 void machine_part_began(const char* name)
 {
+    for (size_t i = 0; i < jumps.parts.size(); ++i)
+        if (jumps.parts[i] == name)
+            jumps.current = static_cast<int>(i);
     if (pending_switch.part.empty() || pending_switch.part != name)
         return;
     const part_switch chosen = pending_switch;
@@ -195,6 +213,50 @@ void machine_touch()
         closing = true;
         close_handler();
     }
+    // The show leaves the part it is in: the program catches this and runs it again.
+    if (jumps.target >= 0 && !closing)
+        throw show_jump{};
+}
+
+void machine_set_parts(const char* const* names, int count, bool loop)
+{
+    jumps.parts.assign(names, names + count);
+    jumps.loop = loop;
+}
+
+const char* machine_jump_by(int step)
+{
+    if (jumps.parts.empty() || jumps.current < 0 || pending_switch.output)
+        return nullptr;
+    const int target = std::max(0, jumps.current + step);
+    if (target >= static_cast<int>(jumps.parts.size()))
+        return nullptr;
+    jumps.target = target;
+    jumps.output = output;
+    return jumps.parts[static_cast<size_t>(target)].c_str();
+}
+
+void machine_begin_jump()
+{
+    const std::string part = jumps.parts.at(static_cast<size_t>(jumps.target));
+    jumps.target = -1;
+    // Whatever the run left midway held: a pause, the music's clock held, a screen held.
+    paused = false;
+    sound_set_paused(false);
+    sound_reset_clock();
+    held = held_screen{};
+    polls_since_wait = 0;
+    machine_start_at_part(part.c_str(), jumps.output, true);
+}
+
+void show_reached_end()
+{
+    if (!jumps.loop || jumps.parts.empty() || virtual_time)
+        return;
+    jumps.target = 0;
+    jumps.output = output;
+    machine_log_event("loop", "");
+    throw show_jump{};
 }
 
 void machine_wait_point()
@@ -209,7 +271,10 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
-    clock_sleep_until(t);
+    if (output->sleep_until && !virtual_time)
+        output->sleep_until(t);
+    else
+        clock_sleep_until(t);
     const clock_time now = clock_now();
     advance(now > t ? now : t);
     machine_touch();

@@ -22,6 +22,17 @@ void machine_start_at_part(const char* part, const machine_output* output, bool 
 // The sequencer's trace point: part `name` begins.
 void machine_part_began(const char* name);
 
+// Jumps to another part (the window's Page Down and Page Up) and the loop (--loop): the show
+// leaves where it is at its next touch point by throwing show_jump, which the program catches;
+// it then resets the show's own state (reset_show, core/run_demo.h), calls machine_begin_jump
+// and runs the show again. The run-up is that of machine_start_at_part: in virtual time from
+// the show's beginning, nothing shown or heard, then in real time from the part's start.
+struct show_jump {};
+// The parts of the program's show in running order, and whether it plays again from its first
+// when it ends (the farewell then comes only when it is left).
+void machine_set_parts(const char* const* names, int count, bool loop);
+void machine_begin_jump();
+
 // What an output may ask of the machine (a close request, a touch point, the pause, keys, the
 // current view, the end at once) is declared with the output's record, in output.h.
 

@@ -28,6 +28,10 @@ struct machine_output {
     void (*log)(const char* fields) = nullptr;
     // The program is about to end with `status`: close what is open.
     void (*finish)(int status) = nullptr;
+    // Real time: the show sleeps until t. An output with timed work of its own (the window
+    // draws at the display's refreshes) does it meanwhile and returns at t; null: the clock's
+    // sleep.
+    void (*sleep_until)(clock_time t) = nullptr;
 };
 
 // What an output may ask of the machine, from its callbacks and its input handlers. Besides
@@ -50,6 +54,10 @@ bool machine_is_paused();
 // A key of the emulated keyboard, in set-1 scan codes (the make code, without an E0h prefix
 // for the grey keys): a press and every auto-repeat is `pressed`, the release is not.
 void machine_key_event(uint8_t make_code, bool extended, bool pressed);
+// Asks the show to go on from the start of the part `step` parts after the one running now (a
+// negative step: before it; at most back to the first), at the next touch point; returns that
+// part's name, or null when there is none (past the last, or the program gave no parts).
+const char* machine_jump_by(int step);
 // What the screen shows at this moment (a window that opens shows it at once).
 vga_view machine_current_view();
 // Ends the program at once with `status`, for an output that cannot go on (a file it cannot

@@ -78,6 +78,11 @@ void set_close_handler(void (*handler)());
 int16_t music_clock_position();
 uint16_t music_clock_row();
 
+// The show has run to its end and is about to take its exit path: with the port's loop the
+// platform starts it again here from its beginning (and does not return), as a batch file
+// that runs the demo again would, the window kept open and the farewell left for the end.
+void show_reached_end();
+
 // What ran when, for the record an output may keep (the capture tool's log).
 void trace_part(const char* name);
 void trace_window_open(int start_position);

@@ -301,6 +301,13 @@ void sound_catch_up(clock_time now)
     publish(queue.consumed);
 }
 
+void sound_reset_clock()
+{
+    published.store(0);
+    held = false;
+    held_value = 0;
+}
+
 void sound_hold_clock(bool hold)
 {
     if (hold && !held) {

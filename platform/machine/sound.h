@@ -7,6 +7,7 @@
 #include "clock.h"
 
 #include <cstdint>
+#include <cstdio>
 
 constexpr int sound_rate = 44100;        // frames a second, 16-bit stereo
 constexpr int sound_block_frames = 4096; // the most frames one block may hold
@@ -24,6 +25,13 @@ using sound_mixer = int (*)(int16_t* frames, int max_frames, sound_stamp* stamp)
 // Opens SDL2's audio device; false in virtual time or when there is none. SDL's drivers that
 // play to nobody and faster than real time (`dummy`, `disk`) count as none.
 bool sound_open_device();
+// The device to open by its name (SDL's, as sound_list_devices prints them); null or empty:
+// SDL's default. One that is not there is no device: the show plays without sound, after a
+// line that names the devices there are.
+void sound_choose_device(const char* name);
+// Prints SDL's audio driver and the names of its devices, one a line; returns 0, or 1 when no
+// audio driver could start.
+int sound_list_devices(FILE* out);
 // For tests of the device output on machines without a sound card: SDL's `dummy` and `disk`
 // drivers then count as devices.
 void sound_count_unpaced_drivers_as_devices(bool count);
@@ -51,6 +59,10 @@ void sound_set_paused(bool paused);
 
 // Virtual time: every frame up to `now` has been heard.
 void sound_catch_up(clock_time now);
+
+// The music clock at the song's start again (position 0, row 0, not held), as at the program's
+// start, for a show run again from its beginning; the music is stopped.
+void sound_reset_clock();
 
 // While held (interrupts disabled) the show's view of the clock stays as it was.
 void sound_hold_clock(bool held);

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
 SDL_AudioDeviceID device = 0;
 int device_latency = 0;
+std::string chosen_device;  // the device asked for by name (--audio-device), or empty: SDL's default
+bool no_device_said = false;  // the line that says so comes once, however often a device is sought
 bool unpaced_drivers_count = false;
 
 // What is heard of the device: set by the show, applied by the device's callback, which
@@ -77,10 +80,29 @@ bool start_audio()
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
+// The devices of SDL's audio driver, as SDL names them, joined by ", "; "none" for none.
+std::string device_names()
+{
+    std::string names;
+    for (int i = 0; i < SDL_GetNumAudioDevices(0); ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        names += std::string(names.empty() ? "" : ", ") + (name ? name : "?");
+    }
+    return names.empty() ? "none" : names;
+}
+
 // One line instead of the drivers' complaints: the show goes on without sound, and the
 // variable that chooses among SDL's drivers that reach a device.
-void report_no_device()
+// `devices`: the driver's devices when one was asked for by name and SDL's audio started.
+void report_no_device(const std::string& devices)
 {
+    if (std::exchange(no_device_said, true))
+        return;
+    if (!devices.empty()) {
+        std::fprintf(stderr, "No audio device called \"%s\": the show plays without sound (%s's devices: %s).\n",
+                     chosen_device.c_str(), SDL_GetCurrentAudioDriver(), devices.c_str());
+        return;
+    }
     std::string drivers;
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
         if (!is_unpaced_driver(SDL_GetAudioDriver(i)))
@@ -111,13 +133,14 @@ bool device_open()
     // SDL's drivers that play to nobody, asked for by name: no device, and nothing to say.
     const bool unpaced = started && !unpaced_drivers_count && is_unpaced_driver(SDL_GetCurrentAudioDriver());
     if (started && !unpaced)
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (started && device == 0)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device = SDL_OpenAudioDevice(chosen_device.empty() ? nullptr : chosen_device.c_str(), 0, &wanted, &obtained, 0);
+    const std::string devices = started && !unpaced && device == 0 && !chosen_device.empty() ? device_names() : "";
     end_quiet_errors(quiet);
     if (device == 0) {
         if (!unpaced)
-            report_no_device();
+            report_no_device(devices);
+        if (started)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     device_latency = obtained.samples;
@@ -163,3 +186,27 @@ void sound_set_volume(float percent) { volume.store(percent < 0 ? 0 : percent > 
 float sound_volume() { return volume.load(); }
 void sound_set_muted(bool mute) { muted.store(mute); }
 bool sound_muted() { return muted.load(); }
+
+void sound_choose_device(const char* name) { chosen_device = name ? name : ""; }
+
+int sound_list_devices(FILE* out)
+{
+    const int quiet = begin_quiet_errors();
+    const bool started = start_audio();
+    std::string list;
+    for (int i = 0; started && i < SDL_GetNumAudioDevices(0); ++i) {
+        const char* name = SDL_GetAudioDeviceName(i, 0);
+        list += std::string("  ") + (name ? name : "?") + "\n";
+    }
+    const std::string driver = started ? SDL_GetCurrentAudioDriver() : "";
+    if (started)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    end_quiet_errors(quiet);
+    if (!started) {
+        std::fprintf(out, "No audio driver of SDL's could start (SDL_AUDIODRIVER chooses one).\n");
+        return 1;
+    }
+    std::fprintf(out, "The devices of SDL's audio driver %s, for --audio-device:\n%s", driver.c_str(),
+                 list.empty() ? "  (none)\n" : list.c_str());
+    return 0;
+}

@@ -13,6 +13,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 
 EM_JS(int, page_audio_open, (), { return Module.page.audio.open() ? 1 : 0; });
 EM_JS(void, page_audio_play, (), { Module.page.audio.play(); });
@@ -131,6 +132,14 @@ void device_set_paused(bool pause)
 }
 
 void sound_count_unpaced_drivers_as_devices(bool) {}
+
+// The page has the browser's one audio output.
+void sound_choose_device(const char*) {}
+int sound_list_devices(FILE* out)
+{
+    std::fprintf(out, "the browser's audio output\n");
+    return 0;
+}
 
 void sound_set_volume(float percent)
 {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace {
+
+constexpr int palette_step_mixed = 8;  // DAC units: a fade's steps are one or two
 
 // GCC's and Clang's vector types: SSE2 on x86-64, NEON on ARM, SIMD128 in WebAssembly, and
 // plain code where there is none.
@@ -51,14 +54,19 @@ void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, uint1
         out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * w) >> 8);
 }
 
-// One source row scaled across into `row`: its pixels through the colours once, then for
+// One source row scaled across into `row`: its pixels through the colours once (or as they
+// are, when they are 32-bit pixels already: `colours` null), then for
 // every four columns both taps gathered (the second is always the pixel after the first, its
 // weight 0 where the column shows one pixel) and blended in 16-bit lanes, without a branch.
 void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row)
 {
     uint32_t* rgb = plan.row_colours.data();
-    for (int x = 0; x < plan.src_w; ++x)
-        rgb[x] = colours[src[x]];
+    if (colours) {
+        for (int x = 0; x < plan.src_w; ++x)
+            rgb[x] = colours[src[x]];
+    } else {
+        std::memcpy(rgb, src, static_cast<size_t>(plan.src_w) * 4);
+    }
     rgb[plan.src_w] = rgb[plan.src_w - 1];
     const uint16_t* first = plan.column_first.data();
     const uint16_t* weights = plan.column_weights.data();
@@ -152,7 +160,7 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
 {
     std::pair<int, int> drawn{-1, -1};
     int y = 0;
-    const size_t row_pixels = static_cast<size_t>(plan.src_w);
+    const size_t row_pixels = static_cast<size_t>(plan.src_w) * (colours ? 1 : 4);  // bytes
     for (int s = 0; s < plan.src_h; ++s) {
         uint32_t* scaled = plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
         const uint8_t* src = pixels + s * row_pixels;
@@ -185,12 +193,16 @@ void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colo
     scale_changed(plan, pixels, colours, out, pitch, nullptr);
 }
 
+uint32_t screen_colour(const vga_view& view, uint8_t value)
+{
+    const uint8_t* e = view.dac + (value & view.pixel_mask) * 3;
+    return uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
+}
+
 void make_screen_colours(const vga_view& view, uint32_t* colours)
 {
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* e = view.dac + (i & view.pixel_mask) * 3;
-        colours[i] = uint32_t{dac_to_8bit(e[0])} << 16 | uint32_t{dac_to_8bit(e[1])} << 8 | dac_to_8bit(e[2]);
-    }
+    for (int i = 0; i < 256; ++i)
+        colours[i] = screen_colour(view, static_cast<uint8_t>(i));
 }
 
 void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame)
@@ -238,12 +250,19 @@ void draw_ring(uint8_t* out, int w, int h, int pitch, const screen_rect& picture
         fill(out, w, h, pitch, r, colour);
 }
 
-// Marks the source rows that differ from what was drawn; false when none does.
-bool mark_changed_rows(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, bool all)
+size_t source_row_bytes(const screen_source& source)
 {
-    const size_t row_bytes = static_cast<size_t>(plan.src_w);
+    return static_cast<size_t>(source.width) * (source.colours ? 1 : 4);
+}
+
+// Marks the source rows that differ from what was drawn; false when none does.
+bool mark_changed_rows(scale_plan& plan, const screen_source& source, bool all)
+{
+    const size_t row_bytes = source_row_bytes(source);
+    const uint8_t* pixels = source.pixels;
     plan.changed_rows.resize(static_cast<size_t>(plan.src_h));
-    all = all || std::memcmp(plan.drawn_colours, colours, sizeof plan.drawn_colours) != 0;
+    all = all || plan.drawn_indexed != (source.colours != nullptr) ||
+          (source.colours && std::memcmp(plan.drawn_colours, source.colours, sizeof plan.drawn_colours) != 0);
     bool any = false;
     for (int y = 0; y < plan.src_h; ++y) {
         const size_t at = static_cast<size_t>(y) * row_bytes;
@@ -254,17 +273,18 @@ bool mark_changed_rows(scale_plan& plan, const uint8_t* pixels, const uint32_t* 
     return any;
 }
 
-void remember_drawn(scale_plan& plan, const vga_view& view, const uint32_t* colours, const uint8_t* out, int w,
-                    int h, int pitch, uint32_t border)
+void remember_drawn(scale_plan& plan, const screen_source& source, const uint8_t* out, int w, int h, int pitch)
 {
     plan.drawn = true;
     plan.drawn_out = out;
     plan.drawn_w = w;
     plan.drawn_h = h;
     plan.drawn_pitch = pitch;
-    plan.drawn_border = border;
-    std::memcpy(plan.drawn_colours, colours, sizeof plan.drawn_colours);
-    plan.drawn_pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
+    plan.drawn_border = source.border;
+    plan.drawn_indexed = source.colours != nullptr;
+    if (source.colours)
+        std::memcpy(plan.drawn_colours, source.colours, sizeof plan.drawn_colours);
+    plan.drawn_pixels.assign(source.pixels, source.pixels + source_row_bytes(source) * source.height);
 }
 
 void add_rows(drawn_rows& band, int first, int count)
@@ -278,29 +298,65 @@ void add_rows(drawn_rows& band, int first, int count)
 
 }  // namespace
 
-drawn_rows render_screen(const vga_view& view, scale_plan& plan, const uint32_t* colours, uint8_t* out, int w,
-                         int h, int pitch)
+drawn_rows render_source(const screen_source& source, scale_plan& plan, uint8_t* out, int w, int h, int pitch)
 {
     drawn_rows band{0, 0};
     if (w <= 0 || h <= 0)
         return band;
     screen_rect picture, frame;
     fit_screen(w, h, &picture, &frame);
-    plan_scale(plan, view.width, view.height, picture.w, picture.h);
+    plan_scale(plan, source.width, source.height, picture.w, picture.h);
     const bool in_place =
         plan.drawn && plan.drawn_out == out && plan.drawn_w == w && plan.drawn_h == h && plan.drawn_pitch == pitch;
-    const uint32_t border = colours[view.border];  // the border goes through the DAC as a pixel does
-    if (!in_place || border != plan.drawn_border) {
-        draw_ring(out, w, h, pitch, picture, frame, border);
+    if (!in_place || source.border != plan.drawn_border) {
+        draw_ring(out, w, h, pitch, picture, frame, source.border);
         add_rows(band, frame.y, frame.h);
     }
-    if (picture.w > 0 && mark_changed_rows(plan, view.pixels, colours, !in_place)) {
+    if (picture.w > 0 && mark_changed_rows(plan, source, !in_place)) {
         uint8_t* origin = out + static_cast<ptrdiff_t>(picture.y) * pitch + static_cast<ptrdiff_t>(picture.x) * 4;
         const std::pair<int, int> drawn =
-            scale_changed(plan, view.pixels, colours, origin, pitch, plan.changed_rows.data());
+            scale_changed(plan, source.pixels, source.colours, origin, pitch, plan.changed_rows.data());
         if (drawn.first >= 0)
             add_rows(band, picture.y + drawn.first, drawn.second - drawn.first + 1);
     }
-    remember_drawn(plan, view, colours, out, w, h, pitch, border);
+    remember_drawn(plan, source, out, w, h, pitch);
     return band;
+}
+
+drawn_rows render_screen(const vga_view& view, scale_plan& plan, const uint32_t* colours, uint8_t* out, int w,
+                         int h, int pitch)
+{
+    // The border goes through the DAC as a pixel does.
+    const screen_source source{view.pixels, colours, view.width, view.height, colours[view.border]};
+    return render_source(source, plan, out, w, h, pitch);
+}
+
+void mix_screens(const vga_view& older, const uint32_t* older_colours, const vga_view& newer,
+                 const uint32_t* newer_colours, int older_weight, uint32_t* out)
+{
+    const size_t count = static_cast<size_t>(newer.width) * newer.height;
+    const uint16_t w = static_cast<uint16_t>(older_weight);
+    constexpr size_t chunk = 256;
+    uint32_t a[chunk], b[chunk];
+    for (size_t at = 0; at < count; at += chunk) {
+        const size_t n = std::min(chunk, count - at);
+        for (size_t i = 0; i < n; ++i) {
+            a[i] = older_colours[older.pixels[at + i]];
+            b[i] = newer_colours[newer.pixels[at + i]];
+        }
+        // The newer frame with the older mixed in: b + (a - b) * w / 256 in each byte.
+        blend_bytes(reinterpret_cast<const uint8_t*>(b), reinterpret_cast<const uint8_t*>(a), w,
+                    reinterpret_cast<uint8_t*>(out + at), n * 4);
+    }
+}
+
+bool screens_may_mix(const vga_view& older, const vga_view& newer)
+{
+    if (older.mode != newer.mode || older.width != newer.width || older.height != newer.height)
+        return false;
+    // A palette that jumps (a flash, a cut to another picture's colours) is not faded across.
+    for (int i = 0; i < 768; ++i)
+        if (std::abs(older.dac[i] - newer.dac[i]) > palette_step_mixed)
+            return false;
+    return true;
 }

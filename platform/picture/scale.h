@@ -36,6 +36,7 @@ struct scale_plan {
     std::vector<uint32_t> row_colours;                  // one source row through the colours
     // What was drawn last: where, and from which pixels and colours.
     bool drawn = false;
+    bool drawn_indexed = true;                          // from palette indexes, or from 32-bit pixels
     const uint8_t* drawn_out = nullptr;
     int drawn_w = 0, drawn_h = 0, drawn_pitch = 0;
     uint32_t drawn_border = 0;
@@ -52,6 +53,8 @@ void forget_drawn(scale_plan& plan);
 // The 256 colours the DAC shows, each as 0x00RRGGBB, indexed by pixel value (the pixel
 // mask applied).
 void make_screen_colours(const struct vga_view& view, uint32_t* colours);
+// One of them: the colour of pixel value `value`.
+uint32_t screen_colour(const struct vga_view& view, uint8_t value);
 
 // 0x00RRGGBB as the browser's canvas takes a pixel: the bytes R, G, B, A (WebAssembly is
 // little-endian).
@@ -70,6 +73,27 @@ void fit_screen(int w, int h, screen_rect* picture, screen_rect* frame);
 // and the ring only when its colour changed. Returns the output rows it wrote to.
 drawn_rows render_screen(const struct vga_view& view, scale_plan& plan, const uint32_t* colours, uint8_t* out,
                          int w, int h, int pitch);
+
+// A screen as the scale takes it: palette indexes through 256 colours, or (colours null)
+// 32-bit output pixels, such as two frames mixed.
+struct screen_source {
+    const uint8_t* pixels;
+    const uint32_t* colours;
+    int width, height;
+    uint32_t border;  // the overscan border as an output pixel
+};
+
+// render_screen for either kind of source.
+drawn_rows render_source(const screen_source& source, scale_plan& plan, uint8_t* out, int w, int h, int pitch);
+
+// The frame `newer` with `older` mixed in by older_weight / 256, each through its own colours,
+// as 32-bit pixels: width * height of them into `out`.
+void mix_screens(const struct vga_view& older, const uint32_t* older_colours, const struct vga_view& newer,
+                 const uint32_t* newer_colours, int older_weight, uint32_t* out);
+
+// Whether two frames may be mixed for blended motion: the same mode, and no palette jump
+// between them (a fade's small steps mix; a flash or a cut to other colours shows whole).
+bool screens_may_mix(const struct vga_view& older, const struct vga_view& newer);
 
 // Scales palette-indexed pixels through `colours` (32-bit pixels, four 8-bit lanes) into
 // `out`, `pitch` bytes a row: every row of the plan's output.

@@ -61,8 +61,9 @@ bool save_screenshot(screenshot_outcome* outcome, write write_file)
 
 }  // namespace
 
-bool write_screenshot_as_seen(const vga_view& view, int w, int h, screenshot_outcome* outcome)
+bool write_screenshot_as_seen(const shown_picture& shown, int w, int h, screenshot_outcome* outcome)
 {
+    const vga_view& view = shown.frame;
     if (view.mode == vga_mode::text || view.width == 0)
         return false;
     screen_rect picture, frame;
@@ -74,10 +75,8 @@ bool write_screenshot_as_seen(const vga_view& view, int w, int h, screenshot_out
         fit_screen(w, h, &picture, &frame);
     }
     std::vector<uint32_t> canvas(static_cast<size_t>(w) * h);
-    uint32_t colours[256];
-    make_screen_colours(view, colours);
-    scale_plan plan;
-    render_screen(view, plan, colours, reinterpret_cast<uint8_t*>(canvas.data()), w, h, w * 4);
+    compose_plan plan;
+    draw_shown(shown, colour_map{}, plan, reinterpret_cast<uint8_t*>(canvas.data()), w, h, w * 4);
     std::vector<uint32_t> seen(static_cast<size_t>(frame.w) * frame.h);
     for (int y = 0; y < frame.h; ++y)
         for (int x = 0; x < frame.w; ++x)

@@ -2,6 +2,8 @@
 // existing file is never replaced). Internal to the platform layer.
 #pragma once
 
+#include "compose.h"
+
 #include "platform/machine/vga.h"
 
 #include <string>
@@ -13,10 +15,14 @@ struct screenshot_outcome {
     std::string text;
 };
 
-// The screen as a window of w x h pixels shows it: the picture at 4:3 inside its overscan
-// border, scaled crisply, without the window's black bars; never with the picture smaller
-// than 960x720. Returns false when nothing was written; a file that could not be written
-// whole (a full disk) is removed.
-bool write_screenshot_as_seen(const vga_view& view, int w, int h, screenshot_outcome* outcome = nullptr);
+// What a window of w x h pixels shows: the picture at 4:3 inside its overscan border, scaled
+// crisply (two frames mixed for blended motion), without the window's black bars; never with
+// the picture smaller than 960x720. Returns false when nothing was written; a file that could
+// not be written whole (a full disk) is removed.
+bool write_screenshot_as_seen(const shown_picture& shown, int w, int h, screenshot_outcome* outcome = nullptr);
+inline bool write_screenshot_as_seen(const vga_view& view, int w, int h, screenshot_outcome* outcome = nullptr)
+{
+    return write_screenshot_as_seen(shown_picture{view, vga_view{}, 0}, w, h, outcome);
+}
 // The raw frame: video memory as 8-bit indexes with the DAC as the palette.
 bool write_screenshot_raw(const vga_view& view, screenshot_outcome* outcome = nullptr);

@@ -11,14 +11,36 @@
 
 namespace {
 
-// One screenshot to make: a copy of the screen as it was when it was asked for.
-struct screenshot_job {
-    bool raw = false;
-    int w = 0, h = 0;  // the window's size, for the screen as seen
+// A frame as it was when the screenshot was asked for.
+struct frame_copy {
     vga_view view{};
     std::vector<uint8_t> pixels;
     uint8_t dac[768] = {};
 };
+
+// One screenshot to make: a copy of what the window showed (a frame, or two mixed).
+struct screenshot_job {
+    bool raw = false;
+    int w = 0, h = 0;  // the window's size, for the screen as seen
+    frame_copy frame, older;
+    int older_weight = 0;
+};
+
+void copy_frame(const vga_view& view, frame_copy& copy)
+{
+    copy.view = view;
+    if (view.width == 0)
+        return;
+    copy.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
+    std::copy(view.dac, view.dac + 768, copy.dac);
+}
+
+vga_view copied_view(frame_copy& copy)
+{
+    copy.view.pixels = copy.pixels.data();
+    copy.view.dac = copy.dac;
+    return copy.view;
+}
 
 // More than this many waiting and a press is refused: each holds a copy of the screen.
 constexpr size_t most_waiting = 32;
@@ -44,13 +66,13 @@ void write_jobs()
         screenshot_job job = std::move(writer.jobs.front());
         writer.jobs.pop_front();
         held.unlock();
-        job.view.pixels = job.pixels.data();
-        job.view.dac = job.dac;
+        const shown_picture shown{copied_view(job.frame), job.older_weight > 0 ? copied_view(job.older) : vga_view{},
+                                  job.older_weight};
         screenshot_outcome outcome;
         if (job.raw)
-            write_screenshot_raw(job.view, &outcome);
+            write_screenshot_raw(shown.frame, &outcome);
         else
-            write_screenshot_as_seen(job.view, job.w, job.h, &outcome);
+            write_screenshot_as_seen(shown, job.w, job.h, &outcome);
         held.lock();
         if (!outcome.text.empty())
             writer.outcomes.push_back(outcome.text);
@@ -58,17 +80,19 @@ void write_jobs()
     }
 }
 
-void queue(const vga_view& view, bool raw, int w, int h)
+void queue(const shown_picture& shown, bool raw, int w, int h)
 {
-    if (view.mode == vga_mode::text || view.width == 0)
+    if (shown.frame.mode == vga_mode::text || shown.frame.width == 0)
         return;
     screenshot_job job;
     job.raw = raw;
     job.w = w;
     job.h = h;
-    job.view = view;
-    job.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
-    std::copy(view.dac, view.dac + 768, job.dac);
+    copy_frame(shown.frame, job.frame);
+    if (!raw && shown.older_weight > 0) {
+        copy_frame(shown.older, job.older);
+        job.older_weight = shown.older_weight;
+    }
     std::lock_guard<std::mutex> held(writer.lock);
     if (writer.jobs.size() >= most_waiting) {
         writer.outcomes.push_back("screenshot not saved: the ones before it are still being written");
@@ -82,9 +106,9 @@ void queue(const vga_view& view, bool raw, int w, int h)
 
 }  // namespace
 
-void queue_screenshot_as_seen(const vga_view& view, int w, int h) { queue(view, false, w, h); }
+void queue_screenshot_as_seen(const shown_picture& shown, int w, int h) { queue(shown, false, w, h); }
 
-void queue_screenshot_raw(const vga_view& view) { queue(view, true, 0, 0); }
+void queue_screenshot_raw(const vga_view& view) { queue(shown_picture{view, vga_view{}, 0}, true, 0, 0); }
 
 bool take_screenshot_outcome(std::string* text)
 {

@@ -4,12 +4,14 @@
 // written in the order they were asked for. Internal to the platform layer.
 #pragma once
 
+#include "compose.h"
+
 #include "platform/machine/vga.h"
 
 #include <string>
 
-// F12: the screen as a window of w x h pixels shows it (write_screenshot_as_seen).
-void queue_screenshot_as_seen(const vga_view& view, int w, int h);
+// F12: what a window of w x h pixels shows (write_screenshot_as_seen).
+void queue_screenshot_as_seen(const shown_picture& shown, int w, int h);
 // Shift+F12: the raw frame (write_screenshot_raw).
 void queue_screenshot_raw(const vga_view& view);
 // What became of the next screenshot done since the last call, in words for the viewer

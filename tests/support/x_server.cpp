@@ -12,7 +12,7 @@ namespace {
 
 // An Xvfb on display `number`, once it is ready (-displayfd reports the number when it
 // accepts clients); no name when it could not start there.
-x_display try_x_server(int number)
+x_display try_x_server(int number, const char* second_screen)
 {
     x_display d;
     int ready[2];
@@ -24,8 +24,14 @@ x_display try_x_server(int number)
         close(ready[0]);
         std::freopen("/dev/null", "w", stderr);
         const std::string name = ":" + std::to_string(number), fd = std::to_string(ready[1]);
-        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-              "-nolisten", "tcp", static_cast<char*>(nullptr));
+        if (second_screen) {
+            const std::string screen = std::string(second_screen) + "x24";
+            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                  "-screen", "1", screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+        } else {
+            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     close(ready[1]);
@@ -45,12 +51,12 @@ x_display try_x_server(int number)
 
 // Display numbers are spread widely, so that the servers of other programs on this machine
 // are seldom met; a number in use is skipped.
-x_display start_x_server()
+x_display start_x_server(const char* second_screen)
 {
     static int tries = 0;
     for (int attempt = 0;; ++attempt) {
         const int number = 1000 + static_cast<int>((getpid() * 37 + tries++ * 7919) % 30000);
-        x_display d = try_x_server(number);
+        x_display d = try_x_server(number, second_screen);
         if (!d.name.empty() || attempt == 9)
             return d;
         kill(d.server, SIGKILL);

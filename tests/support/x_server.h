@@ -10,5 +10,6 @@ struct x_display {
 };
 
 // An Xvfb on a display number of this program's own, once it accepts clients; it dies with
-// the test program, however that ends.
-x_display start_x_server();
+// the test program, however that ends. Its screen is 1280x1024; `second_screen` ("800x600")
+// adds a second X screen, which SDL takes for a second display.
+x_display start_x_server(const char* second_screen = nullptr);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The browser tests: the page in headless Chromium and Firefox ESR from Debian, on a local
 # server on 127.0.0.1, against the native capture tool.
-#     tests/web/run.sh PAGE.html [DEMO-CAPTURE] [web_test.py's options: --all, --only GROUPS]
+#     tests/web/run.sh PAGE.html [DEMO-CAPTURE CADENCE-FIGURES] [web_test.py's options: --all, --only GROUPS]
 # The browsers, the PulseAudio server that stands for a sound device and the Python modules
 # the tests use (the browser group of scripts/debian-packages.txt) are installed from Debian
 # when they are missing; when they cannot be, the tests fail and say why. CHROMIUM and FIREFOX
@@ -12,11 +12,13 @@ cd "$(dirname "$0")/../.."
 page="$1"
 shift
 capture=build/tools/capture/demo-capture
-given_capture=""
-if [ "$#" -gt 0 ] && [ "${1#--}" = "$1" ]; then
+figures=build/tools/cadence/cadence-figures
+given=""
+if [ "$#" -ge 2 ] && [ "${1#--}" = "$1" ]; then
     capture="$1"
-    given_capture=yes
-    shift
+    figures="$2"
+    given=yes
+    shift 2
 fi
 
 chromium="${CHROMIUM:-chromium}"
@@ -31,11 +33,11 @@ for binary in "$chromium" "$firefox"; do
 done
 # The frame and music references come from the native capture tool, the page's icon from its
 # build; the canvas is compared with Pillow, which Debian's own Python has (python3-pil).
-if [ -z "$given_capture" ]; then
+if [ -z "$given" ]; then
     scripts/install-packages.sh watch
-    build_programs "the native capture tool and the icon" demo-capture icons
+    build_programs "the native capture tool, the icon and the cadence figures" demo-capture icons cadence-figures
 fi
 icon="$(dirname "$capture")/../../icons/quobind-32.png"
 exec /usr/bin/python3 tests/web/web_test.py --page "$page" --capture "$capture" \
     --chromium "$(command -v "$chromium")" --firefox "$(command -v "$firefox")" --icon "$icon" \
-    --work "$(dirname "$page")/web-test" "$@"
+    --cadence-figures "$figures" --work "$(dirname "$page")/web-test" "$@"

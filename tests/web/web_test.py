@@ -26,6 +26,10 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
 - touch: Chromium as a 390x844 phone: the prompt says tap, a tap starts the show, the canvas
   holds the picture's pixels only, a tap brings up pause, sound and fullscreen, whose buttons
   work, and the bar fades when left alone.
+- cadence: the page starts at the credits (a row a frame) in real time in Chromium, once with
+  each motion, and what each display refresh showed goes through tests/cadence_figures: exact
+  motion steps on by one or two frames a refresh in the even pattern (at 60 Hz two every fifth
+  or sixth refresh), blended motion glides within a quarter row of the ideal scroll.
 - page: at most 3 MB, with the program's icon inline (no favicon.ico is asked for).
 """
 import argparse
@@ -60,6 +64,8 @@ ROW_SECONDS = 0.04     # a pattern row of the show's module
 MOST_LAG_MS = 160      # Web Audio: a block or two ahead, the output's latency, rows of 40 ms
 MOST_PART_OFFSET = 5   # frames between a part's start in the page and in the capture tool
 PHONE = (390, 844, 3)  # CSS pixels and device pixel ratio
+CADENCE_SECONDS = 14   # the credits scroll for 12.8 s
+MOST_IRREGULAR = 0.5   # irregular steps a second; the page drew the newest frame before: 4 to 5
 
 printing = threading.Lock()
 results = {'passed': 0, 'failed': 0}
@@ -610,6 +616,55 @@ def test_touch(args, server, base):
         run.close()
 
 
+def credits_refreshes(got):
+    """The page's refreshes while the credits scrolled, as tests/cadence_figures reads them: a
+    refresh the page missed (a gap in the time stamps) shows the one before again."""
+    parts = [json.loads(line) for line in got['log']]
+    start = next(e['frame'] for e in parts if e.get('name') == 'credits_scroller')
+    ends = [e['frame'] for e in parts if e.get('name') == 'final_blur']
+    end = ends[0] if ends else float('inf')
+    refreshes = [r for r in got['refreshes'] if r[1] is not None and r[1] >= 0]
+    gaps = sorted(b[0] - a[0] for a, b in zip(refreshes, refreshes[1:]))
+    period = gaps[len(gaps) // 2] if gaps else 1
+    lines, before = [], None
+    for stamp, position in refreshes:
+        if before is not None:
+            for k in range(1, round((stamp - before[0]) / period)):
+                lines.append((before[0] + k * period, before[1], 1))
+        lines.append((stamp, position, 0))
+        before = (stamp, position)
+    # Past the credits' first second, when the page has settled, to just before their end.
+    return ''.join(f'{t:.4f} {p:.6f} {m}\n' for t, p, m in lines if start + 70 <= p <= end - 30)
+
+
+def test_cadence(args, server, base):
+    """The credits' scroll in real time with each motion, measured refresh by refresh."""
+    for motion in ('exact', 'blend'):
+        run = Run(args, server, base, f'cadence-{motion}', 'chromium',
+                  f'test=play&from=credits_scroller&motion={motion}&cadence={CADENCE_SECONDS}&shot=999&stop=999')
+        try:
+            got = run.wait('cadence', CADENCE_SECONDS + 60)
+        finally:
+            run.close()
+        if not check(f'cadence, {motion}: the page played the credits', got is not None, failure='no result'):
+            continue
+        figures = subprocess.run([args.cadence_figures], input=credits_refreshes(got), capture_output=True,
+                                 text=True)
+        line = figures.stdout.strip()
+        m = re.search(r'([\d.]+) Hz: +([\d.]+) stalls/s, +([\d.]+) skipped/s, +([\d.]+) irregular/s, RMS ([\d.]+) rows',
+                      line)
+        if not check(f'cadence, {motion}: the refreshes were measured', figures.returncode == 0 and m is not None,
+                     line, figures.stderr):
+            continue
+        hz, stalls, irregular, rms = float(m.group(1)), float(m.group(2)), float(m.group(4)), float(m.group(5))
+        if motion == 'exact':
+            check('cadence, exact: no refresh shows no new frame where one was due, and no irregular steps',
+                  stalls <= MOST_IRREGULAR and irregular <= MOST_IRREGULAR, line)
+        else:
+            check('cadence, blend: the scroll glides within a quarter of a row', rms < 0.25 and stalls <= MOST_IRREGULAR,
+                  line)
+
+
 def test_page(args, server):
     size = os.path.getsize(args.page)
     check('page: at most 3 MB', size <= SIZE_LIMIT, f'{size} bytes')
@@ -631,14 +686,17 @@ def main():
     parser.add_argument('--chromium', required=True)
     parser.add_argument('--firefox', required=True)
     parser.add_argument('--icon', help='the program\'s icon the page should carry (a PNG)')
+    parser.add_argument('--cadence-figures', required=True, help='tests/cadence_figures, built')
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
-    parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, touch')
+    parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
+                                       'touch, cadence')
     parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
     args.work = os.path.abspath(args.work)
-    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch').split(','))
+    args.cadence_figures = os.path.abspath(args.cadence_figures)
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence').split(','))
     started = time.monotonic()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -685,6 +743,8 @@ def main():
                 shorts += [(test_fullscreen, args, server, base, 'chromium'), (test_fullscreen, args, server, base, 'firefox')]
             if 'touch' in groups:
                 shorts += [(test_touch, args, server, base)]
+            if 'cadence' in groups:
+                shorts += [(test_cadence, args, server, base)]
             for short in shorts:
                 guarded(*short)
         if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:

@@ -3,9 +3,10 @@
 // the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
 // ?test=play plays it at once (start=gesture: at the viewer's first gesture), and at the
 // seconds given takes a picture of the canvas and a screenshot (shot=S), hides the page for a
-// while (hide=S:D), holds Escape down (esc=S), and reports at the end of the show or at stop=S;
-// run=NAME names the run its results are posted for. Its keys' codes are page_keys.js's, its
-// sound page_audio.js's.
+// while (hide=S:D), holds Escape down (esc=S), reports at the end of the show or at stop=S,
+// and with cadence=S sends what each display refresh showed until then; run=NAME names the
+// run its results are posted for. ?motion=blend mixes frames between refreshes; ?from=PART
+// starts the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
 'use strict';
 
 var Module = (function () {
@@ -18,6 +19,7 @@ var Module = (function () {
   const stopAt = Number(query.get('stop') || 20);
   const run = query.get('run');
   const startAtOnce = test === 'play' && query.get('start') !== 'gesture';
+  const cadenceUntil = Number(query.get('cadence') || 0);
 
   const screen = document.getElementById('screen');
   const display = document.getElementById('display');
@@ -39,9 +41,10 @@ var Module = (function () {
   const printed = [];
   const errors = [];
 
-  // The frame the show handed over last, waiting for the display's next refresh.
-  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, hash: null, fresh: false };
-  const drawn = { number: -1, hash: null, picture: null, frameRect: null };
+  // The picture the show chose for the display's next refresh (web_picture.cpp): a frame, with
+  // the one before it mixed in by olderWeight / 256.
+  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false };
+  const drawn = { number: -1, position: -1, hash: null, picture: null, frameRect: null };
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
 
@@ -106,6 +109,7 @@ var Module = (function () {
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
     drawn.number = frame.number;
+    drawn.position = frame.number - frame.olderWeight / 256;
     drawn.hash = frame.hash;
     drawn.picture = picture;
     drawn.frameRect = [0, 0, display.width, display.height];
@@ -122,9 +126,11 @@ var Module = (function () {
     style.height = outline[3] / devicePixelRatio + 'px';
   }
 
-  function refresh() {
+  // Each refresh of the display: the show chooses its picture by the refresh's time stamp.
+  function refresh(stamp) {
+    if (!textMode) module._web_refresh(stamp);
     draw();
-    if (test === 'play') playTestStep();
+    if (test === 'play') playTestStep(stamp);
     requestAnimationFrame(refresh);
   }
 
@@ -236,6 +242,7 @@ var Module = (function () {
 
   // The play test's steps, each once, at the display's refresh.
   const done = new Set();
+  const cadence = { refreshes: [], log: [] };  // what each refresh showed, and the show's log
   let lastReport = '';
   function once(name, due, action) {
     if (due && !done.has(name)) {
@@ -253,9 +260,13 @@ var Module = (function () {
     });
   }
 
-  function playTestStep() {
+  function playTestStep(stamp) {
     if (!started) return;
     const now = seconds();
+    if (cadenceUntil > 0 && !done.has('cadence')) {
+      cadence.refreshes.push([stamp, drawn.position]);
+      once('cadence', now >= cadenceUntil || ended, function () { send('cadence', cadence); });
+    }
     once('shot', now >= shotAt && drawn.number >= 0 && !ended, function () {
       send('shot', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
                      frameRect: drawn.frameRect, png: display.toDataURL('image/png') });
@@ -306,16 +317,19 @@ var Module = (function () {
     print: print,
     printErr: function (line) { console.warn(line); },
     page: {
-      showFrame: function (heap, ptr, w, h, border, number, hash) {
+      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash) {
         frame.heap = heap; frame.ptr = ptr; frame.w = w; frame.h = h; frame.border = border;
-        frame.number = number; frame.hash = hash; frame.fresh = true;
+        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.fresh = true;
       },
       textMode: function () {
         textMode = true;
         text.hidden = false;
         display.hidden = true;
       },
-      log: function (line) { console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line); },
+      log: function (line) {
+        if (cadenceUntil > 0) cadence.log.push(line);
+        console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line);
+      },
       setAudioRunning: function (running) { pageAudio.setRunning(running); },
       // What the port's keys have made of the show: paused, muted, the volume just set.
       setState: function (state) {
@@ -361,6 +375,8 @@ var Module = (function () {
       }
       const args = [];
       if (vga) args.push('--no-title');
+      if (query.get('motion') === 'blend') args.push('--motion', 'blend');
+      if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
       module.callMain(args);
       ready = true;

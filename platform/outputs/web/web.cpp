@@ -1,10 +1,12 @@
 // The browser page's output of the machine (platform/machine/output.h). In real time every
-// frame goes through the DAC into a picture that the page draws on its canvas at the display's
-// next refresh (so a slower display drops frames evenly and never slows the show); the music
-// goes to the page's Web Audio output through the machine's device for the page
-// (platform/machine/sound_device_web.cpp). In virtual time (the page's test mode) it keeps a hash of every frame and the log,
+// frame is kept for the display's refreshes, at each of which the page draws on its canvas the
+// frame the presentation rule chooses (web_picture.cpp), so that a display at any rate steps
+// evenly through the frames and never slows the show; the music goes to the page's Web Audio
+// output through the machine's device for the page (platform/machine/sound_device_web.cpp).
+// In virtual time (the page's test mode) it keeps a hash of every frame and the log,
 // hands the music as heard to the page as it is mixed, and all of it to the page at the end.
 #include "web.h"
+#include "web_picture.h"
 
 #include "platform/keys/port_keys.h"
 #include "platform/keys/sdl_keys.h"
@@ -12,7 +14,6 @@
 #include "platform/machine/output.h"
 #include "platform/picture/scale.h"
 #include "platform/picture/screen_hash.h"
-#include "platform/picture/screenshot.h"
 
 #include <emscripten.h>
 
@@ -24,9 +25,6 @@
 #include <vector>
 
 // The page's side (page.js, Module.page).
-EM_JS(void, page_show_frame, (const uint8_t* rgba, int w, int h, uint32_t border, double frame, const char* hash), {
-    Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, hash ? UTF8ToString(hash) : null);
-});
 EM_JS(void, page_text_mode, (), { Module.page.textMode(); });
 EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
 EM_JS(void, page_report, (const char* line), { Module.page.report(UTF8ToString(line)); });
@@ -44,17 +42,8 @@ namespace {
 
 constexpr double report_every_ms = 10000;
 
-// The frame the page shows, as the card held it, for screenshots.
-struct shown_frame {
-    vga_view view{};
-    std::vector<uint8_t> pixels;
-    uint8_t dac[768] = {};
-};
-
 struct web_state {
     web_options options;
-    std::vector<uint32_t> picture;  // the latest frame as the canvas takes it: bytes R, G, B, A
-    shown_frame shown;
     char state[64] = "";            // what the page says of the port's state: paused, muted...
     int64_t frames = 0;             // frames shown in a graphics mode
     double presenting_ms = 0;
@@ -74,15 +63,9 @@ void add_hash_line(std::string& text, int64_t n, uint64_t hash)
 
 void web_hear(const int16_t* frames, int count) { page_hear(frames, count); }
 
-void make_canvas_colours(const vga_view& view, uint32_t* colours)
-{
-    make_screen_colours(view, colours);
-    for (int i = 0; i < 256; ++i)
-        colours[i] = canvas_colour(colours[i]);
-}
-
 void report_work()
 {
+    const double presenting = web.presenting_ms + page_picture_ms();
     const double work = clock_web_busy_ms() - web.presenting_ms;
     const double frames = static_cast<double>(web.frames > 0 ? web.frames : 1);
     char line[256];
@@ -90,40 +73,11 @@ void report_work()
                   "the show's own work %.3f ms a frame on average over %" PRId64
                   " frames; presenting %.3f ms a frame; the longest stretch between waits %.1f ms;"
                   " %.0f ms skipped behind the clock",
-                  work / frames, web.frames, web.presenting_ms / frames, clock_web_longest_busy_ms(),
-                  clock_web_lost_ms());
+                  work / frames, web.frames, presenting / frames, clock_web_longest_busy_ms(), clock_web_lost_ms());
     page_report(line);
 }
 
-void keep_shown(const vga_view& view)
-{
-    shown_frame& shown = web.shown;
-    shown.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
-    std::copy(view.dac, view.dac + 768, shown.dac);
-    shown.view = view;
-    shown.view.pixels = shown.pixels.data();
-    shown.view.dac = shown.dac;
-}
-
-void present_to_page(int64_t n, const vga_view& view)
-{
-    const double start = emscripten_get_now();
-    keep_shown(view);
-    uint32_t colours[256];
-    make_canvas_colours(view, colours);
-    const size_t count = static_cast<size_t>(view.width) * view.height;
-    web.picture.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        web.picture[i] = colours[view.pixels[i]];
-    char hash[20] = "";
-    if (web.options.hashes)
-        std::snprintf(hash, sizeof hash, "%016" PRIx64, hash_screen(view));
-    page_show_frame(reinterpret_cast<const uint8_t*>(web.picture.data()), view.width, view.height,
-                    colours[view.border], static_cast<double>(n), web.options.hashes ? hash : nullptr);
-    web.presenting_ms += emscripten_get_now() - start;
-}
-
-void web_present(int64_t n, const vga_view& view, clock_time, clock_time)
+void web_present(int64_t n, const vga_view& view, clock_time from, clock_time until)
 {
     if (view.mode == vga_mode::text)
         return;
@@ -132,7 +86,9 @@ void web_present(int64_t n, const vga_view& view, clock_time, clock_time)
         add_hash_line(web.hashes, n, hash_screen(view));
         return;
     }
-    present_to_page(n, view);
+    const double start = emscripten_get_now();
+    keep_page_frame(n, view, from, until);
+    web.presenting_ms += emscripten_get_now() - start;
     if (static_cast<double>(clock_now()) / 1e6 >= web.next_report_ms) {
         web.next_report_ms += report_every_ms;
         report_work();
@@ -141,6 +97,7 @@ void web_present(int64_t n, const vga_view& view, clock_time, clock_time)
 
 void web_set_mode(vga_mode mode)
 {
+    note_page_mode();
     if (mode == vga_mode::text && !web.options.test)
         page_text_mode();
 }
@@ -200,6 +157,7 @@ const machine_output* web_output(const web_options& options)
     };
     web = web_state{};
     web.options = options;
+    start_page_picture(page_picture_options{options.hashes, options.blend});
     if (!options.test) {
         clock_web_hold(hold_for_gesture);
         // Only the show's own waits yield to the browser: SDL's delays must not.
@@ -239,18 +197,6 @@ EMSCRIPTEN_KEEPALIVE int web_port_key(int keycode, int modifiers, int repeat)
     if (!repeat || key == port_key::volume_down || key == port_key::volume_up)
         apply_port_key(key, static_cast<uint64_t>(emscripten_get_now()));
     return 1;
-}
-
-// F12: the screen as the page shows it on a canvas of w x h; Shift+F12: the frame itself.
-EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
-{
-    const vga_view& view = web.shown.view;
-    if (view.width == 0)
-        return;
-    if (raw)
-        write_screenshot_raw(view);
-    else
-        write_screenshot_as_seen(view, w, h);
 }
 
 // The figures of the show's work so far, on the console (and to the play test).

@@ -1,6 +1,6 @@
 // The window's life: opened by the first graphics mode, closed by text mode and at the end,
-// each frame drawn when it differs from the last and the display is due for one; and the
-// display going away under it.
+// each complete frame kept for the display's refreshes (window_refresh.cpp); and the display
+// going away under it.
 #include "window.h"
 
 #include "window_draw.h"
@@ -12,14 +12,13 @@
 
 #include "platform/host/x11_display.h"
 #include "platform/machine/output.h"
-#include "platform/machine/stats.h"
 #include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <vector>
 
 window_state win;
 
@@ -126,6 +125,21 @@ bool plainly_no_display()
 #endif
 }
 
+// The display the window opens on: the one asked for, or the first when there is none of
+// that number (with a line that says so).
+int chosen_display()
+{
+    const int asked = win.options.display;
+    const int count = SDL_GetNumVideoDisplays();
+    if (asked < 0 || count <= 0)
+        return 0;
+    if (asked < count)
+        return asked;
+    std::fprintf(stderr, "%s: there is no display %d (the displays are 0 to %d); the show opens on display 0.\n",
+                 win.options.class_name, asked, count - 1);
+    return 0;
+}
+
 void window_open()
 {
     if (win.window || win.lost)
@@ -142,10 +156,11 @@ void window_open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         fail_without_window(SDL_GetError());
     refuse_invisible_driver();
-    scale_size_to_display(0);
-    fit_size_to_display(0);
-    win.window = SDL_CreateWindow("QUOBIND", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width,
-                                  win.options.height,
+    const int display = chosen_display();
+    scale_size_to_display(display);
+    fit_size_to_display(display);
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    win.window = SDL_CreateWindow("QUOBIND", centred, centred, win.options.width, win.options.height,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         fail_without_window(SDL_GetError());
@@ -153,13 +168,13 @@ void window_open()
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     win.renderer = open_gpu_drawing(win.window);
-    win.windowed = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win.options.width, win.options.height};
+    if (win.fullscreen)
+        enter_show_rate_mode();
+    win.windowed = SDL_Rect{centred, centred, win.options.width, win.options.height};
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+    start_refreshes();
     note_pointer_moved(SDL_GetTicks64());
     update_pointer(SDL_GetTicks64(), win.fullscreen);
-    SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(win.window, &mode) == 0)
-        win.display_hz = mode.refresh_rate;
 }
 
 void window_close()
@@ -178,62 +193,20 @@ void window_close()
     win.renderer = nullptr;
     win.window = nullptr;
     forget_framebuffer();
-    win.shown_view = vga_view{};
+    forget_frames(win.kept);
+    win.picture = refresh_picture{};
+    win.shown = shown_picture{};
     win.title[0] = '\0';
     win.closing = false;
 }
 
-// Remembers the frame; false when the window already shows exactly this picture.
-bool frame_changed(const vga_view& view)
+// A complete frame is kept for the display's refreshes, which draw it in the show's sleeps
+// (window_refresh.cpp).
+void window_present(int64_t n, const vga_view& view, clock_time from, clock_time until)
 {
-    const size_t pixels = static_cast<size_t>(view.width) * view.height;
-    const size_t size = pixels + 768 + 4;
-    bool same = !win.stale && win.shown.size() == size;
-    if (same) {
-        const uint8_t* p = win.shown.data();
-        same = std::memcmp(p, view.pixels, pixels) == 0 && std::memcmp(p + pixels, view.dac, 768) == 0 &&
-               p[pixels + 768] == view.border && p[pixels + 769] == view.pixel_mask &&
-               p[pixels + 770] == (view.width >> 8);
-    }
-    if (same)
-        return false;
-    win.shown.resize(size);
-    std::memcpy(win.shown.data(), view.pixels, pixels);
-    std::memcpy(win.shown.data() + pixels, view.dac, 768);
-    win.shown[pixels + 768] = view.border;
-    win.shown[pixels + 769] = view.pixel_mask;
-    win.shown[pixels + 770] = static_cast<uint8_t>(view.width >> 8);
-    win.shown_view = view;
-    win.shown_view.pixels = win.shown.data();
-    win.shown_view.dac = win.shown.data() + pixels;
-    win.stale = false;
-    return true;
-}
-
-// On a display slower than the show, frames are dropped evenly: one a display refresh. A
-// dropped frame is not taken as shown, so the next one draws whatever it holds.
-bool due_for_display()
-{
-    if (win.display_hz <= 0 || win.display_hz >= 70)
-        return true;
-    const int64_t slot = SDL_GetTicks64() * win.display_hz / 1000;
-    if (slot == win.last_slot)
-        return false;
-    win.last_slot = slot;
-    return true;
-}
-
-void window_present(int64_t n, const vga_view& view, clock_time, clock_time)
-{
-    if (!win.window || win.lost || view.width == 0 || !due_for_display())
+    if (!win.window || win.lost || view.width == 0)
         return;
-    // The same picture is drawn again only for the status overlay.
-    if (!frame_changed(view) && !status_changed(SDL_GetTicks64()))
-        return;
-    const clock_time start = clock_now();
-    draw_window(view);
-    stats_presented(start, clock_now());
-    log_window_drawn(n, view);
+    keep_frame(win.kept, n, view, from, until, win.generation);
 }
 
 // The screen of `mode` just after a mode set: video memory cleared, the BIOS palette, border 0.
@@ -251,13 +224,17 @@ void window_set_mode(vga_mode mode)
         return;
     }
     const bool opening = !win.window;
+    ++win.generation;
     window_open();
     // A mode set shows its cleared screen at once, as the card does: the new window has a
     // picture before the show has drawn its first frame. A window opened on a show already
     // running (started at a part) shows the same until the part's first frame, never the
     // picture the part before it left on the screen.
-    if (opening)
-        window_present(-1, cleared_screen(mode), 0, 0);
+    if (opening && win.window && !win.lost) {
+        const clock_time now = clock_now();
+        keep_frame(win.kept, -1, cleared_screen(mode), now, now, win.generation);
+        draw_newest_frame();
+    }
 }
 
 void window_finish(int status)
@@ -278,12 +255,25 @@ void window_finish(int status)
 
 }  // namespace
 
-void draw_window(const vga_view& view)
+void show_cleared_screen()
+{
+    const vga_mode mode = machine_current_view().mode;
+    if (mode == vga_mode::text || !win.window || win.lost)
+        return;
+    // The show goes on from elsewhere: the frames kept from before are not shown again.
+    forget_frames(win.kept);
+    ++win.generation;
+    const clock_time now = clock_now();
+    keep_frame(win.kept, -1, cleared_screen(mode), now, now, win.generation);
+    draw_newest_frame();
+}
+
+void draw_window(const shown_picture& shown)
 {
     if (win.renderer)
-        draw_with_renderer(win.renderer, view);
+        draw_with_renderer(win.renderer, shown);
     else
-        draw_to_framebuffer(win.window, view);
+        draw_to_framebuffer(win.window, shown);
 }
 
 const machine_output* window_output(const window_options& options)
@@ -294,6 +284,7 @@ const machine_output* window_output(const window_options& options)
         .poll_input = window_pump_events,
         .log = write_window_log,
         .finish = window_finish,
+        .sleep_until = window_sleep_until,
     };
     open_window_log();
     win.options = options;

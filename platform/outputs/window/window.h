@@ -10,6 +10,9 @@ struct window_options {
     int height = 720;
     bool size_given = false;             // false: on Windows, the size at 100%, scaled as the display is
     bool fullscreen = false;             // opens fullscreen
+    bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
+    bool blend = false;                  // refreshes between two frames show both mixed
+    int display = -1;                    // the display (monitor) it opens on, from 0; -1: the first
     const char* class_name = "quobind";  // the window's class, the program's name
 };
 

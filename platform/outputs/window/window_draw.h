@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/machine/vga.h"
+#include "platform/picture/compose.h"
 
 #include <SDL.h>
 
@@ -19,15 +20,18 @@ bool direct3d_is_software(SDL_Renderer* renderer, const char* name);
 bool wine_draws_direct3d_in_software();
 #endif
 
-// For a window just opened: SDL's renderer when the GPU is to draw, else null, and the
-// framebuffer path draws. DEMO_PRESENTATION=gpu or framebuffer chooses by hand.
+// For a window just opened: SDL's renderer when the GPU is to draw (presenting in step with
+// the display's refreshes where it can), else null, and the framebuffer path draws.
+// DEMO_PRESENTATION=gpu or framebuffer chooses by hand.
 SDL_Renderer* open_gpu_drawing(SDL_Window* window);
-void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view);
+// Whether the renderer's present waits for the display's refresh.
+bool renderer_waits_for_refresh(SDL_Renderer* renderer);
+void draw_with_renderer(SDL_Renderer* renderer, const shown_picture& shown);
 // Destroys the renderer and its textures; `lost`: they went with the display and may not be
 // touched.
 void close_gpu_drawing(SDL_Renderer* renderer, bool lost);
 
-void draw_to_framebuffer(SDL_Window* window, const vga_view& view);
+void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown);
 // The display needs all of the framebuffer again (exposed, resized, moved).
 void send_whole_framebuffer();
 // The window is gone: a new one's framebuffer holds nothing drawn.

@@ -11,6 +11,7 @@
 #include "platform/keys/port_status.h"
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/output.h"
+#include "platform/picture/presentation.h"
 #include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
@@ -30,7 +31,9 @@ void toggle_fullscreen()
         SDL_GetWindowPosition(win.window, &win.windowed.x, &win.windowed.y);
         SDL_GetWindowSize(win.window, &win.windowed.w, &win.windowed.h);
     }
-    SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!win.fullscreen || !enter_show_rate_mode())
+        SDL_SetWindowFullscreen(win.window, win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    start_refreshes();
     win.restore_due = !win.fullscreen;
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     win.stale = true;
@@ -48,39 +51,70 @@ void check_fit()
         win.stale = true;
 }
 
-// Alt+Enter, F11 and the screenshot keys F12 and Shift+F12 belong to the window, not to the show.
+// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, and Page Down and Page Up belong to
+// the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
-    if (key.keysym.scancode == SDL_SCANCODE_F11 || key.keysym.scancode == SDL_SCANCODE_F12)
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F11:
+    case SDL_SCANCODE_F12:
+    case SDL_SCANCODE_PAGEDOWN:
+    case SDL_SCANCODE_PAGEUP:
         return true;
+    default:
+        break;
+    }
     return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
-// What the window shows: the last frame drawn, or before the first one the screen itself.
-vga_view view_shown()
+// What the window shows: the last picture drawn, or before the first one the screen itself.
+shown_picture picture_shown()
 {
-    return win.shown_view.width != 0 ? win.shown_view : machine_current_view();
+    return win.shown.frame.width != 0 ? win.shown : shown_picture{machine_current_view(), vga_view{}, 0};
 }
 
 void take_screenshot(bool raw)
 {
     if (raw) {
-        queue_screenshot_raw(view_shown());
+        queue_screenshot_raw(picture_shown().frame);
         return;
     }
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(win.window, &w, &h);
-    queue_screenshot_as_seen(view_shown(), w, h);
+    queue_screenshot_as_seen(picture_shown(), w, h);
+}
+
+// Page Down and Page Up: the show goes on from the next part's start, or the one before's,
+// after a run-up that takes up to a second or so; meanwhile the window shows the cleared
+// screen and the part's name.
+void jump(int step)
+{
+    const char* part = machine_jump_by(step);
+    char text[64];
+    std::snprintf(text, sizeof text, part ? "part: %s" : "no part after this one", part);
+    show_status(status_kind::part, text, SDL_GetTicks64());
+    if (part)
+        show_cleared_screen();
 }
 
 void do_window_key(const SDL_KeyboardEvent& key)
 {
     if (key.repeat)
         return;
-    if (key.keysym.scancode == SDL_SCANCODE_F12)
+    switch (key.keysym.scancode) {
+    case SDL_SCANCODE_F12:
         take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);
-    else
+        break;
+    case SDL_SCANCODE_PAGEDOWN:
+        jump(1);
+        break;
+    case SDL_SCANCODE_PAGEUP:
+        jump(-1);
+        break;
+    default:
         toggle_fullscreen();
+        break;
+    }
 }
 
 // What became of the screenshots written since: a line of the status overlay each.
@@ -111,10 +145,10 @@ void show_port_state()
 // (resized, exposed, fullscreen toggled).
 void redraw_while_paused()
 {
-    if (!win.window || !win.stale || !machine_is_paused() || win.shown_view.width == 0)
+    if (!win.window || !win.stale || !machine_is_paused() || win.shown.frame.width == 0)
         return;
     win.stale = false;
-    draw_window(win.shown_view);
+    draw_window(win.shown);
 }
 
 // The port's keys (port_keys.h): true when the press was one of them.
@@ -130,6 +164,29 @@ bool take_port_key(const SDL_KeyboardEvent& key)
 }
 
 }  // namespace
+
+// With --refresh auto, fullscreen in a display mode at the show's own rate (70 Hz, or 140)
+// where the display offers one, so that each frame is shown once (or twice); else on the
+// desktop as it is.
+bool enter_show_rate_mode()
+{
+    constexpr int most_modes = 128;
+    const int display = SDL_GetWindowDisplayIndex(win.window);
+    SDL_DisplayMode desktop;
+    if (win.options.keep_refresh || display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0)
+        return false;
+    SDL_DisplayMode modes[most_modes];
+    display_mode_rate rates[most_modes];
+    int count = 0;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display) && count < most_modes; ++i)
+        if (SDL_GetDisplayMode(display, i, &modes[count]) == 0) {
+            rates[count] = {modes[count].w, modes[count].h, static_cast<double>(modes[count].refresh_rate)};
+            ++count;
+        }
+    const int chosen = choose_show_rate_mode(rates, count, desktop.w, desktop.h);
+    return chosen >= 0 && SDL_SetWindowDisplayMode(win.window, &modes[chosen]) == 0 &&
+           SDL_SetWindowFullscreen(win.window, SDL_WINDOW_FULLSCREEN) == 0;
+}
 
 void window_pump_events()
 {
@@ -172,6 +229,8 @@ void window_pump_events()
                 renew_pointer();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && win.fit_due == 0)
                 win.fit_due = SDL_GetTicks64() + fit_delay_ms;
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                start_refreshes();  // another display, perhaps at another rate
             break;
         case SDL_MOUSEMOTION:
             note_pointer_moved(SDL_GetTicks64());

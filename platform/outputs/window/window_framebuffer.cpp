@@ -1,7 +1,7 @@
 #include "window_draw.h"
 #include "window_status.h"
 
-#include "platform/picture/scale.h"
+#include "platform/picture/compose.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ namespace {
 
 // What the window's surface holds, so that only the rows that changed are drawn and sent.
 struct framebuffer_state {
-    scale_plan plan;                  // also what the surface holds
+    compose_plan plan;                // also what the surface holds
     SDL_Rect frame{};                 // where the border was last drawn
     uint32_t outside = 0;             // the colour outside it, as a pixel of the surface
     bool outside_drawn = false;
@@ -22,13 +22,11 @@ framebuffer_state fb;
 
 SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
-// The 256 colours the DAC shows, as 32-bit pixels of the window's format.
-void make_colours(const vga_view& view, const SDL_PixelFormat* format, uint32_t* colours)
+// A colour as a 32-bit pixel of the window's format.
+uint32_t map_to_surface(uint32_t rgb, const void* format)
 {
-    make_screen_colours(view, colours);
-    for (int i = 0; i < 256; ++i)
-        colours[i] = SDL_MapRGB(format, static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
-                                static_cast<uint8_t>(colours[i]));
+    return SDL_MapRGB(static_cast<const SDL_PixelFormat*>(format), static_cast<uint8_t>(rgb >> 16),
+                      static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
 }
 
 // The border's colour fills the window outside the frame too, as a monitor's overscan fills
@@ -54,7 +52,7 @@ bool fill_outside_frame(SDL_Surface* surface, const SDL_Rect& frame, uint32_t co
 
 }  // namespace
 
-void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
+void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->format->BytesPerPixel != 4)
@@ -65,7 +63,7 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
     if (SDL_memcmp(&outline, &fb.frame, sizeof outline) != 0 || surface->pixels != fb.pixels || surface->w != fb.w ||
         surface->h != fb.h) {
         // A new or resized surface holds nothing of what was drawn.
-        forget_drawn(fb.plan);
+        forget_drawn(fb.plan.scale);
         forget_status_surface();
         fb.outside_drawn = false;
         fb.frame = outline;
@@ -74,15 +72,14 @@ void draw_to_framebuffer(SDL_Window* window, const vga_view& view)
         fb.h = surface->h;
         fb.update_all = true;
     }
-    uint32_t colours[256];
-    make_colours(view, surface->format, colours);
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
-    const drawn_rows band =
-        render_screen(view, fb.plan, colours, static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
+    const drawn_rows band = draw_shown(shown, colour_map{map_to_surface, surface->format}, fb.plan,
+                                       static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (fill_outside_frame(surface, outline, colours[view.border]))
+    const uint32_t border = map_to_surface(screen_colour(shown.frame, shown.frame.border), surface->format);
+    if (fill_outside_frame(surface, outline, border))
         fb.update_all = true;
     SDL_Rect status{};
     const bool status_drawn = draw_status_over_surface(surface, picture, &status);
@@ -113,6 +110,6 @@ void forget_framebuffer()
     fb.frame = SDL_Rect{};
     fb.pixels = nullptr;
     fb.outside_drawn = false;
-    forget_drawn(fb.plan);
+    forget_drawn(fb.plan.scale);
     fb.update_all = true;
 }

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,7 @@ struct gpu_textures {
     SDL_Texture* sharp = nullptr;     // the picture enlarged by whole multiples, nearest neighbour
     int picture_w = 0, picture_h = 0;
     int sharp_w = 0, sharp_h = 0;
+    std::vector<uint32_t> mixed;      // two frames mixed, for blended motion
 };
 
 gpu_textures gpu;
@@ -26,7 +29,8 @@ void destroy_textures()
         SDL_DestroyTexture(gpu.picture);
     if (gpu.sharp)
         SDL_DestroyTexture(gpu.sharp);
-    gpu = gpu_textures{};
+    gpu.picture = gpu.sharp = nullptr;
+    gpu.picture_w = gpu.picture_h = gpu.sharp_w = gpu.sharp_h = 0;
 }
 
 SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
@@ -53,19 +57,32 @@ void ensure_textures(SDL_Renderer* renderer, int w, int h, const screen_rect& pi
     }
 }
 
-void upload(const vga_view& view)
+// The picture through the DAC into the texture (32-bit RGB, its fourth byte unused), or two
+// frames mixed.
+void upload(const shown_picture& shown)
 {
+    const vga_view& view = shown.frame;
     uint32_t colours[256];
-    make_screen_colours(view, colours);  // the texture is 32-bit RGB, its fourth byte unused
+    make_screen_colours(view, colours);
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(gpu.picture, nullptr, &texels, &pitch) != 0)
         return;
-    for (int y = 0; y < view.height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
-        const uint8_t* src = view.pixels + static_cast<size_t>(y) * view.width;
-        for (int x = 0; x < view.width; ++x)
-            row[x] = colours[src[x]];
+    if (shown.older_weight > 0) {
+        uint32_t older_colours[256];
+        make_screen_colours(shown.older, older_colours);
+        gpu.mixed.resize(static_cast<size_t>(view.width) * view.height);
+        mix_screens(shown.older, older_colours, view, colours, shown.older_weight, gpu.mixed.data());
+        for (int y = 0; y < view.height; ++y)
+            std::memcpy(static_cast<uint8_t*>(texels) + y * pitch, gpu.mixed.data() + static_cast<size_t>(y) * view.width,
+                        static_cast<size_t>(view.width) * 4);
+    } else {
+        for (int y = 0; y < view.height; ++y) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+            const uint8_t* src = view.pixels + static_cast<size_t>(y) * view.width;
+            for (int x = 0; x < view.width; ++x)
+                row[x] = colours[src[x]];
+        }
     }
     SDL_UnlockTexture(gpu.picture);
 }
@@ -137,7 +154,11 @@ SDL_Renderer* open_gpu_drawing(SDL_Window* window)
     const bool want_framebuffer = (forced && SDL_strcmp(forced, "framebuffer") == 0) || (!want_gpu && !may_have_gpu());
     SDL_Renderer* renderer = nullptr;
     if (!want_framebuffer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        // With vsync the present returns at the display's refresh: its time keeps the window's
+        // refresh clock in phase (window_refresh.cpp).
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (renderer && !want_gpu && renderer_is_software(renderer)) {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
@@ -148,8 +169,15 @@ SDL_Renderer* open_gpu_drawing(SDL_Window* window)
     return renderer;
 }
 
-void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view)
+bool renderer_waits_for_refresh(SDL_Renderer* renderer)
 {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+void draw_with_renderer(SDL_Renderer* renderer, const shown_picture& shown)
+{
+    const vga_view& view = shown.frame;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     screen_rect picture_area, frame_area;
@@ -158,7 +186,7 @@ void draw_with_renderer(SDL_Renderer* renderer, const vga_view& view)
     ensure_textures(renderer, view.width, view.height, picture_area);
     if (!gpu.picture)
         return;
-    upload(view);
+    upload(shown);
 
     // The border's colour fills the whole window around the picture, as a monitor's overscan
     // fills the screen: no black slivers where the window is not exactly 4:3.
@@ -180,7 +208,8 @@ void close_gpu_drawing(SDL_Renderer* renderer, bool lost)
 {
     forget_status_texture(lost);
     if (lost) {
-        gpu = gpu_textures{};  // gone with the display, never to be destroyed
+        gpu.picture = gpu.sharp = nullptr;  // gone with the display, never to be destroyed
+        gpu.picture_w = gpu.picture_h = gpu.sharp_w = gpu.sharp_h = 0;
         return;
     }
     destroy_textures();

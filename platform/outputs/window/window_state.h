@@ -5,6 +5,9 @@
 #include "window.h"
 
 #include "platform/machine/vga.h"
+#include "platform/picture/compose.h"
+#include "platform/picture/kept_frames.h"
+#include "platform/picture/presentation.h"
 
 #include <SDL.h>
 
@@ -15,13 +18,18 @@ struct window_state {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // the GPU draws; null: the framebuffer path (window_draw.h)
     bool fullscreen = false;
-    int display_hz = 0;
-    int64_t last_slot = -1;           // the display refresh the last frame went out in
     bool swallowed[SDL_NUM_SCANCODES] = {};  // window keys whose release must not reach the port
-    // What the window shows now: a frame that looks the same is not drawn again, and a
+    // When the display refreshes and which frame each refresh shows (window_refresh.cpp).
+    kept_frames kept;
+    refresh_clock refreshes;
+    presentation rule;
+    bool vsync = false;               // the renderer's present returns at the display's refresh
+    clock_time last_scan_out = 0;     // of the refresh drawn last, on the wall clock
+    uint32_t generation = 0;          // mode sets so far
+    // What the window shows now: a picture that looks the same is not drawn again, and a
     // paused show is drawn again from it.
-    std::vector<uint8_t> shown;
-    vga_view shown_view{};
+    refresh_picture picture;
+    shown_picture shown{};
     bool stale = true;
     window_options options;
     char title[128] = "";
@@ -39,8 +47,20 @@ struct window_state {
 extern window_state win;
 constexpr uint64_t fit_delay_ms = 250;
 
-// Draws `view` by the window's way to the screen.
-void draw_window(const vga_view& view);
+// Draws `shown` by the window's way to the screen.
+void draw_window(const shown_picture& shown);
+
+// The display's refreshes (window_refresh.cpp): their clock started for the window's display
+// mode; the show's sleep, during which each refresh gets its frame; the newest frame drawn at
+// once (a mode set's cleared screen, a window just opened).
+void start_refreshes();
+void window_sleep_until(clock_time t);
+void draw_newest_frame();
+// Draws the cleared screen of the mode the card is in, as a mode set shows it.
+void show_cleared_screen();
 
 // The output's input: the window's events, its keys among them (window_events.cpp).
 void window_pump_events();
+// Fullscreen in a display mode at the show's rate, unless --refresh keep or none is offered:
+// false when the window did not change its mode.
+bool enter_show_rate_mode();

@@ -1,0 +1,144 @@
+#include "web_picture.h"
+
+#include "platform/machine/machine.h"
+#include "platform/picture/compose.h"
+#include "platform/picture/kept_frames.h"
+#include "platform/picture/presentation.h"
+#include "platform/picture/scale.h"
+#include "platform/picture/screen_hash.h"
+#include "platform/picture/screenshot.h"
+
+#include <emscripten.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <vector>
+
+// The page's side (page.js, Module.page): a picture of w x h canvas pixels to draw, the frame
+// it shows (with the weight of the one before mixed in) and that frame's hash.
+EM_JS(void, page_show_frame,
+      (const uint8_t* rgba, int w, int h, uint32_t border, double frame, int older_weight, const char* hash), {
+          Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, older_weight, hash ? UTF8ToString(hash) : null);
+      });
+
+namespace {
+
+// A refresh's picture is chosen at its animation frame, a refresh before it scans out; the show
+// hands its frames over in the page's timers, which come late by a few milliseconds.
+constexpr int64_t timer_margin = 4000000;
+constexpr int recent_hashes = 16;
+
+struct page_picture {
+    page_picture_options options;
+    kept_frames kept;
+    uint32_t generation = 0;
+    refresh_clock refreshes;
+    bool refreshes_started = false;
+    presentation rule;
+    refresh_picture shown;
+    std::vector<uint32_t> canvas;   // the picture as the canvas takes it: bytes R, G, B, A
+    struct {
+        int64_t n;
+        uint64_t hash;
+    } hashes[recent_hashes] = {};
+    double handing_ms = 0;
+};
+
+page_picture page;
+
+uint32_t to_canvas(uint32_t rgb, const void*) { return canvas_colour(rgb); }
+
+const char* hash_of(int64_t n, char* text, size_t size)
+{
+    for (const auto& h : page.hashes)
+        if (h.n == n) {
+            std::snprintf(text, size, "%016" PRIx64, h.hash);
+            return text;
+        }
+    return nullptr;
+}
+
+// The picture through the DAC (two frames mixed for blended motion) in the canvas's order.
+void hand_to_page(const refresh_picture& picture)
+{
+    const double start = emscripten_get_now();
+    const shown_picture shown = picture.shown();
+    const vga_view& view = shown.frame;
+    const colour_map map{to_canvas, nullptr};
+    uint32_t colours[256];
+    make_output_colours(view, map, colours);
+    page.canvas.resize(static_cast<size_t>(view.width) * view.height);
+    if (shown.older_weight > 0) {
+        uint32_t older_colours[256];
+        make_output_colours(shown.older, map, older_colours);
+        mix_screens(shown.older, older_colours, view, colours, shown.older_weight, page.canvas.data());
+    } else {
+        for (size_t i = 0; i < page.canvas.size(); ++i)
+            page.canvas[i] = colours[view.pixels[i]];
+    }
+    char hash[20];
+    page_show_frame(reinterpret_cast<const uint8_t*>(page.canvas.data()), view.width, view.height,
+                    colours[view.border], static_cast<double>(picture.frame->number), shown.older_weight,
+                    page.options.hashes ? hash_of(picture.frame->number, hash, sizeof hash) : nullptr);
+    page.handing_ms += emscripten_get_now() - start;
+}
+
+}  // namespace
+
+void start_page_picture(const page_picture_options& options)
+{
+    page.options = options;
+    for (auto& h : page.hashes)
+        h.n = -1;
+}
+
+void keep_page_frame(int64_t n, const vga_view& view, clock_time from, clock_time until)
+{
+    keep_frame(page.kept, n, view, from, until, page.generation);
+    if (page.options.hashes)
+        page.hashes[n % recent_hashes] = {n, hash_screen(view)};
+}
+
+void note_page_mode() { ++page.generation; }
+
+double page_picture_ms() { return page.handing_ms; }
+
+extern "C" {
+
+// A refresh of the display (requestAnimationFrame, its time stamp): what the canvas is to show
+// at the next one, by the presentation rule, the stamps keeping its refresh clock.
+EMSCRIPTEN_KEEPALIVE void web_refresh(double stamp_ms)
+{
+    const int64_t stamp = static_cast<int64_t>(stamp_ms * 1e6);
+    if (!page.refreshes_started) {
+        start_refresh_clock(page.refreshes, 0, stamp);
+        page.refreshes_started = true;
+    }
+    note_refresh(page.refreshes, stamp);
+    if (page.kept.count == 0)
+        return;
+    const double period = page.refreshes.period;
+    // Whole milliseconds, so that the latency stays as the fit of the period wavers.
+    page.rule.lead = (static_cast<int64_t>(period) / 1000000 + 1) * 1000000 + timer_margin;
+    const int64_t scan_out = refresh_after(page.refreshes, stamp + static_cast<int64_t>(period / 2));
+    const int64_t on_show_clock = scan_out + clock_now() - static_cast<int64_t>(emscripten_get_now() * 1e6);
+    const refresh_picture picture =
+        choose_refresh_picture(page.kept, page.rule, on_show_clock, period, page.options.blend);
+    const bool same = same_picture(picture, page.shown);
+    page.shown = picture;
+    if (!same && picture.frame)
+        hand_to_page(picture);
+}
+
+// F12: the screen as the page shows it on a canvas of w x h; Shift+F12: the frame itself.
+EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
+{
+    if (!page.shown.frame)
+        return;
+    if (raw)
+        write_screenshot_raw(page.shown.frame->view);
+    else
+        write_screenshot_as_seen(page.shown.shown(), w, h);
+}
+
+}  // extern "C"

@@ -1,0 +1,80 @@
+// Which frame each of the display's refreshes shows (platform/picture/presentation.h): during
+// the show's sleeps the window draws, for each refresh of the display, the frame that was on
+// the VGA's screen a latency before the refresh scans out. With vsync the renderer's present
+// returns at the refresh, and those times keep the refresh clock in phase; without, the clock
+// runs at the display mode's rate.
+#include "window_draw.h"
+#include "window_log.h"
+#include "window_state.h"
+
+#include "platform/machine/clock.h"
+#include "platform/machine/stats.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr clock_time lead = 2000000;     // a refresh's picture is drawn this long before it scans out
+constexpr clock_time blocked = 300000;   // a present that took this long waited for the refresh
+
+// Draws the picture, unless the window shows one that looks the same already (and is not to
+// be drawn anew); DEMO_LOG records each new one.
+void show(const refresh_picture& picture)
+{
+    const bool another = !same_picture(picture, win.picture);
+    win.picture = picture;
+    win.shown = picture.shown();
+    if ((!another && !win.stale) || !picture.frame)
+        return;
+    win.stale = false;
+    const clock_time start = clock_now();
+    const clock_time before = clock_wall_now();
+    draw_window(win.shown);
+    const clock_time after = clock_wall_now();
+    stats_presented(start, clock_now());
+    if (another)
+        log_window_drawn(picture.frame->number, picture.frame->view);
+    if (win.vsync && after - before >= blocked)
+        note_refresh(win.refreshes, after);
+}
+
+void draw_for_refresh(clock_time scan_out)
+{
+    win.last_scan_out = scan_out;
+    if (win.kept.count == 0)
+        return;
+    const clock_time on_show_clock = scan_out + clock_now() - clock_wall_now();
+    show(choose_refresh_picture(win.kept, win.rule, on_show_clock, win.refreshes.period, win.options.blend));
+}
+
+}  // namespace
+
+void start_refreshes()
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(win.window);
+    const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    start_refresh_clock(win.refreshes, hz, clock_wall_now());
+    win.rule = presentation{lead, 0};
+    win.last_scan_out = 0;
+    win.vsync = renderer_waits_for_refresh(win.renderer);
+}
+
+void window_sleep_until(clock_time t)
+{
+    while (win.window && !win.lost) {
+        const clock_time wall = clock_wall_now();
+        const clock_time to_show_clock = clock_now() - wall;
+        // The next refresh not drawn yet, drawn `lead` before it scans out (or now, if later).
+        const clock_time after = std::max(wall, win.last_scan_out + static_cast<clock_time>(win.refreshes.period / 2));
+        const clock_time scan_out = refresh_after(win.refreshes, after);
+        const clock_time draw_at = std::max(wall, scan_out - lead);
+        if (draw_at + to_show_clock >= t)
+            break;
+        clock_sleep_until(draw_at + to_show_clock);
+        draw_for_refresh(scan_out);
+    }
+    clock_sleep_until(t);
+}
+
+void draw_newest_frame() { show(newest_picture(win.kept)); }

@@ -1,0 +1,36 @@
+// What a display refresh shows and how it is drawn: a frame, or for blended motion a frame
+// with the one before it mixed in, scaled crisply to 4:3 inside its border. The window's
+// framebuffer, its screenshots and the browser page draw through here.
+#pragma once
+
+#include "scale.h"
+
+#include "platform/machine/vga.h"
+
+#include <cstdint>
+#include <vector>
+
+struct shown_picture {
+    vga_view frame{};       // the frame (the newer of two mixed)
+    vga_view older{};       // the frame before it, mixed in by older_weight / 256
+    int older_weight = 0;   // 0: the frame alone
+};
+
+// What the output holds from the last draw through it, and the scratch the mixing needs.
+struct compose_plan {
+    scale_plan scale;
+    std::vector<uint32_t> mixed;  // two frames mixed, one 32-bit pixel a pixel
+};
+
+// The 256 colours of a frame as output pixels: 0x00RRGGBB through `map` (null: as they are).
+using map_colour = uint32_t (*)(uint32_t rgb, const void* context);
+struct colour_map {
+    map_colour map = nullptr;
+    const void* context = nullptr;
+};
+void make_output_colours(const vga_view& view, const colour_map& map, uint32_t* colours);
+
+// Draws `shown` into a 32-bit output of w x h pixels (`pitch` bytes a row) with render_screen's
+// rules: only what changed since the last draw through `plan`. Returns the rows written to.
+drawn_rows draw_shown(const shown_picture& shown, const colour_map& map, compose_plan& plan, uint8_t* out, int w,
+                      int h, int pitch);
