@@ -10,6 +10,8 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr double held_poll_ms = 20;  // how often a held wait looks whether the clock runs again
@@ -86,6 +88,9 @@ void wait_until_running(clock_time running)
     yield_until_running(running);
     const clock_time least = running_now() - clock_web_most_lag;
     if (least > running) {
+        // Said on the page's console: the browser gave the show no time for that long.
+        std::fprintf(stderr, "The page fell %.0f ms behind its clock: the show skips %.0f ms.\n",
+                     static_cast<double>(running_now() - page.show) / 1e6, static_cast<double>(least - running) / 1e6);
         page.lost += least - running;
         running = least;
     }
@@ -184,6 +189,13 @@ void clock_web_release(clock_web_hold_reason reason, double ago_ms)
 }
 
 bool clock_web_is_held() { return page.held_for != 0; }
+
+clock_time clock_web_page_now()
+{
+    if (virtual_time || page.frozen_at >= 0)
+        return clock_now();
+    return running_now() - page.offset;
+}
 
 clock_time clock_web_lag()
 {

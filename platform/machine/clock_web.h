@@ -23,8 +23,11 @@ bool clock_web_is_held();
 // show behind, to catch up in the waits that follow, which then end at once. So every retrace
 // the show waits for comes, at most clock_web_most_lag late, and the music the show reads is
 // the music heard that long ago. What a wait ends later than that is skipped.
-constexpr clock_time clock_web_most_lag = 250000000;
+constexpr clock_time clock_web_most_lag = 1000000000;
 clock_time clock_web_lag();
+// The show's time as the page's clock has it now: where the show would stand were it not
+// behind (clock_now and the lag). The page's display refreshes are put on the show's time so.
+clock_time clock_web_page_now();
 // Milliseconds the show skipped in all, where a wait ended later than that.
 double clock_web_lost_ms();
 
