@@ -359,6 +359,8 @@ def test_play(args, server, base, native, browser, script=False):
     run = Run(args, server, base, f'play-{browser}' + ('-script' if script else ''), browser, query)
     try:
         played = run.wait('play', PLAY_SECONDS + 60)
+        # The browser may write the console's last lines after the page's report has come.
+        run.until(lambda: any(e['event'] == 'exit' for t, e in run.events()), 10 if played else 0, 0.2)
         shot = run.wait('shot', 1)
         raw, seen = run.wait('picture-quobind-001.png', 1), run.wait('picture-quobind-002.png', 1)
         lines = run.lines()
