@@ -2,10 +2,13 @@
 #include "core/part_names.h"
 #include "core/run_demo.h"
 #include "options.h"
+#include "settings.h"
 #include "platform/machine/machine.h"
 #include "platform/host/standard_descriptors.h"
 #include "platform/machine/sound.h"
 #include "platform/outputs/window/window.h"
+
+#include <cstdlib>
 
 #ifdef SHOW_TITLE_PICTURE
 constexpr const char* installed_name = "quobind";
@@ -47,8 +50,10 @@ int main(int argc, char** argv)
     options.window.class_name = installed_name;
     if (options.list_audio_devices)
         return sound_list_devices(stdout);
+    apply_remembered_settings(&options, installed_name);
+    std::atexit(remember_settings_at_end);  // the show ends through std::exit
     sound_choose_device(options.audio_device);
-    sound_set_volume(static_cast<float>(options.volume));
+    sound_set_volume(options.volume);
     sound_set_muted(options.mute);
     const machine_output* window = window_output(options.window);
     const int first = with_title ? 0 : 1;

@@ -146,8 +146,12 @@ program_options parse_program_options(int argc, char** argv, const char* program
             std::exit(0);
         } else if (name == "--fullscreen") {
             options.window.fullscreen = true;
+            options.fullscreen_given = true;
         } else if (name == "--mute") {
             options.mute = true;
+            options.mute_given = true;
+        } else if (name == "--no-settings") {
+            options.no_settings = true;
         } else if (name == "--loop") {
             options.loop = true;
         } else if (name == "--display") {
@@ -166,9 +170,11 @@ program_options parse_program_options(int argc, char** argv, const char* program
                 fail(program, "bad window size (WxH, from 1x1 to 16384x16384)", value);
         } else if (name == "--volume") {
             const char* end = nullptr;
-            options.volume = parse_whole(value, '\0', &end, 0, 100);
-            if (options.volume < 0)
+            const int volume = parse_whole(value, '\0', &end, 0, 100);
+            if (volume < 0)
                 fail(program, "bad volume (0 to 100)", value);
+            options.volume = static_cast<float>(volume);
+            options.volume_given = true;
         } else if (name == "--motion") {
             if (std::strcmp(value, "exact") != 0 && std::strcmp(value, "blend") != 0)
                 fail(program, "bad motion (exact or blend)", value);

@@ -6,7 +6,9 @@
 struct program_options {
     window_options window;
     bool mute = false;
-    int volume = 100;
+    float volume = 100;
+    bool fullscreen_given = false, mute_given = false, volume_given = false;  // on the command line
+    bool no_settings = false;    // the remembered settings neither read nor written
     const char* from = nullptr;  // the part to start at, or null
     bool loop = false;           // plays the show again from its beginning when it ends
     const char* audio_device = nullptr;  // SDL's name of the sound output, or null: the default

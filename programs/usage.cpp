@@ -24,6 +24,8 @@ const usage_option usage_options[] = {
     {"--audio-device", "NAME", "Play the sound through the device of that name (as --list-audio-devices prints "
                                "them) instead of the default one."},
     {"--list-audio-devices", "", "Print the names of the sound devices and exit."},
+    {"--no-settings", "", "Neither use nor keep the remembered settings (the window's size, place and fullscreen, the "
+                          "volume and mute) for this run."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };
@@ -63,6 +65,9 @@ const char* const usage_files[] = {
     "from a directory you can write to.",
     "quobind-NNN.png in the current directory: the screenshots, each with the first free number; none is ever "
     "replaced.",
+    "$XDG_CONFIG_HOME/quobind/settings (~/.config/quobind/settings when XDG_CONFIG_HOME is not set): the settings "
+    "the viewer last changed (the window's size, place and fullscreen, the volume and mute), written at the end of "
+    "a run that changed one and used by the next; an option on the command line wins for its run.",
 };
 const int usage_files_count = static_cast<int>(std::size(usage_files));
 

@@ -1,12 +1,16 @@
 // The show in a web browser. The page passes what its address asks for: --test runs the show
 // in virtual time for the browser tests, --hashes hands every frame's hash to the page,
 // --no-title runs the show as demo-vga does, --motion blend mixes frames between refreshes,
-// --from PART starts at a part as the programs' option does.
+// --from PART starts at a part as the programs' option does; --volume N and --mute give the
+// volume and mute the page kept in the browser from before.
 #include "core/part_names.h"
 #include "core/run_demo.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/sound.h"
 #include "platform/outputs/web/web.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv)
@@ -25,6 +29,10 @@ int main(int argc, char** argv)
             options.blend = std::strcmp(argv[++i], "blend") == 0;
         else if (std::strcmp(argv[i], "--from") == 0 && i + 1 < argc)
             from = argv[++i];
+        else if (std::strcmp(argv[i], "--volume") == 0 && i + 1 < argc)
+            sound_set_volume(std::clamp(static_cast<float>(std::atof(argv[++i])), 0.0f, 100.0f));
+        else if (std::strcmp(argv[i], "--mute") == 0)
+            sound_set_muted(true);
     }
     if (options.test)
         machine_start_virtual(web_output(options));

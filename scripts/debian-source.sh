@@ -5,8 +5,9 @@
 # e.g. scripts/debian-source.sh build-deps libsdl2-dev libmikmod-dev. Each source package is
 # unpacked once into DIR/src/NAME-VERSION, and that path is printed, one a line. The version is
 # the one installed; when the archive no longer serves it (an update this machine has not
-# installed yet), the newest revision of the same upstream version that it serves, never an
-# older one (which may lack a fix the installed one has): with none, it fails and says why. apt works
+# installed yet), the newest revision of the same upstream version that it delivers (the next
+# newest when a mirror lists one it does not have), never an older one (which may lack a fix the
+# installed one has): with none, it fails and says why. apt works
 # through a private configuration in DIR (deb-src entries made from the machine's own deb
 # entries, with the same URIs and keys); the machine's apt sources are never changed. apt
 # checks every downloaded file against the archive's signed index.
@@ -68,18 +69,34 @@ unpacked_before() {
     echo "$best"
 }
 
-# choose_served NAME: the installed version when the archive serves it, else the newest served
-# revision of the same upstream version later than it; empty when there is none.
-choose_served() {
-    chosen=""
-    for served in $(apt_cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p'); do
-        [ "$served" = "$version" ] && { echo "$version"; return; }
+# served_candidates NAME: the versions worth fetching, best first: the installed version when
+# the archive serves it, then the later revisions of the same upstream version it serves, newest
+# first; none older. A mirror may list a revision in its index and still not have its files (an
+# update whose sources it does not carry), so the caller tries them in turn.
+served_candidates() {
+    later=""
+    for served in $(apt_cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u); do
+        [ "$served" = "$version" ] && echo "$version"
         case "$served" in "$epoch$upstream"-*) ;; *) continue ;; esac
-        dpkg --compare-versions "$served" gt "$version" || continue
-        [ -n "$chosen" ] && dpkg --compare-versions "$served" lt "$chosen" && continue
-        chosen="$served"
+        dpkg --compare-versions "$served" gt "$version" && later="$later $served"
     done
-    echo "$chosen"
+    for served in $later; do echo "$served"; done | sort -r -V
+}
+
+# fetch NAME VERSION: downloads and unpacks NAME at VERSION into DIR/src; fails, leaving nothing,
+# when the archive does not deliver it.
+fetch() {
+    work="$dir/src/.fetch-$1"
+    rm -rf "$work"
+    mkdir -p "$work"
+    if ! (cd "$work" && apt_get source --download-only "$1=$2" > fetch.log 2>&1); then
+        tail -n 3 "$work/fetch.log" | sed 's/^/    /' >&2
+        rm -rf "$work"
+        return 1
+    fi
+    (cd "$work" && dpkg-source -x ./*.dsc unpacked > unpack.log 2>&1) || { cat "$work/unpack.log" >&2; exit 1; }
+    mv "$work/unpacked" "$dir/src/$1-${2#*:}"
+    rm -rf "$work"
 }
 
 for binary in "$@"; do
@@ -95,8 +112,18 @@ for binary in "$@"; do
             apt_get update > "$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
             updated=yes
         fi
-        chosen=$(choose_served "$source_name")
-        if [ -z "$chosen" ]; then
+        target=""
+        for chosen in $(served_candidates "$source_name"); do
+            [ "$chosen" = "$version" ] ||
+                echo "debian-source.sh: $source_name $version, installed here, is not served; trying $chosen" >&2
+            echo "Fetching Debian's source package $source_name $chosen" >&2
+            if fetch "$source_name" "$chosen"; then
+                target="$dir/src/$source_name-${chosen#*:}"
+                break
+            fi
+            echo "debian-source.sh: the archive lists $source_name $chosen but did not deliver it" >&2
+        done
+        if [ -z "$target" ]; then
             # shellcheck disable=SC2046
             served=$(echo $(apt_cache showsrc "$source_name" 2>/dev/null | sed -n 's/^Version: //p' | sort -u -V))
             echo "debian-source.sh: the archive does not serve the source of $source_name $version, the version" \
@@ -105,18 +132,6 @@ for binary in "$@"; do
                 "or install a version the archive serves, then run again." >&2
             exit 1
         fi
-        [ "$chosen" = "$version" ] ||
-            echo "debian-source.sh: $source_name $version, installed here, is no longer served; using $chosen" >&2
-        echo "Fetching Debian's source package $source_name $chosen" >&2
-        work="$dir/src/.fetch-$source_name"
-        rm -rf "$work"
-        mkdir -p "$work"
-        (cd "$work" && apt_get source --download-only "$source_name=$chosen" > fetch.log 2>&1) ||
-            { cat "$work/fetch.log" >&2; exit 1; }
-        (cd "$work" && dpkg-source -x ./*.dsc unpacked > unpack.log 2>&1) || { cat "$work/unpack.log" >&2; exit 1; }
-        target="$dir/src/$source_name-${chosen#*:}"
-        mv "$work/unpacked" "$target"
-        rm -rf "$work"
     fi
     echo "$target"
 done

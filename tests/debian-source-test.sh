@@ -3,7 +3,8 @@
 # apt-get and dpkg-source (dpkg itself compares the versions):
 #     tests/debian-source-test.sh SOURCE-DIR
 # The installed revision when the archive serves it, else the newest later revision of the same
-# upstream version, never an older one or another upstream version; a folder unpacked before is
+# upstream version (the next newest when the archive lists one it does not deliver), never an
+# older one or another upstream version; a folder unpacked before is
 # taken only at the installed revision or a later one.
 set -u
 script="$1/scripts/debian-source.sh"
@@ -27,7 +28,9 @@ cat > "$work/bin/apt-get" <<'STUB'
 for a in "$@"; do last="$a"; done
 case " $* " in
     *" update "*) exit 0 ;;
-    *" source "*) version=${last#*=}; echo "$version" >> "$WORK/fetched"; echo "$version" > "x_${version#*:}.dsc" ;;
+    *" source "*) version=${last#*=}
+        case " ${UNDELIVERED:-} " in *" $version "*) echo "404  Not Found"; exit 100 ;; esac
+        echo "$version" >> "$WORK/fetched"; echo "$version" > "x_${version#*:}.dsc" ;;
 esac
 STUB
 cat > "$work/bin/dpkg-source" <<'STUB'
@@ -66,6 +69,10 @@ check() {
 check "the installed revision, served" 1.6-2+deb12u4 "1.6-2+deb12u3 1.6-2+deb12u4 1.6-2+deb12u5" "" 1.6-2+deb12u4
 check "the installed revision gone, newer ones served" 1.6-2+deb12u4 "1.6-2+deb12u3 1.6-2+deb12u6 1.6-2+deb12u5" "" \
     1.6-2+deb12u6
+UNDELIVERED="1.6-2+deb12u6" check "the newest listed but not delivered" 1.6-2+deb12u4 \
+    "1.6-2+deb12u3 1.6-2+deb12u6 1.6-2+deb12u5" "" 1.6-2+deb12u5
+UNDELIVERED="1.6-2+deb12u5 1.6-2+deb12u6" check "no later revision delivered" 1.6-2+deb12u4 \
+    "1.6-2+deb12u6 1.6-2+deb12u5" "" "fails nor a later revision of 1.6"
 check "only older revisions served" 1.6-2+deb12u6 "1.6-2+deb12u5 1.6-2+deb12u4" "" \
     "fails nor a later revision of 1.6 (it serves: 1.6-2+deb12u4 1.6-2+deb12u5)"
 check "only another upstream version served" 1.6-2 "1.7-1" "" "fails the archive does not serve the source"

@@ -18,7 +18,7 @@ need xauth xauth
 cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" || { cat "$prefix/install.log"; fail "install failed"; }
 doc="$prefix/share/doc/quobind-demo"
 for file in bin/quobind bin/quobind-vga bin/quobind-capture share/applications/quobind.desktop \
-        share/man/man6/quobind.6 share/man/man6/quobind-vga.6 \
+        share/man/man6/quobind.6 share/man/man6/quobind-vga.6 share/man/man1/quobind-capture.1 \
         share/doc/quobind-demo/README.md share/doc/quobind-demo/LICENSE share/doc/quobind-demo/NOTICE; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
@@ -43,6 +43,14 @@ warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man6/quobind.6" 2>&1) ||
     fail "the manual page does not render: $warnings"
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 [ "$(cat "$prefix/share/man/man6/quobind-vga.6")" = ".so man6/quobind.6" ] || fail "quobind-vga's page is not quobind's"
+# The capture tool's page too, with every option its --help gives.
+warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man1/quobind-capture.1" 2>&1) ||
+    fail "the capture tool's manual page does not render: $warnings"
+[ -z "$warnings" ] || fail "the capture tool's manual page has warnings: $warnings"
+for option in $("$prefix/bin/quobind-capture" --help | grep -o '^  --[a-z-]*'); do
+    grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" "$prefix/share/man/man1/quobind-capture.1" ||
+        fail "the capture tool's manual page has no $option"
+done
 
 # Every relative link of the installed README leads to an installed file.
 links=$(grep -o '](\([^)#]*\))' "$doc/README.md" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:' || true)

@@ -591,3 +591,99 @@ TEST_F(realtime_keys, the_sound_devices_are_listed_and_one_that_is_not_there_is_
     ASSERT_EQ(runs.size(), 2u);
     expect_parts_as_captured(runs, captured(true));
 }
+
+namespace {
+
+// A folder of the test's own for the remembered settings of several runs, removed at its end.
+struct settings_home {
+    std::string dir;
+    settings_home()
+    {
+        dir = (std::filesystem::temp_directory_path() / "demo-settings-XXXXXX").string();
+        if (!mkdtemp(dir.data()))
+            dir.clear();
+    }
+    ~settings_home()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::string variable() const { return "XDG_CONFIG_HOME=" + dir; }
+    std::string file() const { return dir + "/quobind/settings"; }
+};
+
+// Runs demo-vga with the settings of `home` and `args`, presses `keys` once its window is
+// there, and leaves with Ctrl+Q; its standard error.
+std::string run_with_settings(const settings_home& home, const std::vector<std::string>& args,
+                              const std::vector<std::string>& keys, const std::string& place = "",
+                              const std::string& title = "")
+{
+    const show_process show = start_show(DEMO_VGA_PATH, {home.variable()}, args);
+    EXPECT_NE(run_helper("size QUOBIND 10"), "failed");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the window manager's moment
+    if (!place.empty()) {
+        EXPECT_EQ(run_helper("place QUOBIND"), place);
+    }
+    if (!title.empty()) {
+        EXPECT_EQ(title_when(title), title);
+    }
+    if (!keys.empty()) {
+        EXPECT_TRUE(send_keys(keys));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    press_quit_key();
+    const int status = wait_for_end(show, 10);
+    const std::string errors = output_of(show, "stderr.txt");
+    expect_left_through_the_exit_path(show, status);
+    return errors;
+}
+
+}  // namespace
+
+TEST_F(realtime_keys, the_settings_changed_in_a_run_are_the_next_run_s_and_the_command_line_wins_for_its_run)
+{
+    const settings_home home;
+    ASSERT_FALSE(home.dir.empty());
+    // A run that changes nothing keeps no file.
+    EXPECT_EQ(run_with_settings(home, {}, {}), "");
+    EXPECT_FALSE(std::filesystem::exists(home.file()));
+    // Moved, resized, the volume a step down and muted: all of it kept.
+    {
+        const show_process show = start_show(DEMO_VGA_PATH, {home.variable()});
+        ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const std::string move = "DISPLAY=" + display().name +
+                                 " xdotool search --name '^QUOBIND' windowmove 100 80 windowsize 800 600";
+        EXPECT_EQ(std::system(move.c_str()), 0);
+        EXPECT_TRUE(send_keys({"minus", "m"}));
+        EXPECT_EQ(title_when("QUOBIND - muted, volume 89%\n"), "QUOBIND - muted, volume 89%\n");
+        press_quit_key();
+        expect_left_through_the_exit_path(show, wait_for_end(show, 10));
+    }
+    const std::string kept = file_text(home.file());
+    for (const char* line : {"\nwindow=800x600\n", "\nposition=100,80\n", "\nvolume=89.1\n", "\nmute=yes\n"})
+        EXPECT_NE(kept.find(line), std::string::npos) << line << " not in\n" << kept;
+    // The next run opens so; its volume steps on from 89.1 (a step down: 79%).
+    run_with_settings(home, {}, {"m", "minus"}, "100,80 800x600\n", "QUOBIND - muted\n");
+    EXPECT_NE(file_text(home.file()).find("\nvolume=79.4\n"), std::string::npos) << file_text(home.file());
+    EXPECT_NE(file_text(home.file()).find("\nmute=no\n"), std::string::npos);
+    // Options on the command line win for their run and are not kept; --no-settings uses none.
+    const std::string before = file_text(home.file());
+    run_with_settings(home, {"--window", "640x480", "--mute", "--volume", "30"}, {}, "100,80 640x480\n",
+                      "QUOBIND - muted\n");
+    run_with_settings(home, {"--no-settings"}, {"plus", "F11", "F11"}, "", "QUOBIND\n");
+    EXPECT_EQ(file_text(home.file()), before);
+}
+
+TEST_F(realtime_keys, a_damaged_settings_file_is_passed_over_with_one_line_and_written_anew)
+{
+    const settings_home home;
+    std::filesystem::create_directories(home.dir + "/quobind");
+    std::ofstream(home.file()) << "window=800x600\nvolume=loud\nmute=yes\n";
+    const std::string errors = run_with_settings(home, {}, {}, "", "QUOBIND\n");
+    EXPECT_EQ(errors, "quobind-vga: the settings in " + home.file() +
+                          " are damaged (line 2): they are not used, and are written anew at the end.\n");
+    const std::string anew = file_text(home.file());
+    EXPECT_EQ(anew.find("volume=loud"), std::string::npos) << anew;
+    EXPECT_EQ(run_with_settings(home, {}, {}, "", "QUOBIND\n"), "") << "the file written at the end is whole";
+}

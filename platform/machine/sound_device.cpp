@@ -93,14 +93,15 @@ std::string device_names()
 
 // One line instead of the drivers' complaints: the show goes on without sound, and the
 // variable that chooses among SDL's drivers that reach a device.
-// `devices`: the driver's devices when one was asked for by name and SDL's audio started.
-void report_no_device(const std::string& devices)
+// `devices`: the devices of SDL's audio driver `driver`, when one was asked for by name and
+// SDL's audio started.
+void report_no_device(const std::string& driver, const std::string& devices)
 {
     if (std::exchange(no_device_said, true))
         return;
     if (!devices.empty()) {
         std::fprintf(stderr, "No audio device called \"%s\": the show plays without sound (%s's devices: %s).\n",
-                     chosen_device.c_str(), SDL_GetCurrentAudioDriver(), devices.c_str());
+                     chosen_device.c_str(), driver.c_str(), devices.c_str());
         return;
     }
     std::string drivers;
@@ -135,12 +136,13 @@ bool device_open()
     if (started && !unpaced)
         device = SDL_OpenAudioDevice(chosen_device.empty() ? nullptr : chosen_device.c_str(), 0, &wanted, &obtained, 0);
     const std::string devices = started && !unpaced && device == 0 && !chosen_device.empty() ? device_names() : "";
+    const std::string driver = started ? SDL_GetCurrentAudioDriver() : "";
+    if (started && device == 0)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     end_quiet_errors(quiet);
     if (device == 0) {
         if (!unpaced)
-            report_no_device(devices);
-        if (started)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            report_no_device(driver, devices);
         return false;
     }
     device_latency = obtained.samples;

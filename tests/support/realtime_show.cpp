@@ -43,6 +43,8 @@ show_process start_show(const char* program, const std::vector<std::string>& env
         std::freopen("stderr.txt", "w", stderr);
         setenv("DISPLAY", display().name.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The run's remembered settings are its own, not the user's.
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
         for (const std::string& setting : environment) {
             const size_t equals = setting.find('=');
             if (equals == std::string::npos)

@@ -25,9 +25,10 @@ struct show_process {
 };
 
 // Starts a program of the show in a fresh directory, its output going to files there, on the
-// program's X display with the silent output; `environment` then sets NAME=VALUE or, for a
-// bare NAME, unsets it. `args` are the program's arguments; `closed` names a standard
-// descriptor the program starts without, as `2>&-` leaves it.
+// program's X display with the silent output and its remembered settings in the directory's
+// config/ (XDG_CONFIG_HOME); `environment` then sets NAME=VALUE or, for a bare NAME, unsets it.
+// `args` are the program's arguments; `closed` names a standard descriptor the program starts
+// without, as `2>&-` leaves it.
 show_process start_show(const char* program, const std::vector<std::string>& environment = {},
                         const std::vector<std::string>& args = {}, int closed = -1);
 bool still_running(const show_process& show);

@@ -4,6 +4,7 @@
 //   x11-window size NAME SECONDS   waits for a window called NAME, prints WIDTHxHEIGHT
 //   x11-window close NAME          asks it to close (WM_DELETE_WINDOW)
 //   x11-window title NAME          prints its title
+//   x11-window place NAME          prints where it is on the screen and its size: X,Y WxH
 //   x11-window class NAME          prints its class (the second string of WM_CLASS)
 //   x11-window key NAME KEY        presses and releases KEY in it: an X key name, after
 //                                  "ctrl+" or "shift+" to hold those down with it (ctrl+q)
@@ -200,6 +201,11 @@ int main(int argc, char** argv)
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
+    } else if (std::strcmp(command, "place") == 0) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        std::printf("%d,%d %dx%d\n", x, y, attributes.width, attributes.height);
     } else if (std::strcmp(command, "title") == 0) {
         char* title = nullptr;
         if (!XFetchName(display, window, &title) || !title)

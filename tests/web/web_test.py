@@ -449,6 +449,38 @@ def test_play(args, server, base, native, browser, script=False):
         check(f'{name}: that screen is the frame at 4:3 with its border, at least 960x720',
               pw >= 960 and h == pw * 3 // 4 + 2 * b and share >= 0.97 and ring == want_ring,
               f'{w}x{h}, {share:.1%} of the pixels as the capture tool\'s')
+    check_overlay(args, work, native, posted.get('overlay'))
+
+
+def check_overlay(args, work, native, overlay):
+    """The screenshot's line of the status overlay, over the canvas half a second after it: its
+    letters (light, on a dark panel) in the panel's place at the picture's top left, where the
+    frame itself is dark."""
+    if not check('play: the status overlay\'s line came after the screenshots', overlay is not None):
+        return
+    frames = {h: int(n) for n, h in (line.split() for line in native['hashes'].splitlines())}
+    if not check('play: under the overlay the canvas shows a frame of the show', overlay['hash'] in frames):
+        return
+    n = frames[overlay['hash']]
+    out = os.path.join(work, 'overlay-frames')
+    os.makedirs(out, exist_ok=True)
+    subprocess.run([args.capture, '--out', out, '--frames', str(n)], cwd=work, check=True, capture_output=True)
+    expected = Image.open(os.path.join(out, f'frame-{n:06d}.png')).convert('RGB')
+    canvas = decode_png(overlay['png']).convert('RGB')
+    canvas.save(os.path.join(work, 'canvas-overlay.png'))
+    px, py, pw, ph = overlay['picture']
+    dot = max(1, ph // 320)
+    text = 'screenshot saved as quobind-002.png'
+    box = (px + 8 * dot, py + 8 * dot, (len(text) * 6 - 1 + 8) * dot, (11 - 2 + 6) * dot)
+    w, h = expected.size
+    letters = 0
+    for y in range(box[1], box[1] + box[3]):
+        for x in range(box[0], box[0] + box[2]):
+            under = expected.getpixel((min(w - 1, (x - px) * w // pw), min(h - 1, (y - py) * h // ph)))
+            letters += min(canvas.getpixel((x, y))) >= 200 and max(under) < 100
+    # The letters' dots: about a fifth of each letter's cell.
+    check('play: the overlay\'s letters show at the picture\'s top left', letters >= len(text) * 6 * dot * dot,
+          f'{letters} light pixels where the frame is dark, in {box}')
 
 
 def show_seconds(native):

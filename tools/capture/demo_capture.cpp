@@ -4,6 +4,7 @@
 #include "core/part_frame.h"
 #include "core/part_names.h"
 #include "core/run_demo.h"
+#include "capture_usage.h"
 #include "frame_list.h"
 #include "log_pass.h"
 #include "music/music.h"
@@ -41,43 +42,10 @@ constexpr const char* program_name = "demo-capture.exe";
 constexpr const char* program_name = "quobind-capture";
 #endif
 
-const char usage[] =
-    "  --part NAME         run the music start, then only part_NAME, then the exit path\n"
-    "                      (title_picture runs alone, before the music, as in the show)\n"
-    "  --no-title          run the whole show without the title picture (as the -vga program)\n"
-    "  --out DIR           directory for the frames, made with its parents when missing\n"
-    "  --frames LIST       frames to write as DIR/frame-NNNNNN.png: 1-10,250 or all (a\n"
-    "                      list with no frame of the run ends it with status 2)\n"
-    "  --log FILE          one JSON object a line for every event, each with its frame\n"
-    "  --wav FILE          the music as heard, from the music start\n"
-    "  --video FILE        the screen as the window shows it, raw 32-bit frames (ffmpeg's\n"
-    "                      bgr0) at the 320x200 mode's 70.086 frames a second (exactly\n"
-    "                      what --video-rate prints), for an encoder\n"
-    "  --video-size WxH    the video's size (default 960x720)\n"
-    "  --video-format F    bgr0 (default) or yuv420p (planar 4:2:0, BT.601, limited\n"
-    "                      range: what H.264 encoders take, in less than half the bytes)\n"
-    "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
-    "  --hashes FILE       a line for every frame shown in a graphics mode: the frame\n"
-    "                      number and a 64-bit FNV-1a hash of the screen (size, pixel\n"
-    "                      mask, border, video memory, DAC), in hexadecimal\n"
-    "  --contact-sheet FILE  a PNG of one frame of every part, halfway through it,\n"
-    "                      four to a row, each as the window shows it (runs the show twice)\n"
-    "  --key FRAME:KEY     press KEY at the start of retrace FRAME, release it at the next\n"
-    "  --key-down FRAME:KEY, --key-up FRAME:KEY  one half of that\n"
-    "  --stop-at FRAME     leave through the exit path at retrace FRAME, as a window close\n"
-    "  --from NAME         run the whole show, but write and log nothing before part_NAME\n"
-    "                      begins (frames keep their numbers in the whole show; keys,\n"
-    "                      stops and pauses before it do not happen)\n"
-    "  --pause FRAME:SECONDS  pause at retrace FRAME for SECONDS, as the Pause key does\n"
-    "  --video-rate        print the video's frame rate as a fraction, and exit\n"
-    "  --version           print the version, and exit\n"
-    "KEY is esc, space, enter, lshift, a letter or a digit. Frame n follows retrace n,\n"
-    "counted from the program's start. NAME is one of:\n";
-
 void print_usage(FILE* out)
 {
     std::fprintf(out, "usage: %s [options]\n", program_name);
-    std::fputs(usage, out);
+    std::fputs(capture_usage, out);
     print_part_names(out, true, 2, 4);
 }
 

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     paragraphs(usage_files, usage_files_count);
     std::printf(".SH EXIT STATUS\n");
     paragraphs(usage_exit_status, usage_exit_status_count);
-    std::printf(".SH SEE ALSO\n.BR quobind\\-capture\\ \\-\\-help ,\n"
+    std::printf(".SH SEE ALSO\n.BR quobind\\-capture (1),\n"
                 "which writes the show's frames, music and a video stream in virtual time.\n");
     return std::fclose(stdout) == 0 ? 0 : 1;
 }

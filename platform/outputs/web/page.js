@@ -78,7 +78,8 @@ var Module = (function () {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
     const width = Math.max(1, Math.round(screen.clientWidth * devicePixelRatio));
     const height = Math.max(1, Math.round(screen.clientHeight * devicePixelRatio));
-    if (!frame.fresh && area.w === width && area.h === height) return;
+    if (!frame.fresh && area.w === width && area.h === height &&
+        !pageStatus.changed(module, display.width, display.height)) return;
     frame.fresh = false;
     const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
     const outline = Array.from(rects.subarray(4, 8));
@@ -108,6 +109,7 @@ var Module = (function () {
     displayContext.imageSmoothingEnabled = true;
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
+    pageStatus.draw(module, frame.heap, displayContext, display.width, display.height);
     drawn.number = frame.number;
     drawn.position = frame.number - frame.olderWeight / 256;
     drawn.hash = frame.hash;
@@ -275,6 +277,11 @@ var Module = (function () {
       pressKey('keydown', 'F12');  // the screen as the page shows it
       pressKey('keyup', 'F12');
     });
+    // Half a second after the screenshots, their line of the status overlay over the canvas.
+    once('overlay', done.has('shot') && now >= shotAt + 0.5 && drawn.number >= 0 && !ended, function () {
+      send('overlay', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
+                        png: display.toDataURL('image/png') });
+    });
     once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
     once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { setHidden(false); });
     once('escape', escapeAt >= 0 && now >= escapeAt, function () { pressKey('keydown', 'Escape'); });
@@ -367,6 +374,8 @@ var Module = (function () {
         }, 'image/png');
       },
       audio: pageAudio,
+      // The volume or mute the viewer changed, to keep in the browser (not in the tests).
+      keepSettings: function (volume, muted) { if (!test) pageSettings.keep(volume, muted); },
     },
     onRuntimeInitialized: function () {
       if (test === 'frames') {
@@ -378,6 +387,7 @@ var Module = (function () {
       if (query.get('motion') === 'blend') args.push('--motion', 'blend');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
+      else args.push.apply(args, pageSettings.options());
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);

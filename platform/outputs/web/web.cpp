@@ -6,6 +6,8 @@
 // In virtual time (the page's test mode) it keeps a hash of every frame and the log,
 // hands the music as heard to the page as it is mixed, and all of it to the page at the end.
 #include "web.h"
+
+#include "web_status.h"
 #include "web_picture.h"
 
 #include "platform/keys/port_keys.h"
@@ -135,6 +137,7 @@ void web_poll_input()
         page_set_audio_running(1);
         machine_set_paused(false);
     }
+    keep_page_settings();
     char state[sizeof web.state];
     describe_port_state(static_cast<uint64_t>(emscripten_get_now()), state, sizeof state);
     if (std::strcmp(state, web.state) != 0) {

@@ -1,5 +1,6 @@
 #include "web_picture.h"
 
+#include "platform/keys/port_status.h"
 #include "platform/machine/clock_web.h"
 #include "platform/machine/machine.h"
 #include "platform/picture/compose.h"
@@ -136,10 +137,14 @@ EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
 {
     if (!page.shown.frame)
         return;
+    screenshot_outcome outcome;
     if (raw)
-        write_screenshot_raw(page.shown.frame->view);
+        write_screenshot_raw(page.shown.frame->view, &outcome);
     else
-        write_screenshot_as_seen(page.shown.shown(), w, h);
+        write_screenshot_as_seen(page.shown.shown(), w, h, &outcome);
+    // A line of the status overlay, as in the window.
+    if (!outcome.text.empty())
+        show_status(status_kind::screenshot, outcome.text.c_str(), static_cast<uint64_t>(emscripten_get_now()));
 }
 
 }  // extern "C"

@@ -140,6 +140,22 @@ int chosen_display()
     return 0;
 }
 
+// The remembered place, when the window there would be on a display, or centred on `display`.
+SDL_Point opening_place(int display)
+{
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    if (!win.options.positioned || win.options.display >= 0)
+        return {centred, centred};
+    const SDL_Rect wanted{win.options.x, win.options.y, win.options.width, win.options.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds, common;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &common) &&
+            common.w >= 64 && common.h >= 64)
+            return {wanted.x, wanted.y};
+    }
+    return {centred, centred};  // a display since unplugged
+}
+
 void window_open()
 {
     if (win.window || win.lost)
@@ -159,8 +175,8 @@ void window_open()
     const int display = chosen_display();
     scale_size_to_display(display);
     fit_size_to_display(display);
-    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-    win.window = SDL_CreateWindow("QUOBIND", centred, centred, win.options.width, win.options.height,
+    const SDL_Point place = opening_place(display);
+    win.window = SDL_CreateWindow("QUOBIND", place.x, place.y, win.options.width, win.options.height,
                                   SDL_WINDOW_RESIZABLE | (win.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!win.window)
         fail_without_window(SDL_GetError());
@@ -170,7 +186,8 @@ void window_open()
     win.renderer = open_gpu_drawing(win.window);
     if (win.fullscreen)
         enter_show_rate_mode();
-    win.windowed = SDL_Rect{centred, centred, win.options.width, win.options.height};
+    win.windowed = SDL_Rect{place.x, place.y, win.options.width, win.options.height};
+    win.opened = window_place{};
     win.fit_due = SDL_GetTicks64() + fit_delay_ms;
     start_refreshes();
     note_pointer_moved(SDL_GetTicks64());
@@ -179,6 +196,8 @@ void window_open()
 
 void window_close()
 {
+    if (win.window && !win.lost)
+        win.last = current_place();
     win.stale = true;
     if (win.lost) {
         close_gpu_drawing(win.renderer, true);  // gone with the display, never to be destroyed
@@ -255,6 +274,24 @@ void window_finish(int status)
 
 }  // namespace
 
+window_place current_place()
+{
+    window_place p;
+    p.known = true;
+    p.fullscreen = win.fullscreen;
+    SDL_Rect r = win.windowed;
+    if (!win.fullscreen) {
+        SDL_GetWindowPosition(win.window, &r.x, &r.y);
+        SDL_GetWindowSize(win.window, &r.w, &r.h);
+    }
+    p.positioned = !SDL_WINDOWPOS_ISCENTERED(r.x) && !SDL_WINDOWPOS_ISUNDEFINED(r.x);
+    p.x = p.positioned ? r.x : 0;
+    p.y = p.positioned ? r.y : 0;
+    p.w = r.w;
+    p.h = r.h;
+    return p;
+}
+
 void show_cleared_screen()
 {
     const vga_mode mode = machine_current_view().mode;
@@ -275,6 +312,9 @@ void draw_window(const shown_picture& shown)
     else
         draw_to_framebuffer(win.window, shown);
 }
+
+window_place window_opened_place() { return win.opened; }
+window_place window_last_place() { return win.last; }
 
 const machine_output* window_output(const window_options& options)
 {

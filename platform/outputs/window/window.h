@@ -13,8 +13,22 @@ struct window_options {
     bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
     bool blend = false;                  // refreshes between two frames show both mixed
     int display = -1;                    // the display (monitor) it opens on, from 0; -1: the first
+    bool positioned = false;             // opens at x, y (a place it was at before), when that is
+    int x = 0, y = 0;                    // on a display; else centred
     const char* class_name = "quobind";  // the window's class, the program's name
 };
+
+// Where the window was in the desktop, and how large, when not fullscreen; and whether it was.
+struct window_place {
+    bool known = false;           // false: no window has opened
+    bool positioned = false;      // x, y known
+    int x = 0, y = 0, w = 0, h = 0;
+    bool fullscreen = false;
+};
+// As the window manager had placed the window a moment after it opened, and as it was when it
+// closed: what the viewer changed meanwhile is what differs.
+window_place window_opened_place();
+window_place window_last_place();
 
 const machine_output* window_output(const window_options& options);
 const machine_output* window_output();

@@ -44,6 +44,10 @@ void check_fit()
 {
     if (!win.window || win.fit_due == 0 || SDL_GetTicks64() < win.fit_due)
         return;
+    // The window manager has placed the window by now: where it opened, for what the viewer
+    // changes after.
+    if (!win.opened.known)
+        win.opened = current_place();
     const bool restore = win.restore_due && win.windowed.w > 0;
     win.fit_due = 0;
     win.restore_due = false;

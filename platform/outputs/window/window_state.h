@@ -37,6 +37,7 @@ struct window_state {
     uint64_t fit_due = 0;          // SDL_GetTicks64() of the next check, 0: none
     bool restore_due = false;      // the check after leaving fullscreen restores `windowed`
     SDL_Rect windowed{};           // place and size before fullscreen
+    window_place opened, last;     // window.h
     // The display went away: nothing may call SDL's video or Xlib again.
     bool lost = false;
     bool closing = false;             // inside window_close
@@ -58,6 +59,8 @@ void window_sleep_until(clock_time t);
 void draw_newest_frame();
 // Draws the cleared screen of the mode the card is in, as a mode set shows it.
 void show_cleared_screen();
+// The window's place now (in fullscreen, the one it had before).
+window_place current_place();
 
 // The output's input: the window's events, its keys among them (window_events.cpp).
 void window_pump_events();

@@ -1,0 +1,36 @@
+// The settings the programs remember between runs: the window's size and place, fullscreen, and
+// the sound's volume and mute. They are read at the start, where an option on the command line
+// wins for that run, and written at the end with what the viewer changed during the run (a key,
+// the window moved or resized); what the command line set for one run is not kept. The file is
+// plain lines of NAME=VALUE (platform/host/settings_path.h says where); a damaged one is
+// ignored with one line, and replaced at the end.
+#pragma once
+
+#include <string>
+
+struct settings {
+    bool has_size = false;
+    int width = 0, height = 0;
+    bool has_position = false;
+    int x = 0, y = 0;
+    bool has_fullscreen = false;
+    bool fullscreen = false;
+    bool has_volume = false;
+    float volume = 100;          // 0 to 100, as the volume keys step it
+    bool has_mute = false;
+    bool mute = false;
+};
+
+// The text's settings; false when a line is damaged (not NAME=VALUE, or a value out of range),
+// with its number. Names it does not know (a later version's) are passed over.
+bool parse_settings(const std::string& text, settings* out, int* damaged_line);
+std::string format_settings(const settings& s);
+
+struct program_options;
+
+// Reads the user's settings file and gives the options the command line did not: once at the
+// start, before the show. `program` names the program in the line for a damaged file.
+void apply_remembered_settings(program_options* options, const char* program);
+// At the end, writes what changed during the run (settings_path.h); a file that cannot be
+// written says so in one line.
+void remember_settings_at_end();
