@@ -11,8 +11,9 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   through the ScriptProcessorNode the page falls back on): the logo slide starts on time by
   the log the page prints to the console, with the music in step; hidden for 2 s, the show and
   the music stand still together and go on in step; a picture of the canvas and an F12
-  screenshot at 17 s show the part running then; Escape held down ends the show at the next
-  poll, and the text screen shows the farewell. Nothing goes to the console as an error, and
+  screenshot at 17 s show the part running then, and half a second later the status overlay's
+  line over the canvas; Escape held down ends the show at the next poll, and the text screen
+  shows the farewell. Nothing goes to the console as an error, and
   the show's own work stays within 1 ms a frame.
 - whole: a show started by a click plays to its end in real time: every part begins within
   5 frames of the capture tool's frame for it (the worst offset is printed), the output never
@@ -363,6 +364,7 @@ def test_play(args, server, base, native, browser, script=False):
         run.until(lambda: any(e['event'] == 'exit' for t, e in run.events()), 10 if played else 0, 0.2)
         shot = run.wait('shot', 1)
         raw, seen = run.wait('picture-quobind-001.png', 1), run.wait('picture-quobind-002.png', 1)
+        overlay = run.wait('overlay', 1)
         lines = run.lines()
     finally:
         run.close()
@@ -449,7 +451,7 @@ def test_play(args, server, base, native, browser, script=False):
         check(f'{name}: that screen is the frame at 4:3 with its border, at least 960x720',
               pw >= 960 and h == pw * 3 // 4 + 2 * b and share >= 0.97 and ring == want_ring,
               f'{w}x{h}, {share:.1%} of the pixels as the capture tool\'s')
-    check_overlay(args, work, native, posted.get('overlay'))
+    check_overlay(args, args.work, native, overlay)
 
 
 def check_overlay(args, work, native, overlay):
