@@ -2,14 +2,14 @@
 # Builds the project and runs every test, in stages: plain (the default preset's build and
 # tests), asan (AddressSanitizer and UndefinedBehaviorSanitizer), tsan (ThreadSanitizer: the
 # music clock, the sound outputs, the show in real time and captured), windows (the Windows
-# build, its programs under Wine), fuzz (a bounded run of the PCX loader's fuzzer) and web
-# (the browser page in headless Chromium and Firefox). Every stage must run and pass; SKIP
-# names those you choose to leave out (SKIP="windows web" ./test.sh), and the last line counts
-# them.
+# build, its programs under Wine), fuzz (a bounded run of the PCX loader's fuzzer), web (the
+# browser page in headless Chromium and Firefox) and release (two releases of the commit, in
+# different folders, give the same bytes). Every stage must run and pass; SKIP names those you
+# choose to leave out (SKIP="windows web" ./test.sh), and the last line counts them.
 set -eu
 cd "$(dirname "$0")"
 . scripts/steps.sh
-stages="plain asan tsan windows fuzz web"
+stages="plain asan tsan windows fuzz web release"
 for stage in ${SKIP:-}; do
     case " $stages " in *" $stage "*) ;; *) echo "test.sh: SKIP names no stage $stage (the stages: $stages)" >&2; exit 2 ;; esac
 done
@@ -19,6 +19,7 @@ groups="watch record test"
 skipped() { case " ${SKIP:-} " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 skipped windows || groups="$groups windows wine"
 skipped web || groups="$groups web browser"
+skipped release || groups="$groups windows web release"
 # shellcheck disable=SC2086
 scripts/install-packages.sh $groups || {
     echo "test.sh: the packages the stages need cannot be installed (above), so no stage ran"
@@ -53,6 +54,9 @@ fuzz() {
 }
 web() {
     ./web.sh --test
+}
+release() {
+    tests/release-test.sh
 }
 
 passed=0 skipped_count=0

@@ -1,4 +1,4 @@
-# cmake -DZIP=FILE -DWORK=DIR -DSOURCE_DIR=DIR -DLIBRARIES=DIR -DSTRIP=PROGRAM -DPROGRAMS=LIST
+# cmake -DZIP=FILE -DWORK=DIR -DSOURCE_DIR=DIR -DLIBRARIES=DIR -DSTRIP=PROGRAM -DREADME=FILE -DPROGRAMS=LIST
 #     -P make-windows-zip.cmake
 # Lays out the Windows zip's folder in WORK and packs it as ZIP (cmake/windows-zip.cmake).
 set(folder ${WORK}/quobind-windows)
@@ -8,7 +8,9 @@ file(MAKE_DIRECTORY ${folder}/licences ${folder}/source)
 
 foreach(program ${PROGRAMS} ${LIBRARIES}/bin/libmikmod.dll)
     get_filename_component(name ${program} NAME)
-    execute_process(COMMAND ${STRIP} -o ${folder}/${name} ${program} COMMAND_ERROR_IS_FATAL ANY)
+    # strip writes the time it runs into the header, unless SOURCE_DATE_EPOCH gives one: none.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${STRIP} -o ${folder}/${name} ${program}
+                    COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
 # as_text(FROM TO): UTF-8 with its byte-order mark, so that every Notepad reads it as such, and
@@ -21,7 +23,7 @@ function(as_text from to)
     file(WRITE ${to} "${bom}${text}")
 endfunction()
 
-as_text(${SOURCE_DIR}/README.md ${folder}/README.txt)
+as_text(${README} ${folder}/README.txt)
 as_text(${SOURCE_DIR}/LICENSE ${folder}/LICENSE.txt)
 as_text(${SOURCE_DIR}/NOTICE ${folder}/NOTICE.txt)
 as_text(${SOURCE_DIR}/tools/pictures/sources/README.md ${folder}/licences/pictures.txt)
@@ -32,21 +34,52 @@ as_text(/usr/share/doc/libz-mingw-w64-dev/copyright ${folder}/licences/zlib.txt)
 as_text(/usr/share/doc/mingw-w64-x86-64-dev/copyright ${folder}/licences/mingw-w64-runtime.txt)
 as_text(/usr/share/doc/gcc-mingw-w64-base/copyright ${folder}/licences/gcc-runtime.txt)
 
-# The LGPL library's source travels with its DLL.
+# The LGPL library's source travels with its DLL, and so do the scripts that built it.
 file(READ ${share}/libmikmod-source source)
 string(STRIP "${source}" source)
 string(REGEX REPLACE "^libmikmod-" "" version "${source}")
 file(COPY ${share}/${source}.tar.xz DESTINATION ${folder}/source)
+foreach(script scripts/windows-libraries.sh scripts/debian-source.sh cmake/mingw-w64.cmake)
+    file(COPY ${SOURCE_DIR}/${script} DESTINATION ${folder}/source)
+endforeach()
 file(WRITE ${WORK}/libmikmod-source.txt
 "libmikmod.dll is libmikmod ${version}, built unchanged from
 Debian's source package libmikmod of that version (Debian 12), under the GNU Lesser
 General Public License (libmikmod.txt). It is a DLL so that it can be replaced by
-another build of the library. Its source, as Debian's package unpacks it, is in
-source/${source}.tar.xz; it is also `apt-get source libmikmod` on Debian 12.
+another build of the library.
+
+Its source, as Debian's package unpacks it, is source/${source}.tar.xz;
+it is also `apt-get source libmikmod` on Debian 12. The scripts that built the DLL are
+beside it: windows-libraries.sh (its lines for libmikmod: the `build libmikmod` line
+gives CMake's options) with the toolchain file mingw-w64.cmake, on Debian 12 with
+Debian's mingw-w64 toolchain (packages g++-mingw-w64-x86-64 and cmake);
+debian-source.sh fetched the source.
 ")
 as_text(${WORK}/libmikmod-source.txt ${folder}/licences/libmikmod-source.txt)
 file(REMOVE ${WORK}/libmikmod-source.txt)
 
+# The same bytes from every build of the same commit: the entries in name order, each with the
+# commit's time (SOURCE_DATE_EPOCH, as release.sh sets it, or the last commit's) and a mode of
+# its own kind, and no owner or extra time fields (Info-ZIP's zip -X).
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(epoch STREQUAL "")
+    execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
+                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT epoch MATCHES "^[0-9]+$")
+    string(TIMESTAMP epoch "%s" UTC)
+endif()
+file(GLOB_RECURSE entries RELATIVE ${WORK} ${folder}/*)
+list(SORT entries)
+foreach(entry ${entries})
+    if(entry MATCHES "[.](exe|dll)$")
+        file(CHMOD ${WORK}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+             WORLD_READ WORLD_EXECUTE)
+    else()
+        file(CHMOD ${WORK}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()
+endforeach()
+execute_process(COMMAND touch -d @${epoch} ${entries} WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip quobind-windows
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q -9 ${ZIP} ${entries}
                 WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)

@@ -8,19 +8,22 @@ set(ZLIB_USE_STATIC_LIBS ON)
 add_compile_definitions(SDL_MAIN_HANDLED)
 # access() as POSIX has it: Windows' msvcrt fails a check for X_OK, which means nothing there.
 add_compile_definitions(__USE_MINGW_ACCESS)
-# Nothing to install but the one DLL beside the programs.
-add_link_options(-static)
+# Nothing to install but the one DLL beside the programs; no time stamp in them, so that every
+# build of a commit gives the same bytes.
+add_link_options(-static -Wl,--no-insert-timestamp)
 
-# The icon, drawn from the title picture by tools/icon in a build of the tree for the machine
-# that builds (its icons target alone), made again when its sources change.
+# The icon, drawn from the title picture by tools/icon, and the zip's README.txt, made from
+# docs/windows.md by tools/readme: in a build of the tree for the machine that builds (those
+# two targets alone), made again when their sources change.
 include(ExternalProject)
 set(DEMO_WINDOWS_ICON ${CMAKE_BINARY_DIR}/host-tools/icons/quobind.ico)
-ExternalProject_Add(host-icons
+set(DEMO_WINDOWS_README ${CMAKE_BINARY_DIR}/host-tools/windows/README.txt)
+ExternalProject_Add(host-tools
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CMAKE_BINARY_DIR}/host-tools
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target icons
-    BUILD_BYPRODUCTS ${DEMO_WINDOWS_ICON}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target icons windows-readme
+    BUILD_BYPRODUCTS ${DEMO_WINDOWS_ICON} ${DEMO_WINDOWS_README}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
 
@@ -37,5 +40,5 @@ function(add_windows_resources target file_name description)
     configure_file(${CMAKE_SOURCE_DIR}/programs/windows.rc.in ${rc} @ONLY)
     set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS ${icon} ${manifest})
     target_sources(${target} PRIVATE ${rc})
-    add_dependencies(${target} host-icons)
+    add_dependencies(${target} host-tools)
 endfunction()

@@ -67,8 +67,8 @@ apt update > "$log" 2>&1 || failed "apt-get update failed"
 # shellcheck disable=SC2086
 plan=$(apt install -s --no-install-recommends $missing 2>> "$log") || failed "apt-get cannot install$missing"
 count=$(echo "$plan" | grep -c '^Inst ' || true)
-# About a sixth of a second a package, measured on a fresh Debian 12.
-seconds=$((count / 6 + 5))
+# About a fifth of a second a package, as measured on a fresh Debian 12.
+seconds=$((count / 5 + 5))
 if [ "$seconds" -lt 60 ]; then
     how_long="under a minute"
 else

@@ -1,38 +1,64 @@
 #!/bin/sh
 # Builds SDL2, libpng and libmikmod for 64-bit Windows from Debian's source packages of the
-# versions the native build uses, into build-windows/libraries, the windows preset's
-# DEMO_WINDOWS_PREFIX: SDL2 and libpng static, libmikmod as bin/libmikmod.dll with its import
-# library, and in share/quobind the licences and libmikmod's source for the zip. zlib is
-# Debian's libz-mingw-w64-dev. The libraries are built again only when their key changes: a
-# hash of the three versions, the toolchain's and this script's.
+# versions the native build uses, for the windows preset, whose libraries are
+# build-windows/libraries (its DEMO_WINDOWS_PREFIX): SDL2 and libpng static, libmikmod as
+# bin/libmikmod.dll with its import library, and in share/quobind the licences and libmikmod's
+# source for the zip. zlib is Debian's libz-mingw-w64-dev.
+#
+# The built libraries are kept in a cache, one folder a key: the three libraries' installed
+# versions, the toolchain's, CMake's and the scripts that build them; build-windows/libraries
+# is a link to the key's folder. The cache is $DEMO_WINDOWS_CACHE, by default
+# ${XDG_CACHE_HOME:-~/.cache}/quobind-windows; DEMO_WINDOWS_CACHE=none builds into
+# build-windows/libraries itself. They are built the same, byte for byte, wherever they are
+# built: no build folder's name inside them, no time stamp in the DLL.
 set -eu
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$here/build-windows"
-prefix="$out/libraries"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+mkdir -p "$out"
 
+version() { dpkg-query -W -f='${source:Package}-${source:Version}' "$1"; }
+key="$({ for package in libsdl2-dev libpng-dev libmikmod-dev; do version "$package"; echo; done
+         x86_64-w64-mingw32-gcc-posix -dumpfullversion
+         dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev libz-mingw-w64-dev binutils-mingw-w64-x86-64
+         cmake --version | head -1
+         cat "$here/scripts/windows-libraries.sh" "$here/scripts/debian-source.sh" "$here/cmake/mingw-w64.cmake"
+       } | sha256sum | cut -c1-16)"
+cache="${DEMO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quobind-windows}"
+link="$out/libraries"
+if [ "$cache" = none ]; then
+    prefix="$link"
+    [ ! -L "$link" ] || rm "$link"
+else
+    prefix="$cache/$key"
+fi
+if [ "$(cat "$prefix/key" 2>/dev/null)" = "$key" ]; then
+    [ "$prefix" = "$link" ] || { rm -rf "$link"; ln -sfn "$prefix" "$link"; }
+    exit 0
+fi
+
+echo "Building SDL2, libpng and libmikmod for Windows from Debian's sources (about 2 min, once: kept in $prefix)"
 sources="$("$here/scripts/debian-source.sh" "$out/sources" libsdl2-dev libpng-dev libmikmod-dev)"
 sdl2="$(echo "$sources" | sed -n 1p)"
 libpng="$(echo "$sources" | sed -n 2p)"
 libmikmod="$(echo "$sources" | sed -n 3p)"
-key="$({ for source in "$sdl2" "$libpng" "$libmikmod"; do basename "$source"; done
-         x86_64-w64-mingw32-gcc-posix -dumpfullversion
-         dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev libz-mingw-w64-dev
-         cmake --version | head -1
-         cat "$here/scripts/windows-libraries.sh" "$here/cmake/mingw-w64.cmake"; } | sha256sum | cut -c1-16)"
-[ "$(cat "$prefix/key" 2>/dev/null)" != "$key" ] || exit 0
-
-echo "Building SDL2, libpng and libmikmod for Windows from Debian's sources (about 2 min, once; logs in build-windows/work)"
 work="$out/work"
-rm -rf "$prefix" "$work"
+# Built beside the cache's folder and moved into place when complete, so that another build
+# of the same key at the same time (another clone) finds either nothing or all of it.
+final="$prefix"
+[ "$cache" = none ] || prefix="$cache/.$key.$$"
+rm -rf "$final" "$prefix" "$work"
 mkdir -p "$prefix/bin" "$prefix/share/quobind" "$work"
 
-# build NAME SOURCE CMAKE-OPTIONS...: configure, build and install one library, quietly.
+# build NAME SOURCE CMAKE-OPTIONS...: configure, build and install one library, quietly. The
+# folders' names are mapped away in what the compiler writes (__FILE__, for one), and the
+# linker writes no time stamp.
 build() {
     name="$1" source="$2"
     shift 2
     log="$work/$name.log"
-    { cmake -S "$source" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
+    { CFLAGS="-ffile-prefix-map=$out/=" LDFLAGS="-Wl,--no-insert-timestamp" \
+      cmake -S "$source" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
           -DDEMO_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" &&
       cmake --build "$work/$name" -j "$jobs" &&
       cmake --install "$work/$name"; } > "$log" 2>&1 || {
@@ -56,13 +82,31 @@ build libmikmod "$libmikmod" -DENABLE_STATIC=0 -DENABLE_DSOUND=0 -DENABLE_MMSOUN
 # Its install step leaves the DLL in the build folder.
 cp "$work/libmikmod/libmikmod.dll" "$prefix/bin/"
 
-# What the zip carries of them: their licences, and the LGPL library's source as Debian's
-# package unpacks it.
+# What the zip carries of them: each one's licence with the notices of its Debian source's
+# copyright file (the parts of it under other terms, and who holds them), and the LGPL
+# library's source as Debian's package unpacks it.
 share="$prefix/share/quobind"
-cp "$sdl2/LICENSE.txt" "$share/SDL2.txt"
-cp "$libpng/LICENSE" "$share/libpng.txt"
-cp "$libmikmod/COPYING.LIB" "$share/libmikmod.txt"
+licence() {
+    cat "$1"
+    printf '\n\n%s\n%s\n\n' "The copyright file of Debian's source package $(basename "$2"), which names every" \
+        "part of that source with its holders and terms:"
+    cat "$2/debian/copyright"
+}
+licence "$sdl2/LICENSE.txt" "$sdl2" > "$share/SDL2.txt"
+licence "$libpng/LICENSE" "$libpng" > "$share/libpng.txt"
+licence "$libmikmod/COPYING.LIB" "$libmikmod" > "$share/libmikmod.txt"
 basename "$libmikmod" > "$share/libmikmod-source"
-(cd "$(dirname "$libmikmod")" && cmake -E tar cJf "$share/$(basename "$libmikmod").tar.xz" "$(basename "$libmikmod")")
+# The same bytes wherever and whenever it is packed: the files in name order, all with the
+# time of the package's last changelog entry, owned by nobody in particular.
+released=$(dpkg-parsechangelog -l "$libmikmod/debian/changelog" -S Timestamp)
+(cd "$(dirname "$libmikmod")" && find "$(basename "$libmikmod")" -print0 | LC_ALL=C sort -z |
+    tar --null --no-recursion -T - --mtime="@$released" --owner=0 --group=0 --numeric-owner \
+        --mode=go=rX,u+rw -cf - | xz -9 -T1 > "$share/$(basename "$libmikmod").tar.xz")
 rm -rf "$work"
 echo "$key" > "$prefix/key"
+if [ "$prefix" != "$final" ]; then
+    mkdir -p "$cache"
+    mv -T "$prefix" "$final" 2> /dev/null || rm -rf "$prefix"  # another build was first
+    rm -rf "$link"
+    ln -sfn "$final" "$link"
+fi

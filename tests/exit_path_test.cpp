@@ -144,12 +144,20 @@ TEST(staging, a_full_disk_says_so_and_leaves_no_partial_swap_file)
     // A 64 KiB file system of its own, in a mount namespace of its own, is the full disk: the
     // title picture does not fit. The run's log and what it left are copied out before the
     // namespace and its file system go.
-    const char* full_disk =
-        "mkdir small; unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs small && cd small && \"$0\" \"$@\"; s=$?;"
+    // A user namespace where there is one, or root's own mount namespace. A chroot allows
+    // neither (the kernel refuses the one, and the other cannot make the chroot's root
+    // private): only there is the case left out.
+    std::string unshare;
+    for (const char* way : {"unshare -rm", "unshare -m"})
+        if (unshare.empty() && std::system(("d=$(mktemp -d) && " + std::string(way) +
+                                            " mount -t tmpfs -o size=64k tmpfs $d 2> /dev/null; s=$?; rmdir $d; exit $s")
+                                               .c_str()) == 0)
+            unshare = way;
+    if (unshare.empty())
+        GTEST_SKIP() << "no mount namespace of our own (unshare -rm, or -m as root) for a small file system";
+    const std::string full_disk =
+        "mkdir small; " + unshare + " sh -c 'mount -t tmpfs -o size=64k tmpfs small && cd small && \"$0\" \"$@\"; s=$?;"
         " cp log.jsonl ..; ls -A > ../left.txt; exit $s'";
-    if (std::system("d=$(mktemp -d) && unshare -rm mount -t tmpfs -o size=64k tmpfs $d 2> /dev/null; s=$?; rmdir $d; "
-                    "exit $s") != 0)
-        GTEST_SKIP() << "no mount namespace of our own (unshare -rm) for a small file system";
     const capture_run run = run_capture({}, full_disk);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, "Error writing swapfile.\nNo space left on device\n");

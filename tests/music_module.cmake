@@ -2,11 +2,15 @@
 # patterns keep to what the show relies on, libmikmod (the show's player), libopenmpt and
 # libxmp load it alike and play it without clipping or silence, and the capture tool's
 # recording of the show has the loudness of its sections and its ending where they belong.
-find_program(OPENMPT123_PROGRAM openmpt123)
-find_program(XMP_PROGRAM xmp)
-if(NOT OPENMPT123_PROGRAM OR NOT XMP_PROGRAM)
-    message(WARNING "openmpt123 or xmp missing: the music player tests will fail (see scripts/debian-packages.txt)")
-endif()
+# A player that is missing is named by its plain name, so that its tests fail saying so.
+foreach(player openmpt123 xmp)
+    string(TOUPPER ${player} variable)
+    find_program(${variable}_PROGRAM ${player})
+    if(NOT ${variable}_PROGRAM)
+        message(WARNING "${player} is missing: the music player tests will fail (Debian package ${player})")
+        set(${variable}_PROGRAM ${player})
+    endif()
+endforeach()
 
 add_executable(music_module_tests music/music_module_test.cpp music/music_players_test.cpp
     music/music_show_test.cpp music/xm_reader.cpp music/audio_check.cpp)

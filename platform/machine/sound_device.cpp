@@ -136,7 +136,10 @@ bool device_open()
     if (started && !unpaced)
         device = SDL_OpenAudioDevice(chosen_device.empty() ? nullptr : chosen_device.c_str(), 0, &wanted, &obtained, 0);
     const std::string devices = started && !unpaced && device == 0 && !chosen_device.empty() ? device_names() : "";
-    const std::string driver = started ? SDL_GetCurrentAudioDriver() : "";
+    const char* current = started ? SDL_GetCurrentAudioDriver() : nullptr;
+    const std::string driver = current ? current : "";
+    // Ended inside the quiet stretch: ALSA's watch for new devices, a thread of SDL's, says its
+    // complaints again until the subsystem stops it.
     if (started && device == 0)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     end_quiet_errors(quiet);

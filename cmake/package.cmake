@@ -1,0 +1,32 @@
+# The Debian package of the programs, quobind_VERSION_amd64.deb (CPack's DEB generator, the
+# release preset's package; ./release.sh makes it): what `cmake --install` puts under /usr,
+# the programs in /usr/games as Debian keeps games, made into what Debian expects there by
+# cmake/debian-package.cmake (the programs stripped, the manual pages compressed, the
+# copyright file and changelog, one time on every file), its dependencies found by
+# dpkg-shlibdeps from the libraries the programs link.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quobind)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR QUOBIND)
+set(CPACK_PACKAGE_CONTACT "QUOBIND <quobind@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mid-nineties PC demo by QUOBIND, with its tracker music")
+set(CPACK_PACKAGE_DESCRIPTION
+"A faithful port of QUOBIND's first PC demo, a mid-nineties show for DOS, a VGA
+card and a sound card: a 640x480 title picture, then sixteen 320x200 parts in
+256 colours, paced by the display's retrace and by the position of the tracker
+module that plays throughout. It runs in a window through SDL2, with libmikmod
+playing the music.
+.
+quobind is the show; quobind-vga the same show without the title picture;
+quobind-capture runs it in virtual time and writes its frames, music and video.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian-package.cmake)
+# What the pre-build script needs of the tree.
+set(CPACK_DEMO_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_DEMO_VERSION ${PROJECT_VERSION})
+include(CPack)
