@@ -3,7 +3,8 @@
 # CMakeLists.txt's project() gives, with their SHA256SUMS:
 #     quobind-VERSION-windows.zip   the programs for Windows (./windows.sh)
 #     quobind-VERSION.html          the browser page (./web.sh)
-#     quobind_VERSION_amd64.deb     the Debian package (the release workflow preset)
+#     quobind_VERSION_amd64.deb     the Debian package (the release workflow preset), which
+#                                   lintian must find without an error
 #     quobind-VERSION.tar.gz        the source: the tree's files as git tracks them
 # Every time stamp in them is the last commit's (SOURCE_DATE_EPOCH, unless given), so two runs
 # from the same commit, in any folder and at any time, give the same bytes.
@@ -22,6 +23,8 @@ rm -f build-windows/quobind-windows.zip  # packed again, with this commit's time
 echo "Building the Debian package; the log is build/logs/release.log"
 CMAKE_BUILD_PARALLEL_LEVEL=$jobs quietly build/logs/release.log cmake --workflow --preset release
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
+echo "Checking it with lintian; the log is build/logs/lintian.log"
+quietly build/logs/lintian.log lintian --fail-on error "build-release/quobind_${version}_amd64.deb"
 
 out=release
 rm -rf "$out"

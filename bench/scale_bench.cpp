@@ -5,6 +5,7 @@
 // memcpy of its bytes.
 #include "platform/machine/vga.h"
 #include "platform/outputs/capture/video_formats.h"
+#include "platform/picture/compose.h"
 #include "platform/picture/scale.h"
 
 #include <benchmark/benchmark.h>
@@ -99,6 +100,50 @@ void render_frame(benchmark::State& state)
     }
 }
 BENCHMARK(render_frame)->Arg(200)->Arg(10)->Arg(0);
+
+// The same, every row changed, in a 1920x1440 window.
+void render_large_frame(benchmark::State& state)
+{
+    screen_fixture s;
+    scale_plan plan;
+    constexpr int w = 1920, h = 1440;
+    std::vector<uint32_t> big(static_cast<size_t>(w) * h);
+    std::vector<uint8_t> pixels = s.pixels[0];
+    vga_view view = s.view(0);
+    view.pixels = pixels.data();
+    uint8_t* out = reinterpret_cast<uint8_t*>(big.data());
+    render_screen(view, plan, s.colours, out, w, h, w * 4);
+    for (auto _ : state) {
+        for (int y = 0; y < src_h; ++y)
+            ++pixels[static_cast<size_t>(y) * src_w + 5];
+        render_screen(view, plan, s.colours, out, w, h, w * 4);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(render_large_frame);
+
+// The CRT look in the same 1920x1440 window, every frame drawn whole: the 320x200 mode, and
+// the 640x480 title.
+void crt_large_frame(benchmark::State& state)
+{
+    const int sw = static_cast<int>(state.range(0)), sh = sw == 640 ? 480 : 200;
+    constexpr int w = 1920, h = 1440;
+    std::vector<uint8_t> pixels(static_cast<size_t>(sw) * sh);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>((i % sw) / 3 ^ (i / sw));  // bands of colour, a texture
+    uint8_t dac[768];
+    for (int i = 0; i < 768; ++i)
+        dac[i] = static_cast<uint8_t>(i * 13 % 64);
+    const vga_view view{sw == 640 ? vga_mode::mode_640x480 : vga_mode::mode_320x200, sw, sh, pixels.data(), dac, 0xFF, 0};
+    std::vector<uint32_t> big(static_cast<size_t>(w) * h);
+    compose_plan plan;
+    const shown_picture shown{view, vga_view{}, 0, true};
+    for (auto _ : state) {
+        draw_shown(shown, colour_map{}, plan, reinterpret_cast<uint8_t*>(big.data()), w, h, w * 4);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(crt_large_frame)->Arg(320)->Arg(640);
 
 // The video stream's frame, beside the floor of copying its bytes once.
 void video_bytes_floor(benchmark::State& state)

@@ -147,6 +147,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
         } else if (name == "--fullscreen") {
             options.window.fullscreen = true;
             options.fullscreen_given = true;
+        } else if (name == "--crt") {
+            options.window.crt = true;
         } else if (name == "--mute") {
             options.mute = true;
             options.mute_given = true;

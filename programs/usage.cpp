@@ -14,6 +14,11 @@ const usage_option usage_options[] = {
     {"--refresh", "auto|keep",
      "auto (the default): in fullscreen, switch the display to a mode at 70 Hz or 140 Hz where it has one, the "
      "show's own rate, so that every frame is shown once (or twice); keep: leave the display's mode as it is."},
+    {"--crt", "",
+     "Show the picture as a VGA monitor of the time did: scanlines whose width follows their brightness (400 of them "
+     "in the 320x200 mode, which the card drew twice each, 480 in the title), the fine stripes of an aperture grille "
+     "and a little glow around bright areas; in a window three times the 320x200 mode or larger. C turns it on and "
+     "off."},
     {"--from", "PART",
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
@@ -43,6 +48,7 @@ const usage_key usage_keys[] = {
     {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
             "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
+    {"C", "turns the CRT look on and off (--crt); F12 writes the picture as it shows"},
     {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
                               "there (as --from starts it)"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},

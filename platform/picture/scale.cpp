@@ -1,5 +1,7 @@
 #include "scale.h"
 
+#include "simd.h"
+
 #include "platform/machine/vga.h"
 
 #include <algorithm>
@@ -12,32 +14,6 @@ namespace {
 
 constexpr int palette_step_mixed = 8;  // DAC units: a fade's steps are one or two
 
-// GCC's and Clang's vector types: SSE2 on x86-64, NEON on ARM, SIMD128 in WebAssembly, and
-// plain code where there is none.
-typedef uint8_t u8x16 __attribute__((vector_size(16)));
-typedef uint16_t u16x16 __attribute__((vector_size(32)));
-typedef uint32_t u32x4 __attribute__((vector_size(16)));
-typedef uint64_t u64x2 __attribute__((vector_size(16)));
-
-// Lanes 0 and 2 of a, then of b; and lanes 1 and 3.
-inline u32x4 even_lanes(u32x4 a, u32x4 b)
-{
-#if defined(__clang__)
-    return __builtin_shufflevector(a, b, 0, 2, 4, 6);
-#else
-    return __builtin_shuffle(a, b, u32x4{0, 2, 4, 6});
-#endif
-}
-
-inline u32x4 odd_lanes(u32x4 a, u32x4 b)
-{
-#if defined(__clang__)
-    return __builtin_shufflevector(a, b, 1, 3, 5, 7);
-#else
-    return __builtin_shuffle(a, b, u32x4{1, 3, 5, 7});
-#endif
-}
-
 // (a * (256 - w) + b * w) / 256 in each byte, computed as (a * 256 + (b - a) * w) / 256: the
 // true value never exceeds 255 * 256, so 16-bit lanes that wrap give it exactly.
 inline uint8_t blend_byte(uint8_t a, uint8_t b, uint16_t w)
@@ -46,6 +22,7 @@ inline uint8_t blend_byte(uint8_t a, uint8_t b, uint16_t w)
 }
 
 // The same over n bytes with one weight: written so that the compiler vectorises it.
+WIDE_WHERE_IT_CAN
 void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, uint16_t w, uint8_t* __restrict out,
                  size_t n)
 {
@@ -58,6 +35,7 @@ void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, uint1
 // are, when they are 32-bit pixels already: `colours` null), then for
 // every four columns both taps gathered (the second is always the pixel after the first, its
 // weight 0 where the column shows one pixel) and blended in 16-bit lanes, without a branch.
+WIDE_WHERE_IT_CAN
 void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row)
 {
     uint32_t* rgb = plan.row_colours.data();
@@ -188,6 +166,17 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
 
 }  // namespace
 
+void scale_row_across(scale_plan& plan, const uint32_t* row, uint32_t* out)
+{
+    scale_across(plan, reinterpret_cast<const uint8_t*>(row), nullptr, out);
+}
+
+void blend_rows(const uint32_t* a, const uint32_t* b, uint16_t weight, uint32_t* out, int count)
+{
+    blend_bytes(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b), weight,
+                reinterpret_cast<uint8_t*>(out), static_cast<size_t>(count) * 4);
+}
+
 void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out, int pitch)
 {
     scale_changed(plan, pixels, colours, out, pitch, nullptr);
@@ -297,6 +286,12 @@ void add_rows(drawn_rows& band, int first, int count)
 }
 
 }  // namespace
+
+void draw_border_ring(uint8_t* out, int w, int h, int pitch, const screen_rect& picture, const screen_rect& frame,
+                      uint32_t colour)
+{
+    draw_ring(out, w, h, pitch, picture, frame, colour);
+}
 
 drawn_rows render_source(const screen_source& source, scale_plan& plan, uint8_t* out, int w, int h, int pitch)
 {

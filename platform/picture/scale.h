@@ -95,6 +95,14 @@ void mix_screens(const struct vga_view& older, const uint32_t* older_colours, co
 // between them (a fade's small steps mix; a flash or a cut to other colours shows whole).
 bool screens_may_mix(const struct vga_view& older, const struct vga_view& newer);
 
+// One row of 32-bit pixels scaled across by the plan's column taps (out_w pixels into `out`).
+void scale_row_across(scale_plan& plan, const uint32_t* row, uint32_t* out);
+// a + (b - a) * weight / 256 in each byte of `count` 32-bit pixels.
+void blend_rows(const uint32_t* a, const uint32_t* b, uint16_t weight, uint32_t* out, int count);
+// The border ring around `picture` out to `frame` (all of `frame` when the picture is empty).
+void draw_border_ring(uint8_t* out, int w, int h, int pitch, const screen_rect& picture, const screen_rect& frame,
+                      uint32_t colour);
+
 // Scales palette-indexed pixels through `colours` (32-bit pixels, four 8-bit lanes) into
 // `out`, `pitch` bytes a row: every row of the plan's output.
 void scale_indexed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out, int pitch);

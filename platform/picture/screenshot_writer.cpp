@@ -24,6 +24,7 @@ struct screenshot_job {
     int w = 0, h = 0;  // the window's size, for the screen as seen
     frame_copy frame, older;
     int older_weight = 0;
+    bool crt = false;
 };
 
 void copy_frame(const vga_view& view, frame_copy& copy)
@@ -67,7 +68,7 @@ void write_jobs()
         writer.jobs.pop_front();
         held.unlock();
         const shown_picture shown{copied_view(job.frame), job.older_weight > 0 ? copied_view(job.older) : vga_view{},
-                                  job.older_weight};
+                                  job.older_weight, job.crt};
         screenshot_outcome outcome;
         if (job.raw)
             write_screenshot_raw(shown.frame, &outcome);
@@ -89,6 +90,7 @@ void queue(const shown_picture& shown, bool raw, int w, int h)
     job.w = w;
     job.h = h;
     copy_frame(shown.frame, job.frame);
+    job.crt = shown.crt;
     if (!raw && shown.older_weight > 0) {
         copy_frame(shown.older, job.older);
         job.older_weight = shown.older_weight;

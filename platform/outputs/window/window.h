@@ -12,6 +12,7 @@ struct window_options {
     bool fullscreen = false;             // opens fullscreen
     bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
     bool blend = false;                  // refreshes between two frames show both mixed
+    bool crt = false;                    // the picture as a CRT monitor showed it (C toggles it)
     int display = -1;                    // the display (monitor) it opens on, from 0; -1: the first
     bool positioned = false;             // opens at x, y (a place it was at before), when that is
     int x = 0, y = 0;                    // on a display; else centred

@@ -55,10 +55,12 @@ void check_fit()
         win.stale = true;
 }
 
-// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, and Page Down and Page Up belong to
-// the window, not to the show.
+// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, Page Down and Page Up, and C (the CRT
+// look) belong to the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
+    if (key.keysym.sym == SDLK_c && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
+        return true;
     switch (key.keysym.scancode) {
     case SDL_SCANCODE_F11:
     case SDL_SCANCODE_F12:
@@ -74,7 +76,16 @@ bool is_window_key(const SDL_KeyboardEvent& key)
 // What the window shows: the last picture drawn, or before the first one the screen itself.
 shown_picture picture_shown()
 {
-    return win.shown.frame.width != 0 ? win.shown : shown_picture{machine_current_view(), vga_view{}, 0};
+    return win.shown.frame.width != 0 ? win.shown : shown_picture{machine_current_view(), vga_view{}, 0, win.options.crt};
+}
+
+// C: the CRT look on or off, at once and in what F12 writes.
+void toggle_crt()
+{
+    win.options.crt = !win.options.crt;
+    win.shown.crt = win.options.crt;
+    win.stale = true;
+    show_status(status_kind::picture, win.options.crt ? "CRT look on" : "CRT look off", SDL_GetTicks64());
 }
 
 void take_screenshot(bool raw)
@@ -105,6 +116,10 @@ void do_window_key(const SDL_KeyboardEvent& key)
 {
     if (key.repeat)
         return;
+    if (key.keysym.sym == SDLK_c) {
+        toggle_crt();
+        return;
+    }
     switch (key.keysym.scancode) {
     case SDL_SCANCODE_F12:
         take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);

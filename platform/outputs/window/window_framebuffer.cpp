@@ -22,6 +22,12 @@ framebuffer_state fb;
 
 SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
+// Where the surface's pixels hold each colour.
+pixel_layout layout_of(const SDL_PixelFormat* format)
+{
+    return pixel_layout{format->Rshift / 8, format->Gshift / 8, format->Bshift / 8, 0};
+}
+
 // A colour as a 32-bit pixel of the window's format.
 uint32_t map_to_surface(uint32_t rgb, const void* format)
 {
@@ -74,7 +80,7 @@ void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
     }
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
-    const drawn_rows band = draw_shown(shown, colour_map{map_to_surface, surface->format}, fb.plan,
+    const drawn_rows band = draw_shown(shown, colour_map{map_to_surface, surface->format, layout_of(surface->format)}, fb.plan,
                                        static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);

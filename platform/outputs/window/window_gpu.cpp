@@ -19,6 +19,10 @@ struct gpu_textures {
     int picture_w = 0, picture_h = 0;
     int sharp_w = 0, sharp_h = 0;
     std::vector<uint32_t> mixed;      // two frames mixed, for blended motion
+    void (*finish)() = nullptr;       // OpenGL's glFinish, when the renderer draws with it
+    SDL_Texture* crt = nullptr;       // the picture at its size on the screen, drawn with the CRT look here
+    int crt_w = 0, crt_h = 0;
+    compose_plan crt_plan;
 };
 
 gpu_textures gpu;
@@ -29,8 +33,30 @@ void destroy_textures()
         SDL_DestroyTexture(gpu.picture);
     if (gpu.sharp)
         SDL_DestroyTexture(gpu.sharp);
-    gpu.picture = gpu.sharp = nullptr;
-    gpu.picture_w = gpu.picture_h = gpu.sharp_w = gpu.sharp_h = 0;
+    if (gpu.crt)
+        SDL_DestroyTexture(gpu.crt);
+    gpu.picture = gpu.sharp = gpu.crt = nullptr;
+    gpu.picture_w = gpu.picture_h = gpu.sharp_w = gpu.sharp_h = gpu.crt_w = gpu.crt_h = 0;
+}
+
+// The CRT look, drawn on the processor into a texture the size of the picture on the screen
+// (the same code as the framebuffer's): false when there is none.
+bool upload_crt(SDL_Renderer* renderer, const shown_picture& shown, const screen_rect& picture)
+{
+    if (picture.w != gpu.crt_w || picture.h != gpu.crt_h) {
+        if (gpu.crt)
+            SDL_DestroyTexture(gpu.crt);
+        gpu.crt = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, picture.w, picture.h);
+        gpu.crt_w = picture.w;
+        gpu.crt_h = picture.h;
+    }
+    void* texels = nullptr;
+    int pitch = 0;
+    if (!gpu.crt || SDL_LockTexture(gpu.crt, nullptr, &texels, &pitch) != 0)
+        return false;
+    draw_crt_picture(shown, colour_map{}, gpu.crt_plan, static_cast<uint8_t*>(texels), picture.w, picture.h, pitch);
+    SDL_UnlockTexture(gpu.crt);
+    return true;
 }
 
 SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
@@ -166,6 +192,9 @@ SDL_Renderer* open_gpu_drawing(SDL_Window* window)
     }
     if (!renderer)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_RendererInfo info;
+    const bool gl = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && SDL_strncmp(info.name, "opengl", 6) == 0;
+    gpu.finish = gl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish")) : nullptr;
     return renderer;
 }
 
@@ -186,14 +215,18 @@ void draw_with_renderer(SDL_Renderer* renderer, const shown_picture& shown)
     ensure_textures(renderer, view.width, view.height, picture_area);
     if (!gpu.picture)
         return;
-    upload(shown);
+    const bool crt = picture_area.w > 0 && draws_as_crt(shown, picture_area.h) && upload_crt(renderer, shown, picture_area);
+    if (!crt)
+        upload(shown);
 
     // The border's colour fills the whole window around the picture, as a monitor's overscan
     // fills the screen: no black slivers where the window is not exactly 4:3.
     const uint8_t* border = view.dac + (view.border & view.pixel_mask) * 3;
     SDL_SetRenderDrawColor(renderer, dac_to_8bit(border[0]), dac_to_8bit(border[1]), dac_to_8bit(border[2]), 255);
     SDL_RenderClear(renderer);
-    if (gpu.sharp && SDL_SetRenderTarget(renderer, gpu.sharp) == 0) {
+    if (crt) {
+        SDL_RenderCopy(renderer, gpu.crt, nullptr, &picture);
+    } else if (gpu.sharp && SDL_SetRenderTarget(renderer, gpu.sharp) == 0) {
         SDL_RenderCopy(renderer, gpu.picture, nullptr, nullptr);
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderCopy(renderer, gpu.sharp, nullptr, &picture);
@@ -202,14 +235,18 @@ void draw_with_renderer(SDL_Renderer* renderer, const shown_picture& shown)
     }
     draw_status_with_renderer(renderer, picture_area);
     SDL_RenderPresent(renderer);
+    // OpenGL queues the swap and returns; waiting for it to be done returns at the refresh it
+    // went out at, whose time the window's refresh clock takes.
+    if (gpu.finish)
+        gpu.finish();
 }
 
 void close_gpu_drawing(SDL_Renderer* renderer, bool lost)
 {
     forget_status_texture(lost);
     if (lost) {
-        gpu.picture = gpu.sharp = nullptr;  // gone with the display, never to be destroyed
-        gpu.picture_w = gpu.picture_h = gpu.sharp_w = gpu.sharp_h = 0;
+        gpu.picture = gpu.sharp = gpu.crt = nullptr;  // gone with the display, never to be destroyed
+        gpu.picture_w = gpu.picture_h = gpu.sharp_w = gpu.sharp_h = gpu.crt_w = gpu.crt_h = 0;
         return;
     }
     destroy_textures();

@@ -11,11 +11,30 @@
 #include "platform/machine/stats.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
+// The display's time, on which its refreshes are counted: the system's steady clock, whatever
+// the show's clocks do (a run started at a part opens its window before its time is real).
+clock_time display_now()
+{
+    static const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t ticks = SDL_GetPerformanceCounter();
+    return static_cast<clock_time>(ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency);
+}
+
 constexpr clock_time lead = 2000000;     // a refresh's picture is drawn this long before it scans out
 constexpr clock_time blocked = 300000;   // a present that took this long waited for the refresh
+constexpr double rate_trusted = 0.03;    // stamps that make the display's rate this far from its mode's are not
+
+// The refreshes at the display mode's rate from now on: the renderer's time stamps, if it gave
+// any, do not follow the display.
+void distrust_stamps()
+{
+    win.vsync = false;
+    start_refresh_clock(win.refreshes, win.mode_hz, display_now());
+}
 
 // Draws the picture, unless the window shows one that looks the same already (and is not to
 // be drawn anew); DEMO_LOG records each new one.
@@ -24,18 +43,23 @@ void show(const refresh_picture& picture)
     const bool another = !same_picture(picture, win.picture);
     win.picture = picture;
     win.shown = picture.shown();
+    win.shown.crt = win.options.crt;
     if ((!another && !win.stale) || !picture.frame)
         return;
     win.stale = false;
     const clock_time start = clock_now();
-    const clock_time before = clock_wall_now();
+    const clock_time before = display_now();
     draw_window(win.shown);
-    const clock_time after = clock_wall_now();
+    const clock_time after = display_now();
     stats_presented(start, clock_now());
     if (another)
         log_window_drawn(picture.frame->number, picture.frame->view);
-    if (win.vsync && after - before >= blocked)
+    if (win.vsync && after - before >= blocked) {
         note_refresh(win.refreshes, after);
+        if (win.refreshes.count >= 16 && std::fabs(refresh_hz(win.refreshes) / win.mode_hz - 1) > rate_trusted)
+            distrust_stamps();
+    }
+
 }
 
 void draw_for_refresh(clock_time scan_out)
@@ -43,7 +67,7 @@ void draw_for_refresh(clock_time scan_out)
     win.last_scan_out = scan_out;
     if (win.kept.count == 0)
         return;
-    const clock_time on_show_clock = scan_out + clock_now() - clock_wall_now();
+    const clock_time on_show_clock = scan_out + clock_now() - display_now();
     show(choose_refresh_picture(win.kept, win.rule, on_show_clock, win.refreshes.period, win.options.blend));
 }
 
@@ -54,16 +78,19 @@ void start_refreshes()
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(win.window);
     const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-    start_refresh_clock(win.refreshes, hz, clock_wall_now());
+    start_refresh_clock(win.refreshes, hz, display_now());
     win.rule = presentation{lead, 0};
     win.last_scan_out = 0;
-    win.vsync = renderer_waits_for_refresh(win.renderer);
+    win.mode_hz = hz;
+    // Time stamps only from a renderer in step with a display that says its rate, to check
+    // them against.
+    win.vsync = hz > 0 && renderer_waits_for_refresh(win.renderer);
 }
 
 void window_sleep_until(clock_time t)
 {
     while (win.window && !win.lost) {
-        const clock_time wall = clock_wall_now();
+        const clock_time wall = display_now();
         const clock_time to_show_clock = clock_now() - wall;
         // The next refresh not drawn yet, drawn `lead` before it scans out (or now, if later).
         const clock_time after = std::max(wall, win.last_scan_out + static_cast<clock_time>(win.refreshes.period / 2));

@@ -24,7 +24,8 @@ struct window_state {
     refresh_clock refreshes;
     presentation rule;
     bool vsync = false;               // the renderer's present returns at the display's refresh
-    clock_time last_scan_out = 0;     // of the refresh drawn last, on the wall clock
+    int mode_hz = 0;                  // the display mode's rate, 0 when it does not say
+    clock_time last_scan_out = 0;     // of the refresh drawn last, on the display's clock
     uint32_t generation = 0;          // mode sets so far
     // What the window shows now: a picture that looks the same is not drawn again, and a
     // paused show is drawn again from it.
