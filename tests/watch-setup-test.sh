@@ -8,7 +8,7 @@ fail() { echo "watch setup test: $*" >&2; exit 1; }
 
 grep -q 'install-packages.sh watch$' "$source_dir/play.sh" || fail "play.sh does not ask for the watching packages alone"
 watch=$("$source_dir/scripts/install-packages.sh" --list watch | sort | tr '\n' ' ')
-expected=$(printf '%s\n' build-essential cmake libsdl2-dev libmikmod-dev libpng-dev libfreetype-dev |
+expected=$(printf '%s\n' build-essential cmake libsdl2-dev libmikmod-dev libpng-dev libdeflate-dev libfreetype-dev |
     sort | tr '\n' ' ')
 [ "$watch" = "$expected" ] || fail "the watching packages are $watch"
 all=$("$source_dir/scripts/install-packages.sh" --list watch record test web browser windows wine | sort | tr '\n' ' ')

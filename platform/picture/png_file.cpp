@@ -83,29 +83,7 @@ void write_screen(png_structp png, png_infop info, const vga_view& view)
     png_write_end(png, nullptr);
 }
 
-void append_bytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
-}
-
-void flush_nothing(png_structp) {}
-
 }  // namespace
-
-bool encode_screen_png(const vga_view& view, std::vector<uint8_t>* bytes)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, bytes, append_bytes, flush_nothing);
-    write_screen(png, info, view);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 bool write_screen_png(const char* path, const vga_view& view, int* failure)
 {

@@ -10,7 +10,5 @@
 // failure `failure`, when given, gets the system's error number (errno) for it, or 0 when the
 // system gave none; what was written stays.
 bool write_screen_png(const char* path, const vga_view& view, int* failure = nullptr);
-// The same PNG's bytes, appended to `bytes`.
-bool encode_screen_png(const vga_view& view, std::vector<uint8_t>* bytes);
 // A truecolour PNG from 32-bit pixels 0x00RRGGBB.
 bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels, int* failure = nullptr);

@@ -16,6 +16,7 @@ const char capture_usage[] =
     "  --video-format F    bgr0 (default) or yuv420p (planar 4:2:0, BT.601, limited\n"
     "                      range: what H.264 encoders take, in less than half the bytes)\n"
     "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
+    "                      (a FIFO too, for an encoder: its header then gives no sizes)\n"
     "  --hashes FILE       a line for every frame shown in a graphics mode: the frame\n"
     "                      number and a 64-bit FNV-1a hash of the screen (size, pixel\n"
     "                      mask, border, video memory, DAC), in hexadecimal\n"

@@ -1,6 +1,6 @@
 #include "frame_files.h"
 
-#include "platform/picture/png_file.h"
+#include "platform/picture/screen_png.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,13 +18,20 @@
 
 namespace {
 
-// One screen and the files it goes to.
-struct frame_job {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
+// The files of one palette: its DAC and the paths.
+struct palette_files {
     uint8_t dac[768] = {};
     std::vector<std::string> paths;
 };
+
+// One screen's pixels and the files they go to, under each palette they were shown in, in
+// turn: a run of identical screens, or a fade, whose image data is deflated once.
+struct frame_job {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<palette_files> palettes;
+};
+
 
 struct frame_writer {
     std::mutex lock;
@@ -36,7 +43,7 @@ struct frame_writer {
     std::atomic<bool> failed{false};
     std::string failed_path;
     int failed_error = 0;
-    // The main thread's run of identical screens, not yet queued.
+    // The main thread's run of screens with the same pixels, not yet queued.
     bool gathering = false;
     frame_job run;
 };
@@ -69,6 +76,8 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes)
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
+    // The bytes go out in one write, with no buffer to fill or to size first.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int write_error = errno;
     const bool closed = std::fclose(file) == 0;
@@ -79,14 +88,20 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes)
 
 void write_job(const frame_job& job)
 {
-    const vga_view view{vga_mode::mode_320x200, job.width, job.height, job.pixels.data(), job.dac, 0xFF, 0};
-    std::vector<uint8_t> bytes;
+    vga_view view{vga_mode::mode_320x200, job.width, job.height, job.pixels.data(), nullptr, 0xFF, 0};
+    std::vector<uint8_t> image_chunk, bytes;
     errno = 0;
-    const bool encoded = encode_screen_png(view, &bytes);
-    for (const std::string& path : job.paths) {
-        if (!encoded || !write_file(path, bytes)) {
-            note_failure(path, errno);
-            return;
+    const bool encoded = make_screen_image_chunk(view, choose_screen_filter(view), &image_chunk);
+    for (const palette_files& files : job.palettes) {
+        view.dac = files.dac;
+        bytes.clear();
+        if (encoded)
+            append_screen_png(view, image_chunk, &bytes);
+        for (const std::string& path : files.paths) {
+            if (!encoded || !write_file(path, bytes)) {
+                note_failure(path, errno);
+                return;
+            }
         }
     }
 }
@@ -127,9 +142,9 @@ void queue_run()
     writer.work_ready.notify_one();
 }
 
-bool same_screen(const frame_job& job, const vga_view& view)
+bool same_pixels(const frame_job& job, const vga_view& view)
 {
-    return job.width == view.width && job.height == view.height && std::memcmp(job.dac, view.dac, 768) == 0 &&
+    return job.width == view.width && job.height == view.height &&
            std::memcmp(job.pixels.data(), view.pixels, job.pixels.size()) == 0;
 }
 
@@ -137,18 +152,21 @@ bool same_screen(const frame_job& job, const vga_view& view)
 
 void frame_files_add(const vga_view& view, const std::string& path)
 {
-    if (writer.gathering && same_screen(writer.run, view)) {
-        writer.run.paths.push_back(path);
-        return;
+    if (!writer.gathering || !same_pixels(writer.run, view)) {
+        queue_run();
+        frame_job& run = writer.run;
+        run.width = view.width;
+        run.height = view.height;
+        run.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
+        run.palettes.clear();
+        writer.gathering = true;
     }
-    queue_run();
-    frame_job& run = writer.run;
-    run.width = view.width;
-    run.height = view.height;
-    run.pixels.assign(view.pixels, view.pixels + static_cast<size_t>(view.width) * view.height);
-    std::memcpy(run.dac, view.dac, sizeof run.dac);
-    run.paths.assign(1, path);
-    writer.gathering = true;
+    std::vector<palette_files>& palettes = writer.run.palettes;
+    if (palettes.empty() || std::memcmp(palettes.back().dac, view.dac, 768) != 0) {
+        palettes.emplace_back();
+        std::memcpy(palettes.back().dac, view.dac, 768);
+    }
+    palettes.back().paths.push_back(path);
 }
 
 bool frame_files_failed() { return writer.failed.load(); }

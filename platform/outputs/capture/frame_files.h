@@ -1,6 +1,7 @@
 // The capture tool's frame files: each screen encoded as an indexed PNG on worker threads, one
-// a core, while the show runs on. A run of identical screens is encoded once and written to
-// every file of the run. Internal to the platform layer.
+// a core, while the show runs on. Screens in a row with the same pixels (a still picture, a
+// fade of its palette) have their image data deflated once, for every file of the run.
+// Internal to the platform layer.
 #pragma once
 
 #include "platform/machine/vga.h"

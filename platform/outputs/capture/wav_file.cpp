@@ -32,7 +32,9 @@ void open_wav(wav_file& wav, const std::string& path)
         return;
     wav.path = path;
     wav.file = open_capture_file(path);
-    if (!write_wav_header(wav.file, 0))
+    wav.seekable = std::fseek(wav.file, 0, SEEK_CUR) == 0;
+    // A reader of a pipe waits for the header before it opens the capture's next file.
+    if (!write_wav_header(wav.file, 0) || (!wav.seekable && std::fflush(wav.file) != 0))
         fail_capture_file(path, errno);
 }
 
@@ -61,7 +63,7 @@ void close_wav(wav_file& wav)
 {
     if (!wav.file)
         return;
-    if (std::fseek(wav.file, 0, SEEK_SET) != 0 || !write_wav_header(wav.file, wav.frames))
+    if (wav.seekable && (std::fseek(wav.file, 0, SEEK_SET) != 0 || !write_wav_header(wav.file, wav.frames)))
         fail_capture_file(wav.path, errno);
     close_capture_file(wav.file, wav.path);
 }
