@@ -1,6 +1,7 @@
 #include "web_picture.h"
 
 #include "platform/keys/port_status.h"
+#include "platform/machine/clock_web.h"
 #include "platform/machine/machine.h"
 #include "platform/picture/compose.h"
 #include "platform/picture/kept_frames.h"
@@ -162,7 +163,7 @@ EMSCRIPTEN_KEEPALIVE void web_refresh(double stamp_ms, int w, int h)
     // Whole milliseconds, so that the latency stays as the fit of the period wavers.
     page.rule.lead = (static_cast<int64_t>(period) / 1000000 + 1) * 1000000 + timer_margin;
     const int64_t scan_out = refresh_after(page.refreshes, stamp + static_cast<int64_t>(period / 2));
-    const int64_t on_show_clock = scan_out + clock_now() - static_cast<int64_t>(emscripten_get_now() * 1e6);
+    const int64_t on_show_clock = scan_out + clock_web_page_now() - static_cast<int64_t>(emscripten_get_now() * 1e6);
     const refresh_picture picture =
         choose_refresh_picture(page.kept, page.rule, on_show_clock, period, page.options.blend);
     const bool same = same_picture(picture, page.shown);
