@@ -41,9 +41,9 @@ for package in $packages; do
 done
 [ -n "$missing" ] || exit 0
 
-# What the groups are for, in the order they are named: "a, b and c".
+# What the groups are for, in the order they are first named: "a, b and c".
 purposes=$(for group in "$@"; do sed -n "s/^\[$group\][[:space:]]*//p" "$groups_file"; done |
-    awk '{ items[NR] = $0 } END { for (i = 1; i <= NR; i++) printf "%s%s", (i == 1 ? "" : i == NR ? " and " : ", "), items[i] }')
+    awk '!seen[$0]++ { items[++n] = $0 } END { for (i = 1; i <= n; i++) printf "%s%s", (i == 1 ? "" : i == n ? " and " : ", "), items[i] }')
 asked=$(echo $missing | wc -w)
 
 sudo=""

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -28,7 +29,7 @@ double beam(double d, double c)
     double sum = 0;
     for (int k = -2; k <= 2; ++k)
         sum += std::exp(-(d - k) * (d - k) / (2 * sigma * sigma));
-    return sum / (std::sqrt(2 * M_PI) * sigma);
+    return sum / (std::sqrt(2 * std::numbers::pi) * sigma);
 }
 
 // An output row's share of it: the beam averaged over the row's height h (in lines), the row
