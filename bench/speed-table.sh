@@ -12,6 +12,7 @@
 # 8 minutes a round, most of them the show in real time.
 set -eu
 cd "$(dirname "$0")/.."
+here="$PWD"
 . scripts/steps.sh
 rounds="${1:-3}"
 cpus="${CPUS:-0-3}" cpus2="${CPUS2:-4-5}"
@@ -169,10 +170,11 @@ row "the first presented frame after exec" "$(awk -v s="$(median "$work/first.a"
     "$(ratio first 1)" \
     "the wall time of \`LD_PRELOAD=build-bench/bench/libfirst_frame_exit.so build-bench/programs/demo\` beside the same with \`build-bench/bench/window_floor first\` (the preload ends a program at its first present)"
 
-cd - > /dev/null
+# The rest in the temporary folder too: every capture's swap file apart from any other run's.
+cd "$work"
 
 # The video stream, as many frames as the show makes, beside memcpy'd frames of the same bytes.
-(cd "$work" && "$capture" --video small.raw --video-size 64x48 > /dev/null)
+"$capture" --video small.raw --video-size 64x48 > /dev/null
 frames=$(($(wc -c < "$work/small.raw") / (64 * 48 * 4)))
 rm -f "$work/small.raw"
 show_seconds=$(awk -v n="$frames" 'BEGIN { print n * 359200 / 25175000 }')
@@ -183,12 +185,12 @@ for format in bgr0 yuv420p; do
     what="\`--video /dev/null\`, 960x720 $format"
     [ "$format" = bgr0 ] || what="the same as yuv420p, what \`record.sh\` feeds ffmpeg"
     row "$what" "$(realtime_times "$(median "$work/video-$format.a" 1)")" \
-        "the same $frames frames made by memcpy: $(median "$work/video-$format.b" 1) s" "$(ratio "video-$format" 1)" \
+        "the same $frames frames made by memcpy: $(printf '%.2f' "$(median "$work/video-$format.b" 1)") s" "$(ratio "video-$format" 1)" \
         "\`build-bench/tools/capture/demo-capture --video /dev/null --video-format $format\` beside \`build-bench/bench/video_floor $frames 960x720 /dev/null $format\`"
 done
 
 # Every frame as a PNG, beside the same files' bytes written with nothing encoded.
-(cd "$work" && "$capture" --out sample --frames all > /dev/null)
+"$capture" --out sample --frames all > /dev/null
 files=$(find "$work/sample" -name '*.png' | wc -l)
 bytes=$(du -sb "$work/sample" | cut -f1)
 rm -rf "$work/sample"
@@ -209,17 +211,17 @@ row "\`--out DIR --frames all\`" \
     "\`build-bench/tools/capture/demo-capture --out frames --frames all\` beside \`build-bench/bench/files_floor $files $bytes frames\`"
 
 # record.sh, beside the same capture piped straight into x264 with its settings.
-pairs record "$rounds" "env DEMO_CAPTURE=$capture taskset -c $cpus ./record.sh $work/record.mp4" \
-    "taskset -c $cpus bench/record-floor.sh $capture $work/floor.mp4"
+pairs record "$rounds" "env DEMO_CAPTURE=$capture taskset -c $cpus $here/record.sh $work/record.mp4" \
+    "taskset -c $cpus $here/bench/record-floor.sh $capture $work/floor.mp4"
 row "\`./record.sh\` the whole show" "$(realtime_times "$(median "$work/record.a" 1)")" \
-    "the same capture piped into x264 with the same settings, the video alone: $(median "$work/record.b" 1) s" \
+    "the same capture piped into x264 with the same settings, the video alone: $(printf '%.2f' "$(median "$work/record.b" 1)") s" \
     "$(ratio record 1)" \
     "\`DEMO_CAPTURE=build-bench/tools/capture/demo-capture ./record.sh quobind.mp4\` beside \`bench/record-floor.sh build-bench/tools/capture/demo-capture floor.mp4\`"
 
 # The recording against the lossless frames, each frame beside its own (the time stamps are
 # exact), in RGB.
 mkfifo "$work/lossless"
-(cd "$work" && "$capture" --video lossless > /dev/null) &
+"$capture" --video lossless > /dev/null &
 lossless=$!
 ffmpeg -nostdin -i "$work/record.mp4" -f rawvideo -pix_fmt bgr0 -s 960x720 -r "$("$capture" --video-rate)" \
     -i "$work/lossless" -lavfi '[0:v]format=rgb24,split[a1][a2];[1:v]format=rgb24,split[b1][b2];[a1][b1]psnr;[a2][b2]ssim' \
