@@ -3,9 +3,9 @@
 # tests), asan (AddressSanitizer and UndefinedBehaviorSanitizer), tsan (ThreadSanitizer: the
 # music clock, the sound outputs, the show in real time and captured), windows (the Windows
 # build, its programs under Wine), fuzz (a bounded run of the PCX loader's fuzzer), web (the
-# browser page in headless Chromium) and release (two releases of the commit, in different
-# folders, give the same bytes). Every stage must run and pass; SKIP names those you choose to
-# leave out (SKIP="windows web" ./test.sh), and the last line counts them.
+# browser page in headless Chromium and Firefox) and release (two releases of the commit, in
+# different folders, give the same bytes). Every stage must run and pass; SKIP names those you
+# choose to leave out (SKIP="windows web" ./test.sh), and the last line counts them.
 set -eu
 cd "$(dirname "$0")"
 . scripts/steps.sh

@@ -3,7 +3,7 @@
 # pictures and the music, that plays from disk as well as from a web server.
 #     ./web.sh           installs what it needs from Debian, then builds the page
 #     ./web.sh --serve   then serves build-web on http://127.0.0.1:8000/ (PORT=N for another)
-#     ./web.sh --test    then runs the browser tests in headless Chromium (tests/web/run.sh)
+#     ./web.sh --test    then runs the browser tests in headless Chromium and Firefox (tests/web/run.sh)
 set -eu
 cd "$(dirname "$0")"
 mode="${1:-}"

@@ -1,11 +1,16 @@
-// The clock of the browser page (clock.h): the page's monotonic clock, held while the
-// show waits for the viewer's first gesture, and waits that yield to the browser (through
-// Asyncify), so that it can draw, play and take input meanwhile. A pause freezes the show's
-// time as on the desktop.
+// The clock of the browser page (clock.h). The show's time moves on only in its waits, as in
+// virtual time, and each wait ends when the page's monotonic clock reaches the moment waited
+// for: so the show's own work and the page's drawing take none of the show's time, and the
+// show runs behind the page's clock by at most clock_web_most_lag (clock_web.h). The waits
+// yield to the browser (through Asyncify), so that it can draw, play and take input meanwhile.
+// The clock is held while the show waits for the viewer's first gesture or for its music to be
+// heard. A pause freezes the show's time as on the desktop.
 #include "clock.h"
 #include "clock_web.h"
 
 #include <emscripten.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -15,11 +20,14 @@ bool virtual_time = false;
 clock_time virtual_now = 0;  // the wall clock in virtual time
 
 struct page_clock {
-    double start_ms = emscripten_get_now();
-    double held_since_ms = -1;   // held for the first gesture from then on, -1: not held
+    double start_ms = -1;        // the page's clock at the show's time 0: when it is first used
+    unsigned held_for = 0;       // the reasons it is held for (clock_web_hold_reason)
+    double held_since_ms = -1;   // held from then on, -1: not held
     double held_total_ms = 0;
-    clock_time offset = 0;       // the show's time is the running clock less this...
+    clock_time show = 0;         // the show's time on the running clock, where the last wait ended
+    clock_time offset = 0;       // the show's time is `show` less this...
     clock_time frozen_at = -1;   // ...or this while paused (-1: not paused)
+    clock_time lost = 0;         // the running clock's time the show skipped, in all
     double yielded_ms = 0;       // time spent in waits, the clock running or not
     double woke_ms = -1;         // when the last wait ended
     double longest_busy_ms = 0;  // the longest stretch from the end of a wait to the next
@@ -27,15 +35,22 @@ struct page_clock {
 
 page_clock page;
 
+// The page's clock in milliseconds since the show's time began.
+double page_ms()
+{
+    const double now = emscripten_get_now();
+    if (page.start_ms < 0)
+        page.start_ms = now;
+    return now - page.start_ms;
+}
+
 clock_time to_clock(double ms) { return static_cast<clock_time>(ms * 1e6); }
 
-// The page's clock less the time it was held for the first gesture.
+// The page's clock less the time it was held.
 clock_time running_now()
 {
-    if (virtual_time)
-        return virtual_now;
-    const double now = page.held_since_ms >= 0 ? page.held_since_ms : emscripten_get_now();
-    return to_clock(now - page.start_ms - page.held_total_ms);
+    const double now = page.held_since_ms >= 0 ? page.held_since_ms : page_ms();
+    return to_clock(now - page.held_total_ms);
 }
 
 void yield_for(double ms)
@@ -64,6 +79,24 @@ void yield_until_running(clock_time running)
     }
 }
 
+// The show's time moves on to `running`, once the running clock has reached it: at once when
+// the show is behind. Behind by more than the most lag, it skips what is more.
+void wait_until_running(clock_time running)
+{
+    if (running <= page.show)
+        return;
+    yield_until_running(running);
+    const clock_time least = running_now() - clock_web_most_lag;
+    if (least > running) {
+        // Said on the page's console: the browser gave the show no time for that long.
+        std::fprintf(stderr, "The page fell %.0f ms behind its clock: the show skips %.0f ms.\n",
+                     static_cast<double>(running_now() - page.show) / 1e6, static_cast<double>(least - running) / 1e6);
+        page.lost += least - running;
+        running = least;
+    }
+    page.show = running;
+}
+
 }  // namespace
 
 void clock_use_virtual_time()
@@ -80,12 +113,18 @@ void clock_use_real_time()
 {
     const clock_time now = clock_now();
     virtual_time = false;
-    page.offset = running_now() - now;
+    page.show = running_now();
+    page.offset = page.show - now;
 }
 
-clock_time clock_wall_now() { return virtual_time ? virtual_now : to_clock(emscripten_get_now() - page.start_ms); }
+clock_time clock_wall_now() { return virtual_time ? virtual_now : to_clock(page_ms()); }
 
-clock_time clock_now() { return page.frozen_at >= 0 ? page.frozen_at : running_now() - page.offset; }
+clock_time clock_now()
+{
+    if (page.frozen_at >= 0)
+        return page.frozen_at;
+    return (virtual_time ? virtual_now : page.show) - page.offset;
+}
 
 void clock_sleep_until(clock_time t)
 {
@@ -96,7 +135,7 @@ void clock_sleep_until(clock_time t)
             virtual_now = running;
         return;
     }
-    yield_until_running(running);
+    wait_until_running(running);
 }
 
 void clock_set_paused(bool paused)
@@ -107,7 +146,11 @@ void clock_set_paused(bool paused)
         page.frozen_at = clock_now();
         return;
     }
-    page.offset = running_now() - page.frozen_at;
+    // The show goes on from where it stood, and no longer behind: the pause took up the lag.
+    const clock_time running = virtual_time ? virtual_now : running_now();
+    if (!virtual_time)
+        page.show = running;
+    page.offset = running - page.frozen_at;
     page.frozen_at = -1;
 }
 
@@ -122,20 +165,49 @@ void clock_sleep_wall(clock_time duration)
         yield_for(left < 1 ? 0 : left);
 }
 
-void clock_web_hold(bool held)
+// A hold takes effect from the show's time: the running clock goes on from there, and the
+// show is no longer behind.
+void clock_web_hold(clock_web_hold_reason reason)
 {
-    const double now = emscripten_get_now();
-    if (held && page.held_since_ms < 0) {
-        page.held_since_ms = now;
-    } else if (!held && page.held_since_ms >= 0) {
-        page.held_total_ms += now - page.held_since_ms;
-        page.held_since_ms = -1;
+    if (page.held_for == 0) {
+        const double show_ms = static_cast<double>(page.show) / 1e6 + page.held_total_ms;
+        page.held_since_ms = show_ms < page_ms() ? show_ms : page_ms();
     }
+    page.held_for |= reason;
 }
 
-bool clock_web_is_held() { return page.held_since_ms >= 0; }
+void clock_web_release(clock_web_hold_reason reason, double ago_ms)
+{
+    if ((page.held_for & reason) == 0)
+        return;
+    page.held_for &= ~static_cast<unsigned>(reason);
+    if (page.held_for != 0)
+        return;
+    const double ended = page_ms() - (ago_ms > 0 ? ago_ms : 0);
+    page.held_total_ms += ended > page.held_since_ms ? ended - page.held_since_ms : 0;
+    page.held_since_ms = -1;
+}
 
-double clock_web_busy_ms() { return emscripten_get_now() - page.start_ms - page.yielded_ms; }
+bool clock_web_is_held() { return page.held_for != 0; }
+
+clock_time clock_web_page_now()
+{
+    if (virtual_time || page.frozen_at >= 0)
+        return clock_now();
+    return running_now() - page.offset;
+}
+
+clock_time clock_web_lag()
+{
+    if (virtual_time)
+        return 0;
+    const clock_time lag = running_now() - page.show;
+    return lag > 0 ? lag : 0;
+}
+
+double clock_web_lost_ms() { return static_cast<double>(page.lost) / 1e6; }
+
+double clock_web_busy_ms() { return page_ms() - page.yielded_ms; }
 
 double clock_web_longest_busy_ms() { return page.longest_busy_ms; }
 

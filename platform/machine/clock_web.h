@@ -2,10 +2,34 @@
 // Internal to the platform layer.
 #pragma once
 
-// A held clock stands still and the waits yield until it runs again: the show waits so at its
-// first frame for the viewer's first gesture. (A pause, clock.h, is the machine's.)
-void clock_web_hold(bool held);
+#include "clock.h"
+
+// A held clock stands still and the waits yield until it runs again. Two things hold it: the
+// viewer's first gesture, which the show waits for at its first frame, and the music's start,
+// until the page's audio output plays its first frame (or is found not to play), so that the
+// music is heard from the frame the show started it at. (A pause, clock.h, is the machine's.)
+enum clock_web_hold_reason : unsigned {
+    hold_for_gesture = 1,
+    hold_for_audio = 2,
+};
+void clock_web_hold(clock_web_hold_reason reason);
+// The hold ends; it ended `ago_ms` milliseconds ago where what it waited for came that long ago.
+void clock_web_release(clock_web_hold_reason reason, double ago_ms = 0);
 bool clock_web_is_held();
+
+// How far the show's time runs behind the page's clock. The show's time moves on only in its
+// waits, each to the moment it waits for, once the page's clock has come that far: the show's
+// work and the page's drawing take none of it, and a wait the browser ends late leaves the
+// show behind, to catch up in the waits that follow, which then end at once. So every retrace
+// the show waits for comes, at most clock_web_most_lag late, and the music the show reads is
+// the music heard that long ago. What a wait ends later than that is skipped.
+constexpr clock_time clock_web_most_lag = 1000000000;
+clock_time clock_web_lag();
+// The show's time as the page's clock has it now: where the show would stand were it not
+// behind (clock_now and the lag). The page's display refreshes are put on the show's time so.
+clock_time clock_web_page_now();
+// Milliseconds the show skipped in all, where a wait ended later than that.
+double clock_web_lost_ms();
 
 // Milliseconds the page spent outside the waits since it started: the show's work and what it
 // hands to the page.

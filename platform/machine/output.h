@@ -38,8 +38,8 @@ struct machine_output {
 // these it reads the clock (clock.h: clock_now, clock_wall_now); the outputs that take keys
 // from SDL go through platform/keys, which sets the volume and mute of what is heard
 // (sound.h); the window adds its presenting time to a real-time run's figures (stats.h); the
-// browser page holds its clock for the first gesture (clock_web.h) and tells the sound side
-// what Web Audio plays (sound_use_heard_clock, sound.h).
+// browser page holds its clock for the first gesture (clock_web.h); its sound is the
+// machine's device for the page (sound_device_web.cpp), which the page's script plays.
 
 // The show leaves through its exit path at the next touch point (async-signal-safe).
 void machine_request_close();

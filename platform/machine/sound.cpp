@@ -49,7 +49,7 @@ struct stamp_history {
 };
 
 output_kind output = output_kind::none;
-const sound_heard_clock* heard_clock = nullptr;
+uint64_t (*heard_clock)() = nullptr;  // the device's own, if it has one
 sound_mixer mixer = nullptr;
 block_queue queue;
 stamp_history history;
@@ -139,13 +139,13 @@ void publish(uint64_t heard)
     }
 }
 
-// With an output's own audio clock: the block heard now, found when the show reads the clock.
-// Such an output calls the device on the show's thread, so the queue is not touched meanwhile.
+// With the device's own audio clock: the block heard now, found when the show reads the clock.
+// Such a device plays on the show's thread, so the queue is not touched meanwhile.
 void publish_heard()
 {
     if (!heard_clock || output != output_kind::device || !mixer)
         return;
-    const uint64_t heard = heard_clock->heard();
+    const uint64_t heard = heard_clock();
     publish(heard > queue.silence ? heard - queue.silence : 0);
 }
 
@@ -226,11 +226,11 @@ void stream_consume(int16_t* out, int frames) { consume(out, frames); }
 
 void stream_publish_heard(uint64_t latency) { publish(queue.consumed > latency ? queue.consumed - latency : 0); }
 
-void sound_use_heard_clock(const sound_heard_clock* clock) { heard_clock = clock; }
+void stream_use_heard_clock(uint64_t (*heard)()) { heard_clock = heard; }
 
 bool sound_open_device()
 {
-    if (clock_is_virtual() || !device_open(heard_clock))
+    if (clock_is_virtual() || !device_open())
         return false;
     output = output_kind::device;
     return true;

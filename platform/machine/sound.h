@@ -22,17 +22,6 @@ struct sound_stamp {
 // `frames`: nobody hears them; the music advances as far without being mixed.
 using sound_mixer = int (*)(int16_t* frames, int max_frames, sound_stamp* stamp);
 
-// An output that knows from an audio clock of its own which frame handed to the device is
-// heard now (the browser page, where Web Audio calls the device on the show's one thread): it
-// is told where each block handed to the device begins, and asked whenever the show reads the
-// music clock. Without one, the clock is the device's buffer behind what was handed over.
-struct sound_heard_clock {
-    int device_frames;                                 // the device's block, in frames
-    void (*block_handed)(uint64_t first, int frames);  // frames handed so far, then this block's
-    uint64_t (*heard)();                               // the frame handed to the device heard now
-};
-void sound_use_heard_clock(const sound_heard_clock* clock);
-
 // Opens SDL2's audio device; false in virtual time or when there is none. SDL's drivers that
 // play to nobody and faster than real time (`dummy`, `disk`) count as none.
 bool sound_open_device();

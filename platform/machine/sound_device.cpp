@@ -18,7 +18,6 @@ SDL_AudioDeviceID device = 0;
 int device_latency = 0;
 std::string chosen_device;  // the device asked for by name (--audio-device), or empty: SDL's default
 bool no_device_said = false;  // the line that says so comes once, however often a device is sought
-const sound_heard_clock* heard_clock = nullptr;
 bool unpaced_drivers_count = false;
 
 // What is heard of the device: set by the show, applied by the device's callback, which
@@ -47,13 +46,8 @@ void device_callback(void*, Uint8* stream, int bytes)
             faded_out.store(true);
         return;
     }
-    const uint64_t first = stream_handed();
     stream_consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
     apply_gain(ramp, reinterpret_cast<int16_t*>(stream), bytes / 4);
-    if (heard_clock) {
-        heard_clock->block_handed(first, bytes / 4);
-        return;
-    }
     // What is handed over now is heard after the device's own buffer.
     stream_publish_heard(static_cast<uint64_t>(device_latency));
 }
@@ -125,14 +119,13 @@ void report_no_device(const std::string& driver, const std::string& devices)
 
 }  // namespace
 
-bool device_open(const sound_heard_clock* clock)
+bool device_open()
 {
-    heard_clock = clock;
     SDL_AudioSpec wanted{};
     wanted.freq = sound_rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(heard_clock ? heard_clock->device_frames : 512);
+    wanted.samples = 512;
     wanted.callback = device_callback;
     SDL_AudioSpec obtained{};
     // The drivers' own complaints, while SDL looks for a device, stay out of the terminal.

@@ -20,10 +20,14 @@ uint64_t stream_handed();
 void stream_consume(int16_t* out, int frames);
 void stream_publish_heard(uint64_t latency);
 
-// The device: opened (SDL's audio subsystem with it) for the frames a block of `heard_clock`,
-// or 512 without one; false when there is none. Then played, stopped (after a fade to
-// silence) and closed.
-bool device_open(const sound_heard_clock* heard_clock);
+// A device with an audio clock of its own (the browser page's, which plays on the show's one
+// thread) says which frame handed to it is heard now, asked whenever the show reads the music
+// clock; without one, the device's callback publishes the clock as heard (above).
+void stream_use_heard_clock(uint64_t (*heard)());
+
+// The device: opened (SDL's audio subsystem with it), false when there is none. Then played,
+// stopped (after a fade to silence) and closed.
+bool device_open();
 void device_play();
 void device_stop();
 void device_close();

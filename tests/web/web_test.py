@@ -1,24 +1,43 @@
 #!/usr/bin/python3
-"""The browser tests: the page (build-web/quobind.html) in headless Chromium, served from
-127.0.0.1, compared with the native capture tool.
+"""The browser tests: the page (build-web/quobind.html) in Debian's Chromium and Firefox ESR,
+headless, served from 127.0.0.1, compared with the native capture tool. Chromium is driven
+through its DevTools protocol, Firefox through Marionette (browsers.py); a run "with a sound
+device" has a PulseAudio server of its own with a null sink, the others none at all.
 
-- frames: the page's test mode runs each show (with and without the title) in virtual time
-  and posts a hash of every frame, the music as heard, the log and the text it printed; each
-  equals the capture tool's.
-- play: the page plays for about 20 s in real time: the logo slide starts on time by the log
-  it prints to the console, with the music in step; hidden for 2 s, the show and the music
-  stand still together and go on in step; a picture of the canvas and an F12 screenshot at
-  17 s show the part running then; Escape held down ends the show at the next poll, and the
-  text screen shows the farewell. Nothing goes to the console as an error, and the show's
-  own work stays within 1 ms a frame.
-- cadence: the page starts at the credits (a row a frame) in real time, once with each motion,
-  and what each display refresh showed goes through tests/cadence_figures: exact motion steps
-  on by one or two frames a refresh in the even pattern (at 60 Hz two every fifth or sixth
-  refresh), blended motion glides within a quarter row of the ideal scroll.
-- size: the page is at most 3 MB.
+- frames: in each browser the page's test mode runs each show (with and without the title)
+  in virtual time and posts a hash of every frame, the music as heard, the log and the text it
+  printed; each equals the capture tool's.
+- play: about 20 s in real time in each browser without a sound device (and once in Chromium
+  through the ScriptProcessorNode the page falls back on): the logo slide starts on time by
+  the log the page prints to the console, with the music in step; hidden for 2 s, the show and
+  the music stand still together and go on in step; a picture of the canvas and an F12
+  screenshot at 17 s show the part running then, and half a second later the status overlay's
+  line over the canvas; Escape held down ends the show at the next poll, and the text screen
+  shows the farewell. Nothing goes to the console as an error, and
+  the show's own work stays within 1 ms a frame.
+- whole: a show started by a click plays to its end in real time: every part begins within
+  5 frames of the capture tool's frame for it (the worst offset is printed), the output never
+  runs out of music, the farewell follows, and where the browser's audio output does not play
+  (Firefox with no sound device) the show goes on silent and says so. By default four runs at
+  once cover both browsers, both shows, both with and without a sound device and Chromium
+  with its CPU throttled 4x; --all plays every combination.
+- fullscreen: F11 and a double click enter and leave fullscreen in each browser; Escape in
+  fullscreen is the show's in Chromium (the show ends at its next poll), and Firefox's own
+  way out of fullscreen (the show goes on; the next Escape is the show's).
+- touch: Chromium as a 390x844 phone: the prompt says tap, a tap starts the show, the canvas
+  holds the picture's pixels only, a tap brings up pause, sound and fullscreen, whose buttons
+  work, and the bar fades when left alone.
+- cadence: the page starts at the credits (a row a frame) in real time in Chromium, once with
+  each motion, and what each display refresh showed goes through tests/cadence_figures: exact
+  motion steps on by one or two frames a refresh in the even pattern (at 60 Hz two every fifth
+  or sixth refresh), blended motion glides within a quarter row of the ideal scroll.
+- crt: in a 1920x1440 Chromium with ?crt the credits show their 400 double-scanned lines, on
+  the canvas and in the screenshot F12 saves.
+- page: at most 3 MB, with the program's icon inline (no favicon.ico is asked for).
 """
 import argparse
 import base64
+import concurrent.futures
 import functools
 import http.server
 import io
@@ -27,7 +46,6 @@ import os
 import queue
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -35,6 +53,8 @@ import threading
 import time
 
 from PIL import Image
+
+import browsers
 
 SIZE_LIMIT = 3 * 1024 * 1024
 WORK_LIMIT_MS = 1.0
@@ -44,73 +64,133 @@ HIDE_AT, HIDE_FOR = 10, 2
 ESCAPE_AT = 20         # held down during the fade-in, which does not poll; the smear does
 ON_TIME_SECONDS = 0.35
 ROW_SECONDS = 0.04     # a pattern row of the show's module
-MOST_LAG_MS = 160      # Web Audio: a 23 ms block, the output's latency, rows of 40 ms
+MOST_LAG_MS = 160      # Web Audio: a block or two ahead, the output's latency, rows of 40 ms
+MOST_PART_OFFSET = 5   # frames between a part's start in the page and in the capture tool
+PHONE = (390, 844, 3)  # CSS pixels and device pixel ratio
 CADENCE_SECONDS = 14   # the credits scroll for 12.8 s
 MOST_IRREGULAR = 0.5   # irregular steps a second; the page drew the newest frame before: 4 to 5
 
+printing = threading.Lock()
 results = {'passed': 0, 'failed': 0}
 
 
 def check(name, ok, detail='', failure=''):
     """Counts and prints one result; `detail` is printed always, `failure` when it failed."""
-    results['passed' if ok else 'failed'] += 1
     said = '; '.join(text for text in (detail, '' if ok else failure) if text)
-    print(f"{'PASS' if ok else 'FAIL'}: {name}{': ' + said if said else ''}", flush=True)
+    with printing:
+        results['passed' if ok else 'failed'] += 1
+        print(f"{'PASS' if ok else 'FAIL'}: {name}{': ' + said if said else ''}", flush=True)
     return ok
 
 
-# The page's results arrive as POSTs to /results/KIND.
+def say(line):
+    with printing:
+        print(line, flush=True)
+
+
+# The page's results arrive as POSTs to /results/RUN/KIND; every GET is kept.
 class Server(http.server.ThreadingHTTPServer):
     def __init__(self, directory):
-        self.posted = queue.Queue()
+        self.posted = {}
+        self.asked = []
+        self.lock = threading.Lock()
         super().__init__(('127.0.0.1', 0), functools.partial(Handler, directory=directory))
+
+    def queue_of(self, run):
+        with self.lock:
+            return self.posted.setdefault(run, queue.Queue())
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        with self.server.lock:
+            self.server.asked.append(self.path)
+        super().do_GET()
+
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
         self.send_response(204)
         self.end_headers()
-        kind = self.path.rsplit('/', 1)[-1]
-        self.server.posted.put((kind, body if kind == 'music' else json.loads(body)))
+        parts = self.path.split('/')[2:]
+        run, kind = (parts[0], parts[1]) if len(parts) == 2 else ('', parts[0])
+        self.server.queue_of(run).put((kind, body if kind == 'music' else json.loads(body)))
 
     def log_message(self, *args):
         pass
 
 
-class Browser:
-    """Debian's Chromium, headless, on one address; its console goes to `log`."""
+class Run:
+    """One page in one browser: its console in WORK/NAME/console.txt, its posts by name."""
 
-    def __init__(self, chromium, url, log):
-        self.profile = tempfile.mkdtemp(prefix='quobind-chromium-')
-        flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--no-default-browser-check',
-                 '--autoplay-policy=no-user-gesture-required', '--window-size=960,720',
-                 '--enable-logging=stderr', '--v=0', f'--user-data-dir={self.profile}']
-        if os.geteuid() == 0:
-            flags.append('--no-sandbox')  # Chromium refuses to run as root inside its sandbox
-        self.process = subprocess.Popen([chromium, *flags, url], stdout=subprocess.DEVNULL, stderr=log,
-                                        start_new_session=True)
+    def __init__(self, args, server, base, name, browser, query, sound=False, throttle=0, phone=None,
+                 window=(960, 720)):
+        self.name = name
+        self.dir = os.path.join(args.work, name)
+        os.makedirs(self.dir, exist_ok=True)
+        self.console = os.path.join(self.dir, 'console.txt')
+        self.posted = server.queue_of(name)
+        self.got = {}
+        self.sound = browsers.SoundServer() if sound else None
+        self.log = open(self.console, 'wb')
+        env = self.sound.env if self.sound else browsers.NO_SOUND
+        try:
+            if browser == 'chromium':
+                self.browser = browsers.Chromium(args.chromium, self.log, env, window)
+                if throttle:
+                    self.browser.throttle(throttle)
+                if phone:
+                    self.browser.phone(*phone)
+            else:
+                self.browser = browsers.Firefox(args.firefox, self.log, env)
+            self.browser.navigate(f'{base}?{query}&run={name}')
+        except Exception:
+            self.close()
+            raise
+
+    def wait(self, kind, seconds):
+        """The body posted as `kind`, or None when none came within `seconds`."""
+        deadline = time.monotonic() + seconds
+        while kind not in self.got and time.monotonic() < deadline:
+            try:
+                got, body = self.posted.get(timeout=max(0.05, min(1, deadline - time.monotonic())))
+                self.got[got] = body
+            except queue.Empty:
+                pass
+        return self.got.get(kind)
+
+    def lines(self):
+        self.log.flush()
+        return browsers.console_lines(self.console)
+
+    def events(self):
+        return logged_events(self.lines())
+
+    def until(self, what, seconds, poll=0.1):
+        """Waits until `what()` is true; its last value."""
+        deadline = time.monotonic() + seconds
+        while True:
+            value = what()
+            if value or time.monotonic() >= deadline:
+                return value
+            time.sleep(poll)
+
+    def evaluate(self, expression):
+        return self.browser.evaluate(expression)
+
+    def ready(self):
+        """Waits for the start prompt: its words, or '' where the show started without one."""
+        def prompt():
+            return self.evaluate("(function (o) { return o && !o.hidden ? o.textContent : ''; })"
+                                 "(document.getElementById('overlay'))")
+        started = self.until(lambda: prompt().endswith('to start') or self.events(), 90)
+        return prompt() if started else None
 
     def close(self):
-        try:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            self.process.wait(timeout=10)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
-
-
-def wait_for(server, kind, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            got, body = server.posted.get(timeout=max(0.1, deadline - time.monotonic()))
-        except queue.Empty:
-            break
-        if got == kind:
-            return body
-    return None
+        if getattr(self, 'browser', None):
+            self.browser.close()
+        if self.sound:
+            self.sound.close()
+        self.log.close()
 
 
 def wav_data(path):
@@ -123,7 +203,7 @@ def wav_data(path):
 def native_run(capture, work, no_title):
     """The capture tool's hashes, music, log and text for one show."""
     name = 'vga' if no_title else 'full'
-    out = os.path.join(work, name)
+    out = os.path.join(work, 'native-' + name)
     os.makedirs(out, exist_ok=True)
     args = [capture, '--hashes', 'hashes.txt', '--wav', 'music.wav', '--log', 'log.jsonl']
     if no_title:
@@ -145,35 +225,39 @@ def first_difference(expected, got):
     return f'{len(a)} lines expected, {len(b)} got'
 
 
-def test_frames(args, server, base, native, no_title):
-    name = 'demo-vga' if no_title else 'demo'
-    url = f'{base}?test=frames' + ('&vga' if no_title else '')
-    with open(os.devnull, 'wb') as log:
-        browser = Browser(args.chromium, url, log)
-        try:
-            music = wait_for(server, 'music', 180)
-            got = wait_for(server, 'frames', 30) if music is not None else None
-        finally:
-            browser.close()
-    if not check(f'{name}: the page ran the show in virtual time', got is not None, failure='no result within 180 s'):
-        return
-    print(f'  {name}: the whole show in virtual time took {got["seconds"]:.2f} s in Chromium')
-    for part in ('hashes', 'log', 'stdout'):
-        same = got[part] == native[part]
-        what = {'hashes': f'{len(native["hashes"].splitlines())} frame hashes', 'log': 'the log',
-                'stdout': 'the farewell text'}[part]
-        check(f'{name}: {what} equal the capture tool\'s', same, failure='' if same else first_difference(native[part], got[part]))
-    same = music == native['music']
-    check(f'{name}: the music equals the capture tool\'s WAV, sample for sample', same,
-          failure='' if same else music_difference(native['music'], music))
-    check(f'{name}: no errors on the console', not got['errors'], failure='; '.join(got['errors']))
-
-
 def music_difference(expected, got):
     if len(expected) != len(got):
         return f'{len(expected) // 4} frames expected, {len(got) // 4} got'
     at = next(i for i in range(len(got)) if got[i] != expected[i])
     return f'the first difference at frame {at // 4} ({at // 4 / 44100:.3f} s)'
+
+
+def show_name(no_title):
+    return 'demo-vga' if no_title else 'demo'
+
+
+def test_frames(args, server, base, native, browser, no_title):
+    name = f'{show_name(no_title)} in {browser}'
+    run = Run(args, server, base, f'frames-{browser}-{show_name(no_title)}', browser,
+              'test=frames' + ('&vga' if no_title else ''))
+    try:
+        music = run.wait('music', 300)
+        got = run.wait('frames', 60) if music is not None else None
+    finally:
+        run.close()
+    if not check(f'{name}: the page ran the show in virtual time', got is not None, failure='no result within 300 s'):
+        return
+    say(f'  {name}: the whole show in virtual time took {got["seconds"]:.2f} s')
+    for part in ('hashes', 'log', 'stdout'):
+        same = got[part] == native[part]
+        what = {'hashes': f'{len(native["hashes"].splitlines())} frame hashes', 'log': 'the log',
+                'stdout': 'the farewell text'}[part]
+        check(f'{name}: {what} equal the capture tool\'s', same,
+              failure='' if same else first_difference(native[part], got[part]))
+    same = music == native['music']
+    check(f'{name}: the music equals the capture tool\'s WAV, sample for sample', same,
+          failure='' if same else music_difference(native['music'], music))
+    check(f'{name}: no errors on the console', not got['errors'], failure='; '.join(got['errors']))
 
 
 def retrace_times(log):
@@ -234,11 +318,6 @@ def compare_canvas(canvas, shot, native_png, border):
     return close / (w * h), ring, want_ring
 
 
-def console_lines(path):
-    with open(path, errors='replace') as f:
-        return [m.group(1) for m in re.finditer(r':CONSOLE:\d+\] "(.*)", source:', f.read())]
-
-
 def logged_events(lines):
     """The page's log on the console: (seconds since the start, event) for each line."""
     events = []
@@ -249,6 +328,19 @@ def logged_events(lines):
     return events
 
 
+def audio_lines(lines):
+    return [line[len('quobind: audio: '):] for line in lines if line.startswith('quobind: audio: ')]
+
+
+def music_hold_seconds(lines):
+    """How long the page held the show at the music's start, until its output played."""
+    for line in audio_lines(lines):
+        m = re.match(r'the show went on (\d+) ms after it started the music', line)
+        if m:
+            return int(m.group(1)) / 1000
+    return 0
+
+
 def rows(event):
     return event['song_position'] * 64 + event['pattern_row']
 
@@ -257,68 +349,75 @@ def decode_png(data_url):
     return Image.open(io.BytesIO(base64.b64decode(data_url.split(',', 1)[1])))
 
 
-def test_play(args, server, base, native, work):
+def console_errors(lines, script=False):
+    """Uncaught exceptions, and Chromium's warning for a ScriptProcessorNode unless one was asked for."""
+    return [line for line in lines
+            if line.startswith('Uncaught') or (not script and 'ScriptProcessorNode is deprecated' in line)]
+
+
+def test_play(args, server, base, native, browser, script=False):
     """One real-time run: on time, hidden a while, a picture and a screenshot, then Escape."""
-    url = (f'{base}?test=play&shot={SHOT_SECONDS}&hide={HIDE_AT}:{HIDE_FOR}&esc={ESCAPE_AT}'
-           f'&stop={PLAY_SECONDS}')
-    console_path = os.path.join(work, 'play-console.txt')
-    with open(console_path, 'wb') as log:
-        browser = Browser(args.chromium, url, log)
-        try:
-            posted = {}
-            deadline = time.monotonic() + PLAY_SECONDS + 30
-            while 'play' not in posted and time.monotonic() < deadline:
-                try:
-                    kind, body = server.posted.get(timeout=1)
-                    posted[kind] = body
-                except queue.Empty:
-                    pass
-        finally:
-            browser.close()
-    played, shot = posted.get('play'), posted.get('shot')
-    raw, seen = posted.get('picture-quobind-001.png'), posted.get('picture-quobind-002.png')
-    if not check('play: the page played in real time', played is not None and shot is not None, failure='no result'):
+    name = f'play in {browser}' + (' through a ScriptProcessorNode' if script else '')
+    query = (f'test=play&shot={SHOT_SECONDS}&hide={HIDE_AT}:{HIDE_FOR}&esc={ESCAPE_AT}&stop={PLAY_SECONDS}'
+             + ('&audio=script' if script else ''))
+    run = Run(args, server, base, f'play-{browser}' + ('-script' if script else ''), browser, query)
+    try:
+        played = run.wait('play', PLAY_SECONDS + 60)
+        # The browser may write the console's last lines after the page's report has come.
+        run.until(lambda: any(e['event'] == 'exit' for t, e in run.events()), 10 if played else 0, 0.2)
+        shot = run.wait('shot', 1)
+        raw, seen = run.wait('picture-quobind-001.png', 1), run.wait('picture-quobind-002.png', 1)
+        overlay = run.wait('overlay', 1)
+        lines = run.lines()
+    finally:
+        run.close()
+    if not check(f'{name}: the page played in real time', played is not None and shot is not None, failure='no result'):
         return
-    lines = console_lines(console_path)
     events = logged_events(lines)
     time_of = retrace_times(native['log'])
     ranges = part_ranges(native['log'])
     native_parts = {e['name']: e for e in map(json.loads, native['log'].splitlines()) if e['event'] == 'part'}
     parts = {e['name']: (t, e) for t, e in events if e['event'] == 'part'}
+    held = music_hold_seconds(lines)
+    path = 'a ScriptProcessorNode plays the music' if script else 'an AudioWorklet plays the music'
+    check(f'{name}: {path}', any(path in line for line in audio_lines(lines)), failure='; '.join(audio_lines(lines)))
 
-    def on_time(name, hidden):
-        if not check(f'play: the log on the console reaches {name}', name in parts):
+    def on_time(part, hidden):
+        if not check(f'{name}: the log on the console reaches {part}', part in parts):
             return
-        seconds, event = parts[name]
-        want = native_parts[name]
+        seconds, event = parts[part]
+        want = native_parts[part]
         expected = time_of(want['frame']) + hidden
-        check(f'play: {name} starts on time', abs(seconds - expected) <= ON_TIME_SECONDS,
+        check(f'{name}: {part} starts on time', abs(seconds - expected) <= ON_TIME_SECONDS,
               f'frame {event["frame"]} at {seconds:.3f} s, expected frame {want["frame"]} at {expected:.3f} s')
         # What the capture tool hears at the frame the page began the part in, less what the
-        # page heard then: the audio output's latency, never negative, never much.
+        # page heard then: never ahead, never much behind.
         heard = rows(want) + (time_of(event['frame']) - time_of(want['frame'])) / ROW_SECONDS
         lag = (heard - rows(event)) * ROW_SECONDS * 1000
-        check(f'play: the music as heard is in step at the start of {name}', -ROW_SECONDS * 1000 <= lag <= MOST_LAG_MS,
+        check(f'{name}: the music as heard is in step at the start of {part}',
+              -ROW_SECONDS * 1000 <= lag <= MOST_LAG_MS,
               f'position {event["song_position"]} row {event["pattern_row"]}, {lag:.0f} ms after the capture tool\'s')
 
     on_time('logo_slide', 0)
-    on_time('picture_fade_in', HIDE_FOR)  # after the page was hidden for a while
+    # After the page was hidden for a while and held at the music's start until it was heard.
+    on_time('picture_fade_in', HIDE_FOR + held)
     exits = [e for t, e in events if e['event'] == 'exit']
     smear = parts['picture_smear'][1]['frame'] if 'picture_smear' in parts else None
-    check('play: Escape held down ends the show at the first poll of the next synchronised part',
+    check(f'{name}: Escape held down ends the show at the first poll of the next synchronised part',
           bool(exits) and smear is not None and exits[0]['reason'] == 'escape' and 0 <= exits[0]['frame'] - smear <= 1,
           f'{exits[0] if exits else "no exit"}; picture_smear began at frame {smear}')
-    check('play: the text screen shows the farewell', played['text'] == native['stdout'],
+    check(f'{name}: the text screen shows the farewell', played['text'] == native['stdout'],
           failure=repr(played['text'][:200]))
-    uncaught = [line for line in lines if line.startswith('Uncaught')]
-    check('play: no errors on the console', not played['errors'] and not uncaught,
-          failure='; '.join(played['errors'] + uncaught))
+    errors = played['errors'] + console_errors(lines, script)
+    check(f'{name}: no errors on the console', not errors, failure='; '.join(errors))
     m = re.search(r"own work ([\d.]+) ms a frame on average over (\d+) frames", played['report'])
-    if check('play: the page measured the show\'s own work', m is not None, played['report']):
-        check(f'play: the show\'s own work is at most {WORK_LIMIT_MS} ms a frame', float(m.group(1)) <= WORK_LIMIT_MS)
+    if check(f'{name}: the page measured the show\'s own work', m is not None, played['report']):
+        check(f'{name}: the show\'s own work is at most {WORK_LIMIT_MS} ms a frame', float(m.group(1)) <= WORK_LIMIT_MS)
+    if browser != 'chromium' or script:
+        return  # the picture and the screenshots are the same page's in every browser
 
     # The picture: a frame of the part running at that moment, drawn as the native frame is.
-    show_seconds = shot['seconds'] - (HIDE_FOR if shot['seconds'] > HIDE_AT else 0)
+    show_seconds = shot['seconds'] - (HIDE_FOR if shot['seconds'] > HIDE_AT else 0) - held
     part = next(name for name, (a, b) in ranges.items() if time_of(a) <= show_seconds < time_of(b))
     first, end = ranges[part]
     frames = {}
@@ -326,25 +425,25 @@ def test_play(args, server, base, native, work):
         n, h = line.split()
         if first <= int(n) < end:
             frames.setdefault(h, int(n))
-    if not check(f'play: the canvas at {shot["seconds"]:.1f} s shows a frame of {part}', shot['hash'] in frames,
+    if not check(f'{name}: the canvas at {shot["seconds"]:.1f} s shows a frame of {part}', shot['hash'] in frames,
                  f'frame {shot["frame"]}, hash {shot["hash"]}'):
         return
     n = frames[shot['hash']]
-    out = os.path.join(work, 'shot-frames')
+    out = os.path.join(args.work, 'shot-frames')
     os.makedirs(out, exist_ok=True)
-    subprocess.run([args.capture, '--out', out, '--frames', str(n)], cwd=work, check=True, capture_output=True)
+    subprocess.run([args.capture, '--out', out, '--frames', str(n)], cwd=args.work, check=True, capture_output=True)
     native_png = os.path.join(out, f'frame-{n:06d}.png')
     canvas = decode_png(shot['png']).convert('RGB')
-    canvas.save(os.path.join(work, 'canvas.png'))
+    canvas.save(os.path.join(args.work, 'canvas.png'))
     share, ring, want_ring = compare_canvas(canvas, shot, native_png, border_at(native['log'], n))
-    check('play: the canvas shows that frame, scaled', share >= 0.97, f'{share:.1%} of the pixels as the capture tool\'s')
-    check('play: the border ring has the border colour', all(abs(a - b) <= 2 for a, b in zip(ring, want_ring)),
+    check(f'{name}: the canvas shows that frame, scaled', share >= 0.97, f'{share:.1%} of the pixels as the capture tool\'s')
+    check(f'{name}: the border ring has the border colour', all(abs(a - b) <= 2 for a, b in zip(ring, want_ring)),
           f'{ring} for {want_ring}')
     same = raw is not None and decode_png(raw['png']).convert('RGB').tobytes() == \
         Image.open(native_png).convert('RGB').tobytes()
-    check('play: Shift+F12 saves the frame itself as quobind-001.png, as the capture tool has it', same,
+    check(f'{name}: Shift+F12 saves the frame itself as quobind-001.png, as the capture tool has it', same,
           failure='no picture' if raw is None else 'a different picture')
-    if check('play: F12 then saves the screen as the page shows it as quobind-002.png', seen is not None):
+    if check(f'{name}: F12 then saves the screen as the page shows it as quobind-002.png', seen is not None):
         picture = decode_png(seen['png']).convert('RGB')
         w, h = picture.size
         # The picture inside its border ring of 1/64 of its width.
@@ -352,10 +451,10 @@ def test_play(args, server, base, native, work):
         b = max(1, pw // 64)
         layout = {'picture': [b, b, pw, pw * 3 // 4], 'frameRect': [0, 0, w, h]}
         share, ring, want_ring = compare_canvas(picture, layout, native_png, border_at(native['log'], n))
-        check('play: that screen is the frame at 4:3 with its border, at least 960x720',
+        check(f'{name}: that screen is the frame at 4:3 with its border, at least 960x720',
               pw >= 960 and h == pw * 3 // 4 + 2 * b and share >= 0.97 and ring == want_ring,
               f'{w}x{h}, {share:.1%} of the pixels as the capture tool\'s')
-    check_overlay(args, work, native, posted.get('overlay'))
+    check_overlay(args, args.work, native, overlay)
 
 
 def check_overlay(args, work, native, overlay):
@@ -389,6 +488,173 @@ def check_overlay(args, work, native, overlay):
           f'{letters} light pixels where the frame is dark, in {box}')
 
 
+def show_seconds(native):
+    end = [json.loads(l)['frame'] for l in native['log'].splitlines() if json.loads(l)['event'] == 'exit'][0]
+    return retrace_times(native['log'])(end)
+
+
+def test_whole(args, server, base, native, browser, no_title, sound, throttle):
+    """A show started by a click, played to its end in real time."""
+    silent = browser == 'firefox' and not sound  # Firefox's output then never starts
+    name = (f'{show_name(no_title)} in {browser}' + (f' at {throttle}x CPU throttling' if throttle else '')
+            + (' with a sound device' if sound else ' without a sound device'))
+    slug = f'whole-{browser}-{show_name(no_title)}-{"sound" if sound else "nosound"}' + (f'-{throttle}x' if throttle else '')
+    run = Run(args, server, base, slug, browser, 'test=play&start=gesture&stop=100000' + ('&vga' if no_title else ''),
+              sound=sound, throttle=throttle)
+    try:
+        prompt = run.ready()
+        if not check(f'{name}: the page is ready to start', prompt is not None, failure='no start prompt within 90 s'):
+            return
+        if prompt:
+            run.browser.click(480, 360)
+        run.until(lambda: any(e['event'] == 'exit' for t, e in run.events()), show_seconds(native) * 1.2 + 60, 1)
+        played = run.wait('play', 10)
+        lines = run.lines()
+    finally:
+        run.close()
+    events = logged_events(lines)
+    exits = [e for t, e in events if e['event'] == 'exit']
+    if not check(f'{name}: the show plays to its end', exits and exits[0]['reason'] == 'end',
+                 failure=f'{exits[0] if exits else "no end"}; the last part logged: '
+                         + next((e['name'] for t, e in reversed(events) if e['event'] == 'part'), 'none')):
+        return
+    native_parts = [(e['name'], e['frame']) for e in map(json.loads, native['log'].splitlines()) if e['event'] == 'part']
+    page_parts = {e['name']: e['frame'] for t, e in events if e['event'] == 'part'}
+    offsets = [(page_parts[part] - frame, part) if part in page_parts else (None, part) for part, frame in native_parts]
+    missing = [part for offset, part in offsets if offset is None]
+    worst = max((abs(o), o, part) for o, part in offsets if o is not None)
+    check(f'{name}: every part begins within {MOST_PART_OFFSET} frames of the capture tool\'s frame for it',
+          not missing and worst[0] <= MOST_PART_OFFSET, f'the worst {worst[1]:+d} frames ({worst[2]})',
+          f'missing: {", ".join(missing)}' if missing else '')
+    if not check(f'{name}: the farewell follows', played is not None and played['text'] == native['stdout'],
+                 failure=repr(played['text'][:200]) if played else 'no report from the page'):
+        return
+    errors = played['errors'] + console_errors(lines)
+    check(f'{name}: no errors on the console', not errors, failure='; '.join(errors))
+    audio = audio_lines(lines)
+    check(f'{name}: an AudioWorklet plays the music', any('an AudioWorklet plays the music' in a for a in audio),
+          failure='; '.join(audio))
+    went_silent = [a for a in audio if a.startswith('silent')]
+    notices = [line for line in lines if line.startswith('quobind: notice: no sound')]
+    if silent:
+        check(f'{name}: the audio output does not play: the show goes on silent and says so',
+              bool(went_silent) and bool(notices), '; '.join(went_silent + notices))
+    else:
+        check(f'{name}: the music is heard all through', not went_silent, failure='; '.join(went_silent))
+    ran_out = [int(m.group(1)) for m in (re.match(r'the output ran out of music (\d+) times', a) for a in audio) if m]
+    check(f'{name}: the output never ran out of music', ran_out == [0],
+          f'{ran_out[0]} times' if ran_out else 'no count')
+
+
+def key(run, code, key, key_code, hold=0.05):
+    run.browser.key(code, key, key_code, down=True)
+    time.sleep(hold)
+    run.browser.key(code, key, key_code, down=False)
+
+
+def test_fullscreen(args, server, base, browser):
+    """F11 and a double click in and out of fullscreen; Escape there, each browser its way."""
+    name = f'fullscreen in {browser}'
+    run = Run(args, server, base, f'fullscreen-{browser}', browser, 'vga')
+    try:
+        if not check(f'{name}: the page is ready to start', bool(run.ready())):
+            return
+        run.browser.click(480, 360)
+
+        def full():
+            return run.evaluate('!!document.fullscreenElement')
+
+        def becomes(state):
+            return run.until(lambda: full() == state, 3) == state or full() == state
+        key(run, 'F11', 'F11', 122)
+        entered = becomes(True)
+        key(run, 'F11', 'F11', 122)
+        check(f'{name}: F11 enters fullscreen and leaves it', entered and becomes(False))
+        run.browser.click(480, 360, count=2)
+        entered = becomes(True)
+        run.browser.click(480, 360, count=2)
+        check(f'{name}: a double click enters fullscreen and leaves it', entered and becomes(False))
+        key(run, 'F11', 'F11', 122)
+        becomes(True)
+        smear = run.until(lambda: any(e['event'] == 'part' and e['name'] == 'picture_smear'
+                                      for t, e in run.events()), 60)
+        if not check(f'{name}: the show reaches the smear, which looks for Escape', smear):
+            return
+        # Held a while: the smear looks for it between its runs, a few times a second.
+        escape_hold = 1.5
+        key(run, 'Escape', 'Escape', 27, escape_hold)
+
+        def exit_reason():
+            return next((e['reason'] for t, e in run.events() if e['event'] == 'exit'), None)
+        if browser == 'chromium':
+            check(f'{name}: Escape in fullscreen is the show\'s: it ends the show', run.until(exit_reason, 3) == 'escape',
+                  failure=f'the show ended by {exit_reason()}')
+        else:
+            left = becomes(False)
+            time.sleep(1)
+            check(f'{name}: Escape in fullscreen is Firefox\'s: it leaves fullscreen and the show goes on',
+                  left and exit_reason() is None, failure=f'fullscreen: {full()}, the show ended by {exit_reason()}')
+            key(run, 'Escape', 'Escape', 27, escape_hold)
+            check(f'{name}: out of fullscreen, Escape is the show\'s', run.until(exit_reason, 3) == 'escape',
+                  failure=f'the show ended by {exit_reason()}')
+    finally:
+        run.close()
+
+
+def test_touch(args, server, base):
+    """Chromium as a phone: tap, the canvas's size, the touch controls."""
+    name = 'touch'
+    run = Run(args, server, base, 'touch', 'chromium', 'vga', phone=PHONE)
+    try:
+        prompt = run.ready()
+        check(f'{name}: the prompt says tap', prompt == 'tap to start', f'"{prompt}"')
+        width, height, ratio = PHONE
+        run.browser.tap(width / 2, height / 2)
+        started = run.until(lambda: any(e['event'] == 'part' for t, e in run.events()), 20)
+        if not check(f'{name}: a tap starts the show', started):
+            return
+        size = run.until(lambda: run.evaluate(
+            "(function (d) { return d.width > 1 ? [d.width, d.height] : null; })(document.getElementById('display'))"), 5)
+        # The picture at 4:3 across the screen's width, with its ring of 1/64 of its width.
+        pw = int(width * ratio / (1 + 2 / 64))
+        want = [pw + 2 * (pw // 64), pw * 3 // 4 + 2 * (pw // 64)]
+        check(f'{name}: the canvas holds the picture and its ring at the device\'s pixels, no more', size == want,
+              f'{size[0]}x{size[1]} for {width * ratio}x{height * ratio} device pixels' if size else 'no canvas',
+              f'expected {want[0]}x{want[1]}')
+
+        def bar():
+            return run.evaluate("(function (t) { return t && !t.hidden && !t.classList.contains('fading') ? "
+                                "Array.from(t.querySelectorAll('button')).filter(b => !b.hidden)"
+                                ".map(b => b.textContent) : null; })(document.getElementById('touch'))")
+        run.browser.tap(width / 2, height / 3)
+        shown = run.until(bar, 2)
+        if not check(f'{name}: a tap brings up pause, sound and fullscreen', shown is not None and len(shown) >= 2,
+                     f'{shown}'):
+            return
+
+        def press(label):
+            box = run.evaluate(f"(function () {{ const b = Array.from(document.querySelectorAll('#touch button'))"
+                               f".find(b => b.textContent === '{label}'); if (!b) return null; const r = "
+                               f"b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; }})()")
+            if box:
+                run.browser.tap(*box)
+            return box is not None
+
+        def title_has(word):
+            return run.until(lambda: word in run.evaluate('document.title'), 2)
+        check(f'{name}: its pause button pauses the show', press('pause') and title_has('paused'),
+              failure=run.evaluate('document.title'))
+        check(f'{name}: then its play button plays it on', press('play') and
+              run.until(lambda: 'paused' not in run.evaluate('document.title'), 2),
+              failure=run.evaluate('document.title'))
+        check(f'{name}: its sound button mutes the sound', press('sound off') and title_has('muted'),
+              failure=run.evaluate('document.title'))
+        gone = run.until(lambda: run.evaluate("document.getElementById('touch').hidden"), 8)
+        check(f'{name}: left alone, the bar fades away', gone)
+    finally:
+        run.close()
+
+
 def credits_refreshes(got):
     """The page's refreshes while the credits scrolled, as tests/cadence_figures reads them: a
     refresh the page missed (a gap in the time stamps) shows the one before again."""
@@ -413,13 +679,12 @@ def credits_refreshes(got):
 def test_cadence(args, server, base):
     """The credits' scroll in real time with each motion, measured refresh by refresh."""
     for motion in ('exact', 'blend'):
-        url = f'{base}?test=play&from=credits_scroller&motion={motion}&cadence={CADENCE_SECONDS}&shot=999&stop=999'
-        with open(os.devnull, 'wb') as log:
-            browser = Browser(args.chromium, url, log)
-            try:
-                got = wait_for(server, 'cadence', CADENCE_SECONDS + 60)
-            finally:
-                browser.close()
+        run = Run(args, server, base, f'cadence-{motion}', 'chromium',
+                  f'test=play&from=credits_scroller&motion={motion}&cadence={CADENCE_SECONDS}&shot=999&stop=999')
+        try:
+            got = run.wait('cadence', CADENCE_SECONDS + 60)
+        finally:
+            run.close()
         if not check(f'cadence, {motion}: the page played the credits', got is not None, failure='no result'):
             continue
         figures = subprocess.run([args.cadence_figures], input=credits_refreshes(got), capture_output=True,
@@ -439,35 +704,142 @@ def test_cadence(args, server, base):
                   line)
 
 
+def scanlines(picture, box):
+    """The scanlines across the middle of `box` of a picture: the peaks of its rows' brightness,
+    each a tenth brighter than the dip before it (runs of equal rows taken as one)."""
+    x, y, w, h = box
+    grey = picture.convert('L').crop((x + w // 4, y, x + w // 4 + w // 8, y + h))
+    rows = []
+    for j in range(grey.height):
+        value = sum(grey.getpixel((i, j)) for i in range(grey.width)) / grey.width
+        if not rows or value != rows[-1]:
+            rows.append(value)
+    count, dip = 0, rows[0]
+    for i, r in enumerate(rows):
+        peak = (i == 0 or r > rows[i - 1]) and (i + 1 == len(rows) or r > rows[i + 1])
+        if 0 < i < len(rows) - 1 and r < rows[i - 1] and r < rows[i + 1]:
+            dip = r
+        if peak and r > dip * 1.1:
+            count, dip = count + 1, r
+    return count
+
+
+def test_crt(args, server, base):
+    """The CRT look in a large page: the credits' 400 double-scanned lines on the canvas and in
+    what F12 saves."""
+    run = Run(args, server, base, 'crt', 'chromium', 'test=play&from=credits_scroller&crt&shot=5&stop=999',
+              window=(1920, 1440))
+    try:
+        shot = run.wait('shot', 60)
+        seen = run.wait('picture-quobind-002.png', 20)
+    finally:
+        run.close()
+    if not check('crt: the page drew the credits with the CRT look', shot is not None and seen is not None,
+                 failure='no picture'):
+        return
+    canvas = decode_png(shot['png'])
+    canvas.save(os.path.join(run.dir, 'canvas.png'))
+    lines = scanlines(canvas, shot['picture'])
+    check('crt: the canvas shows the 320x200 mode\'s 400 scanlines', abs(lines - 400) <= 2,
+          f'{lines} in a picture {shot["picture"][3]} rows high')
+    picture = decode_png(seen['png'])
+    b = picture.width // 66  # the border ring, 1/64 of the picture's width
+    lines = scanlines(picture, (b, b, picture.width - 2 * b, picture.height - 2 * b))
+    check('crt: F12 saves the picture as it is seen, its scanlines with it', abs(lines - 400) <= 2,
+          f'{lines} in {picture.width}x{picture.height}')
+
+
+def test_page(args, server):
+    size = os.path.getsize(args.page)
+    check('page: at most 3 MB', size <= SIZE_LIMIT, f'{size} bytes')
+    with open(args.page, encoding='utf-8') as f:
+        head = f.read(200000)
+    m = re.search(r'<link rel="icon" type="image/png" href="data:image/png;base64,([A-Za-z0-9+/=]+)">', head)
+    icon = Image.open(io.BytesIO(base64.b64decode(m.group(1)))) if m else None
+    want = Image.open(args.icon) if args.icon else None
+    check('page: the program\'s icon is inline, as its favicon',
+          icon is not None and (want is None or (icon.size == want.size and
+                                                 icon.convert('RGBA').tobytes() == want.convert('RGBA').tobytes())),
+          f'{icon.size[0]}x{icon.size[1]}' if icon else 'no icon')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--page', required=True)
     parser.add_argument('--capture', required=True)
     parser.add_argument('--chromium', required=True)
+    parser.add_argument('--firefox', required=True)
+    parser.add_argument('--icon', help='the program\'s icon the page should carry (a PNG)')
     parser.add_argument('--cadence-figures', required=True, help='tests/cadence_figures, built')
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
+    parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
+    parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
+                                       'touch, cadence, crt')
+    parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
+    args.work = os.path.abspath(args.work)
     args.cadence_figures = os.path.abspath(args.cadence_figures)
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt').split(','))
+    started = time.monotonic()
 
-    size = os.path.getsize(args.page)
-    check('the page is at most 3 MB', size <= SIZE_LIMIT, f'{size} bytes')
-    work = os.path.abspath(args.work)
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    native = {no_title: native_run(args.capture, work, no_title) for no_title in (False, True)}
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    native = {no_title: native_run(args.capture, args.work, no_title) for no_title in (False, True)}
     server = Server(os.path.dirname(os.path.abspath(args.page)))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = f'http://127.0.0.1:{server.server_address[1]}/{os.path.basename(args.page)}'
+
+    if args.all:
+        wholes = [(b, v, s, 0) for b in ('chromium', 'firefox') for v in (False, True) for s in (False, True)]
+        wholes += [('chromium', v, False, 4) for v in (False, True)]
+    else:
+        wholes = [('chromium', False, False, 4), ('chromium', True, True, 4),
+                  ('firefox', False, True, 0), ('firefox', True, False, 0)]
+
+    def guarded(test, *test_args):
+        try:
+            test(*test_args)
+        except Exception as error:  # a browser that would not start or answer
+            what = ', '.join(str(a) for a in test_args[4:])
+            check(f'{test.__name__} ({what}): ran', False, failure=repr(error))
+
     try:
-        for no_title in (False, True):
-            test_frames(args, server, base, native[no_title], no_title)
-        test_play(args, server, base, native[False], work)
-        test_cadence(args, server, base)
+        if 'page' in groups:
+            test_page(args, server)
+        if 'frames' in groups:
+            with concurrent.futures.ThreadPoolExecutor(4) as pool:
+                for browser in ('chromium', 'firefox'):
+                    for no_title in (False, True):
+                        pool.submit(guarded, test_frames, args, server, base, native[no_title], browser, no_title)
+        # The whole shows play in parallel; the short real-time tests run one at a time beside them.
+        with concurrent.futures.ThreadPoolExecutor(args.parallel) as pool:
+            if 'whole' in groups:
+                for browser, no_title, sound, throttle in wholes:
+                    pool.submit(guarded, test_whole, args, server, base, native[no_title], browser, no_title, sound,
+                                throttle)
+            shorts = []
+            if 'play' in groups:
+                shorts += [(test_play, args, server, base, native[False], 'chromium'),
+                           (test_play, args, server, base, native[False], 'firefox'),
+                           (test_play, args, server, base, native[False], 'chromium', True)]
+            if 'fullscreen' in groups:
+                shorts += [(test_fullscreen, args, server, base, 'chromium'), (test_fullscreen, args, server, base, 'firefox')]
+            if 'touch' in groups:
+                shorts += [(test_touch, args, server, base)]
+            if 'cadence' in groups:
+                shorts += [(test_cadence, args, server, base)]
+            if 'crt' in groups:
+                shorts += [(test_crt, args, server, base)]
+            for short in shorts:
+                guarded(*short)
+        if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:
+            asked = [path for path in server.asked if 'favicon' in path]
+            check('page: no favicon.ico is asked for over http', not asked, failure=', '.join(asked))
     finally:
         server.shutdown()
-    print(f'web: the runs and the canvas picture are in {work}')
-    print(f"web: {results['passed']} passed, {results['failed']} failed")
+    say(f'web: the runs and the canvas picture are in {args.work}')
+    say(f"web: {results['passed']} passed, {results['failed']} failed in {time.monotonic() - started:.0f} s")
     sys.exit(1 if results['failed'] else 0)
 
 

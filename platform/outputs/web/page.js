@@ -1,11 +1,12 @@
 // The page around the show (web.cpp): the canvas that stands for the monitor, the
 // start overlay, the keys, fullscreen, the hidden tab, the text screen after the show, and
 // the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
-// ?test=play plays it at once, and at the seconds given takes a picture of the canvas and a
-// screenshot (shot=S), hides the page for a while (hide=S:D), holds Escape down (esc=S),
-// reports at the end of the show or at stop=S, and with cadence=S sends what each display
-// refresh showed until then. ?motion=blend mixes frames between refreshes; ?from=PART starts
-// the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
+// ?test=play plays it at once (start=gesture: at the viewer's first gesture), and at the
+// seconds given takes a picture of the canvas and a screenshot (shot=S), hides the page for a
+// while (hide=S:D), holds Escape down (esc=S), reports at the end of the show or at stop=S,
+// and with cadence=S sends what each display refresh showed until then; run=NAME names the
+// run its results are posted for. ?motion=blend mixes frames between refreshes; ?from=PART
+// starts the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
 'use strict';
 
 var Module = (function () {
@@ -16,12 +17,15 @@ var Module = (function () {
   const hideAt = (query.get('hide') || '-1:0').split(':').map(Number);
   const escapeAt = Number(query.get('esc') || -1);
   const stopAt = Number(query.get('stop') || 20);
+  const run = query.get('run');
+  const startAtOnce = test === 'play' && query.get('start') !== 'gesture';
   const cadenceUntil = Number(query.get('cadence') || 0);
 
   const screen = document.getElementById('screen');
   const display = document.getElementById('display');
   const overlay = document.getElementById('overlay');
   const text = document.getElementById('text');
+  const notice = document.getElementById('notice');
   const displayContext = display.getContext('2d', { alpha: false });
   const source = document.createElement('canvas');   // the mode's own size, one pixel a pixel
   const sourceContext = source.getContext('2d');
@@ -39,7 +43,9 @@ var Module = (function () {
 
   // The picture the show chose for the display's next refresh (web_picture.cpp): a frame, with
   // the one before it mixed in by olderWeight / 256.
-  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false };
+  // With `crt` the picture is the CRT look at its size on the canvas, drawn there as it is.
+  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false,
+                  crt: false };
   const drawn = { number: -1, position: -1, hash: null, picture: null, frameRect: null };
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
@@ -66,27 +72,59 @@ var Module = (function () {
   }
 
   // Crisp scaling: nearest neighbour up to whole multiples, then smooth to the 4:3 picture.
-  // A new frame is drawn at the display's next refresh, and the last one again when the page
-  // changes size.
+  // The canvas covers the picture and its border ring only, at the device's pixels; the page
+  // around it is black. A new frame is drawn at the display's next refresh, and the last one
+  // again when the page changes size.
+  const area = { w: 0, h: 0 };
+  // The page's size in the device's pixels, which the picture and its ring are fitted into.
+  function areaWidth() { return Math.max(1, Math.round(screen.clientWidth * devicePixelRatio)); }
+  function areaHeight() { return Math.max(1, Math.round(screen.clientHeight * devicePixelRatio)); }
+
   function draw() {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
-    const width = Math.max(1, Math.round(display.clientWidth * devicePixelRatio));
-    const height = Math.max(1, Math.round(display.clientHeight * devicePixelRatio));
-    if (!frame.fresh && display.width === width && display.height === height && !pageStatus.changed(module, width, height)) return;
+    const width = areaWidth();
+    const height = areaHeight();
+    if (!frame.fresh && area.w === width && area.h === height &&
+        !pageStatus.changed(module, display.width, display.height)) return;
     frame.fresh = false;
-    if (display.width !== width || display.height !== height) {
-      display.width = width;
-      display.height = height;
+    const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
+    const outline = Array.from(rects.subarray(4, 8));
+    const picture = [rects[0] - outline[0], rects[1] - outline[1], rects[2], rects[3]];
+    if (area.w !== width || area.h !== height) {
+      area.w = width;
+      area.h = height;
+      placeCanvas(outline);
     }
+    const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
+    if (frame.crt && (frame.w !== picture[2] || frame.h !== picture[3])) return;  // for another size: the next comes
+    if (frame.crt) drawCrt(pixels, picture);
+    else drawScaled(pixels, picture);
+    pageStatus.draw(module, frame.heap, displayContext, display.width, display.height);
+    drawn.number = frame.number;
+    drawn.position = frame.number - frame.olderWeight / 256;
+    drawn.hash = frame.hash;
+    drawn.picture = picture;
+    drawn.frameRect = [0, 0, display.width, display.height];
+  }
+
+  function fillBorder() {
+    const b = frame.border;
+    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
+    displayContext.fillRect(0, 0, display.width, display.height);
+  }
+
+  // The CRT look, drawn by the show at the picture's size: put on the canvas as it is.
+  function drawCrt(pixels, picture) {
+    fillBorder();
+    displayContext.putImageData(new ImageData(pixels, frame.w, frame.h), picture[0], picture[1]);
+  }
+
+  function drawScaled(pixels, picture) {
     if (source.width !== frame.w || source.height !== frame.h) {
       source.width = frame.w;
       source.height = frame.h;
     }
-    const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
     sourceContext.putImageData(new ImageData(pixels, frame.w, frame.h), 0, 0);
-    const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
-    const picture = Array.from(rects.subarray(0, 4));
-    const outline = Array.from(rects.subarray(4, 8));
     const sw = frame.w * Math.max(1, Math.floor(picture[2] / frame.w));
     const sh = frame.h * Math.max(1, Math.floor(picture[3] / frame.h));
     if (sharp.width !== sw || sharp.height !== sh) {
@@ -95,25 +133,26 @@ var Module = (function () {
     }
     sharpContext.imageSmoothingEnabled = false;
     sharpContext.drawImage(source, 0, 0, sw, sh);
-    displayContext.fillStyle = '#000';
-    displayContext.fillRect(0, 0, width, height);
-    const b = frame.border;
-    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
-    displayContext.fillRect(outline[0], outline[1], outline[2], outline[3]);
+    fillBorder();
     displayContext.imageSmoothingEnabled = true;
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
-    pageStatus.draw(module, frame.heap, displayContext, width, height);
-    drawn.number = frame.number;
-    drawn.position = frame.number - frame.olderWeight / 256;
-    drawn.hash = frame.hash;
-    drawn.picture = picture;
-    drawn.frameRect = outline;
+  }
+
+  // The canvas over the picture and its ring (`outline`, in device pixels of the page).
+  function placeCanvas(outline) {
+    display.width = Math.max(1, outline[2]);
+    display.height = Math.max(1, outline[3]);
+    const style = display.style;
+    style.left = outline[0] / devicePixelRatio + 'px';
+    style.top = outline[1] / devicePixelRatio + 'px';
+    style.width = outline[2] / devicePixelRatio + 'px';
+    style.height = outline[3] / devicePixelRatio + 'px';
   }
 
   // Each refresh of the display: the show chooses its picture by the refresh's time stamp.
   function refresh(stamp) {
-    if (!textMode) module._web_refresh(stamp);
+    if (!textMode) module._web_refresh(stamp, areaWidth(), areaHeight());
     draw();
     if (test === 'play') playTestStep(stamp);
     requestAnimationFrame(refresh);
@@ -128,12 +167,16 @@ var Module = (function () {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (screen.requestFullscreen) {
-      // In fullscreen Escape is the show's key (held down, the browser's way out).
+      // F11 or a double click leave fullscreen again. Escape stays the show's key where the
+      // browser lets the page keep it in fullscreen (Chromium); Firefox leaves fullscreen on it.
       screen.requestFullscreen().then(function () {
         if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(['Escape']).catch(function () {});
       }).catch(function () {});
     }
   }
+
+  // C turns the CRT look on and off, as in the window.
+  function isCrtKey(e) { return e.code === 'KeyC' && !e.ctrlKey && !e.metaKey && !e.altKey; }
 
   function onKeyDown(e) {
     if (ended) {
@@ -147,11 +190,17 @@ var Module = (function () {
       start();
       return;
     }
+    if (isCrtKey(e)) {
+      e.preventDefault();
+      swallowed.add(e.code);
+      if (!e.repeat) module._web_toggle_crt();
+      return;
+    }
     if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
       e.preventDefault();
       swallowed.add(e.code);
       if (e.repeat) return;
-      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, display.width, display.height);
+      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, area.w, area.h);
       else toggleFullscreen();
       return;
     }
@@ -193,10 +242,24 @@ var Module = (function () {
     if (started || !ready) return;
     started = true;
     overlay.hidden = true;
-    pageAudio.start(module);
+    pageAudio.start();
     startTime = performance.now();
     module._web_start();
     if (document.hidden) onVisibility();
+  }
+
+  // A few words over the picture for a while (what the page could not do, say).
+  let noticeTimer = 0;
+  function showNotice(words, ms) {
+    console.log('quobind: notice: ' + words);
+    notice.textContent = words;
+    notice.hidden = false;
+    notice.classList.remove('fading');
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () {
+      notice.classList.add('fading');
+      noticeTimer = setTimeout(function () { notice.hidden = true; }, 1000);
+    }, ms);
   }
 
   function print(line) {
@@ -207,7 +270,7 @@ var Module = (function () {
 
   function send(kind, body) {
     if (!location.protocol.startsWith('http')) return;
-    fetch('/results/' + kind, { method: 'POST', body: typeof body === 'string' ? body : JSON.stringify(body) });
+    fetch('/results/' + (run ? run + '/' : '') + kind, { method: 'POST', body: typeof body === 'string' ? body : JSON.stringify(body) });
   }
 
   // The play test's steps, each once, at the display's refresh.
@@ -266,7 +329,7 @@ var Module = (function () {
       const seconds = (performance.now() - began) / 1000;
       console.log('quobind: the whole show in virtual time took ' + seconds.toFixed(2) + ' s in this browser');
       if (!location.protocol.startsWith('http')) return;
-      fetch('/results/music', { method: 'POST', body: new Blob(music) }).then(function () {
+      fetch('/results/' + (run ? run + '/' : '') + 'music', { method: 'POST', body: new Blob(music) }).then(function () {
         send('frames', { hashes: hashes, log: log, stdout: printed.join('\n') + '\n', seconds: seconds,
                          errors: errors });
       });
@@ -292,9 +355,10 @@ var Module = (function () {
     print: print,
     printErr: function (line) { console.warn(line); },
     page: {
-      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash) {
+      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash, crt) {
         frame.heap = heap; frame.ptr = ptr; frame.w = w; frame.h = h; frame.border = border;
-        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.fresh = true;
+        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.crt = !!crt;
+        frame.fresh = true;
       },
       textMode: function () {
         textMode = true;
@@ -305,9 +369,12 @@ var Module = (function () {
         if (cadenceUntil > 0) cadence.log.push(line);
         console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line);
       },
-      setAudioRunning: function (running) { pageAudio.setRunning(module, running); },
+      setAudioRunning: function (running) { pageAudio.setRunning(running); },
       // What the port's keys have made of the show: paused, muted, the volume just set.
-      setState: function (state) { document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND'; },
+      setState: function (state) {
+        document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND';
+        pageTouch.setState(state);
+      },
       report: function (line) {
         lastReport = line;
         console.log('quobind: ' + line);
@@ -315,7 +382,7 @@ var Module = (function () {
       finished: function (status) {
         ended = true;
         if (test) return;
-        overlay.textContent = 'click or press a key to watch again';
+        overlay.textContent = pageTouch.gesture() + ' to watch again';
         overlay.hidden = false;
         overlay.style.alignItems = 'flex-end';
       },
@@ -338,10 +405,9 @@ var Module = (function () {
           setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
         }, 'image/png');
       },
+      audio: pageAudio,
       // The volume or mute the viewer changed, to keep in the browser (not in the tests).
       keepSettings: function (volume, muted) { if (!test) pageSettings.keep(volume, muted); },
-      audioPlaybackTime: function () { return pageAudio.playbackTime(module); },
-      audioOutputTime: function () { return pageAudio.outputTime(module); },
     },
     onRuntimeInitialized: function () {
       if (test === 'frames') {
@@ -351,26 +417,35 @@ var Module = (function () {
       const args = [];
       if (vga) args.push('--no-title');
       if (query.get('motion') === 'blend') args.push('--motion', 'blend');
+      if (query.has('crt')) args.push('--crt');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.options());
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);
-      if (test === 'play') {
+      if (startAtOnce) {
         start();
         return;
       }
-      overlay.textContent = 'click or press a key to start';
+      overlay.textContent = pageTouch.gesture() + ' to start';
       screen.addEventListener('click', start);
     },
   };
 
+  pageAudio.attach(module, function (line) { console.log('quobind: ' + line); }, showNotice);
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', function () { if (started) releaseAll(); });
   document.addEventListener('visibilitychange', onVisibility);
-  screen.addEventListener('dblclick', function () { if (started) toggleFullscreen(); });
+  screen.addEventListener('dblclick', function () { if (started && !pageTouch.lastWasTouch()) toggleFullscreen(); });
+  // On a touch screen a tap brings up pause, sound and fullscreen: the port's P and M keys.
+  pageTouch.attach(screen, document.getElementById('touch'), {
+    running: function () { return started && !ended && !textMode; },
+    pause: function () { module._web_port_key(0x70, 0, 0); },
+    sound: function () { module._web_port_key(0x6d, 0, 0); },
+    fullscreen: toggleFullscreen,
+  });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
   return module;
 })();

@@ -1,63 +1,381 @@
-// The page's sound (page.js): the Web Audio context SDL plays the music through, made at the
-// viewer's first gesture, and the times the show's music clock is read from (web.cpp's heard
-// clock). `module` is the program's.
+// The page's sound output (the show's side is platform/machine/sound_device_web.cpp): a Web
+// Audio context at the music's rate, made at the viewer's first gesture, that plays the stream
+// of mixed music through an AudioWorklet where the browser has one (a ScriptProcessorNode where
+// it has not). The page hands the output blocks of the stream ahead of what is heard, takes
+// from the output when each stretch of the stream begins and stops playing, and so tells the
+// show which frame of the stream is heard now. An output that does not play (no sound device,
+// a browser that refuses, a context that stays suspended or stops) leaves the stream to the
+// page's clock, silent, and the page says so; it comes back when the output plays again.
 'use strict';
 
 var pageAudio = (function () {
-  function context(module) { return module.SDL2 && module.SDL2.audioContext; }
+  const rate = 44100;
+  const blockFrames = 1024;          // one block handed over: 23 ms, eight of Web Audio's quanta
+  const aheadFrames = 8192;          // handed over ahead of what is heard: 186 ms, for a busy page
+  const scriptFrames = 4096;         // the script processor's buffer, where there is no worklet
+  const startMs = 1500;              // the most the music's start waits for a context to run...
+  const openMs = 4000;               // ...and for a running one to move (its device opens)
+  const stallMs = 1000;              // an output that does not move for this long does not play
+  const noticeMs = 5000;
+  // ?audio=script: the script processor even where there is a worklet (to try it).
+  const scriptAsked = new URLSearchParams(location.search).get('audio') === 'script';
 
-  // The first gesture: a context at the music's rate where the browser offers one.
-  function start(module) {
+  // Plays the blocks handed over, in order, in the worklet or in the script processor: silence
+  // where there is none, or while paused after a ramp of 5 ms (so that nothing clicks).
+  // `report(frame, time, playing)` hears of each block's start and of each start and stop of
+  // the stream: the stream's frame that plays (or would play next) at the output's `time`.
+  function makeRenderer(sampleRate, report) {
+    const queue = [];
+    let offset = 0;
+    let queued = 0;
+    let next = -1;  // the stream's frame taken next
+    let gain = 1;
+    let target = 1;
+    let playing = false;
+    const step = 1 / (sampleRate * 0.005);
+    return {
+      push: function (block) {
+        queue.push(block);
+        queued += block.left.length;
+      },
+      flush: function () {
+        queue.length = 0;
+        offset = queued = 0;
+        playing = false;
+      },
+      setPaused: function (paused) { target = paused ? 0 : 1; },
+      queued: function () { return queued; },
+      render: function (left, right, time) {
+        for (let i = 0; i < left.length; ++i) {
+          if (gain !== target) gain = gain < target ? Math.min(target, gain + step) : Math.max(target, gain - step);
+          if (queue.length === 0 || (gain === 0 && target === 0)) {
+            if (playing) report(next, time + i / sampleRate, playing = false);
+            left[i] = right[i] = 0;
+            continue;
+          }
+          const block = queue[0];
+          next = block.first + offset;
+          if (!playing || offset === 0) report(next, time + i / sampleRate, playing = true);
+          left[i] = block.left[offset] * gain;
+          right[i] = block.right[offset] * gain;
+          ++next;
+          --queued;
+          if (++offset === block.left.length) {
+            queue.shift();
+            offset = 0;
+          }
+        }
+      },
+    };
+  }
+
+  // The worklet's module: the renderer in the audio thread, fed and heard through its port.
+  function workletMain() {
+    registerProcessor('quobind-output', class extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        const port = this.port;
+        this.renderer = makeRenderer(sampleRate, function (frame, time, playing) {
+          port.postMessage({ frame: frame, time: time, playing: playing });
+        });
+        const renderer = this.renderer;
+        port.onmessage = function (e) {
+          const m = e.data;
+          if (m.block) renderer.push(m.block);
+          if (m.flush) renderer.flush();
+          if (m.paused !== undefined) renderer.setPaused(m.paused);
+        };
+      }
+      process(inputs, outputs) {
+        const out = outputs[0];
+        this.renderer.render(out[0], out[1], currentTime);
+        return true;
+      }
+    });
+  }
+  const workletSource = 'const makeRenderer = ' + makeRenderer.toString() + ';\n(' + workletMain.toString() + ')();\n';
+
+  let module = null;
+  let say = function () {};          // a line for the console (the tests read it)
+  let notice = function () {};       // a few words on the page for a while
+  let context = null;
+  let gain = null;
+  let node = null;                   // the worklet's node or the script processor
+  let renderer = null;               // the script processor's renderer (the worklet has its own)
+  let worklet = false;
+  let gestured = false;
+  let gestureAt = 0;
+  let wanted = false;                // the show plays music: between play and stop
+  let playAt = 0;
+  let paused = false;
+  let suspended = false;             // by the page, while it is hidden
+  let resumedAt = 0;
+  let state = 'idle';                // starting, audible, silent, recovering
+  let firstHanded = 0;               // the stream's first frame handed since the music (re)started
+  let handedEnd = 0;                 // the stream's frame after the last one handed to the output
+  const points = [];                 // {frame, time, playing} from the output, oldest first
+  let lastHeard = 0;
+  let lastContextTime = -1;
+  let movedAt = 0;                   // when the output's time last moved on
+  let timer = 0;
+  let gainValue = 1;
+  let underruns = 0;                 // times the output played all it had and wanted more
+
+  function supported() { return !!(window.AudioContext || window.webkitAudioContext); }
+
+  // The context, at the viewer's first gesture (browsers start sound only after one).
+  function makeContext() {
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextType) return;
-    let made;
     try {
-      made = new AudioContextType({ sampleRate: 44100 });
+      context = new AudioContextType({ sampleRate: rate });
     } catch (error) {
-      made = new AudioContextType();
+      say('audio: no context at ' + rate + ' Hz: ' + error);
+      return;
     }
-    module.SDL2 = { audioContext: made };
-    made.resume();
-  }
-
-  function setRunning(module, running) {
-    const audio = context(module);
-    if (!audio) return;
-    if (running) audio.resume();
-    else audio.suspend();
-  }
-
-  // When the block Web Audio asked for last begins to play, in the audio context's time.
-  function playbackTime(module) {
-    const audio = module.SDL2 && module.SDL2.audio;
-    const node = audio && audio.scriptProcessorNode;
-    const audioContext = context(module);
-    if (!node || !audioContext) return -1;
-    if (!node.quobindWatched) {
-      const handler = node.onaudioprocess;
-      node.onaudioprocess = function (e) {
-        audio.playbackTime = e.playbackTime;
-        handler(e);
-      };
-      node.quobindWatched = true;
-      return audioContext.currentTime + node.bufferSize / audioContext.sampleRate;
+    if (context.sampleRate !== rate) {
+      say('audio: the context runs at ' + context.sampleRate + ' Hz, not ' + rate);
+      context.close();
+      context = null;
+      return;
     }
-    return audio.playbackTime;
+    gain = context.createGain();
+    gain.gain.value = gainValue;
+    gain.connect(context.destination);
+    const resumed = context.resume();
+    if (resumed && resumed.catch) resumed.catch(function () {});
+    if (context.audioWorklet && typeof AudioWorkletNode !== 'undefined' && !scriptAsked) {
+      const url = URL.createObjectURL(new Blob([workletSource], { type: 'application/javascript' }));
+      context.audioWorklet.addModule(url).then(function () {
+        node = new AudioWorkletNode(context, 'quobind-output', { numberOfInputs: 0, outputChannelCount: [2] });
+        node.port.onmessage = function (e) { heardOf(e.data.frame, e.data.time, e.data.playing); };
+        if (paused) node.port.postMessage({ paused: true });
+        node.connect(gain);
+        worklet = true;
+        say('audio: an AudioWorklet plays the music');
+        pump();
+      }).catch(function (error) {
+        say('audio: no AudioWorklet (' + error + '): a ScriptProcessorNode plays the music');
+        useScriptProcessor();
+      }).finally(function () { URL.revokeObjectURL(url); });
+    } else {
+      say('audio: ' + (scriptAsked ? 'as asked' : 'no AudioWorklet in this browser') + ': a ScriptProcessorNode plays the music');
+      useScriptProcessor();
+    }
   }
 
-  // The audio context's time of what the loudspeakers play now.
-  function outputTime(module) {
-    const audioContext = context(module);
-    if (!audioContext) return 0;
-    if (audioContext.getOutputTimestamp && audioContext.state === 'running') {
-      const stamp = audioContext.getOutputTimestamp();
-      if (stamp.performanceTime > 0) {
+  function useScriptProcessor() {
+    renderer = makeRenderer(rate, heardOf);
+    if (paused) renderer.setPaused(true);
+    node = context.createScriptProcessor(scriptFrames, 0, 2);
+    node.onaudioprocess = function (e) {
+      const out = e.outputBuffer;
+      pump();
+      renderer.render(out.getChannelData(0), out.getChannelData(1), e.playbackTime);
+    };
+    node.connect(gain);
+    pump();
+  }
+
+  function heardOf(frame, time, playing) {
+    if (!playing && state === 'audible' && !paused && frame >= handedEnd) ++underruns;
+    points.push({ frame: frame, time: time, playing: playing });
+    if (points.length > 64) points.shift();
+    pump();
+  }
+
+  function send(message, transfer) {
+    if (worklet) node.port.postMessage(message, transfer || []);
+    else if (renderer && message.block) renderer.push(message.block);
+    else if (renderer && message.flush) renderer.flush();
+    else if (renderer && message.paused !== undefined) renderer.setPaused(message.paused);
+  }
+
+  // The output's time of what the loudspeakers play now.
+  function outputTime() {
+    if (context.getOutputTimestamp) {
+      const stamp = context.getOutputTimestamp();
+      if (stamp.performanceTime > 0 && stamp.contextTime > 0) {
         const now = stamp.contextTime + Math.max(0, performance.now() - stamp.performanceTime) / 1000;
-        return Math.min(now, audioContext.currentTime);
+        return Math.min(now, context.currentTime);
       }
     }
-    return audioContext.currentTime - (audioContext.outputLatency || audioContext.baseLatency || 0);
+    return context.currentTime - (context.outputLatency || context.baseLatency || 0);
   }
 
-  return { start: start, setRunning: setRunning, playbackTime: playbackTime, outputTime: outputTime };
+  // The stream's frame heard now, from the output's last word before now; -1 before its first.
+  function heardFrame() {
+    if (!context) return -1;
+    const now = outputTime();
+    for (let i = points.length - 1; i >= 0; --i) {
+      const p = points[i];
+      if (p.time > now) continue;
+      if (!p.playing) return p.frame;
+      return Math.min(p.frame + Math.max(0, now - p.time) * rate, handedEnd);
+    }
+    return -1;
+  }
+
+  // Whether the output plays: its context runs and its time has moved on lately.
+  function outputMoves(now) {
+    if (!context || context.state !== 'running') return false;
+    if (context.currentTime !== lastContextTime) {
+      lastContextTime = context.currentTime;
+      movedAt = now;
+    }
+    return movedAt > 0 && now - movedAt < stallMs;
+  }
+
+  // What the output has ahead: for the worklet, ahead of what is heard (before anything is, of
+  // the first frame handed); the script processor takes its buffers long before they are heard,
+  // so ahead of what it has taken, and a buffer more.
+  function ahead() {
+    if (renderer) return renderer.queued() - scriptFrames;
+    return handedEnd - Math.max(heardFrame(), firstHanded);
+  }
+
+  // Hands the output blocks of the stream until it has enough ahead of what is heard.
+  function pump() {
+    if (!wanted || paused || !node || state === 'silent') return;
+    while (ahead() < aheadFrames) {
+      const first = module._web_audio_handed();
+      const samples = new Int16Array(module.HEAP16.buffer, module._web_audio_mix(blockFrames), blockFrames * 2);
+      const left = new Float32Array(blockFrames);
+      const right = new Float32Array(blockFrames);
+      for (let i = 0; i < blockFrames; ++i) {
+        left[i] = samples[2 * i] / 32768;
+        right[i] = samples[2 * i + 1] / 32768;
+      }
+      handedEnd = first + blockFrames;
+      send({ block: { first: first, left: left, right: right } }, [left.buffer, right.buffer]);
+    }
+  }
+
+  function goSilent(why) {
+    state = 'silent';
+    send({ flush: true });
+    points.length = 0;
+    say('audio: silent, paced by the page\'s clock: ' + why);
+    notice('no sound: ' + why + '; the show goes on silent', noticeMs);
+  }
+
+  // Starts the stream again from where the page's clock has brought it.
+  function recover() {
+    state = 'recovering';
+    firstHanded = handedEnd = module._web_audio_handed();
+    say('audio: the output plays again');
+    pump();
+  }
+
+  // The music's start: heard since a moment ago, or not at all.
+  function began(audible) {
+    const ago = audible ? Math.max(0, heardFrame() - firstHanded) / rate * 1000 : 0;
+    module._web_audio_began(audible ? 1 : 0, ago);
+    say('audio: the show went on ' + Math.max(0, Math.round(performance.now() - ago - playAt)) + ' ms after it started the music');
+  }
+
+  // Every few milliseconds while the music plays: whether the output plays, and more blocks.
+  function tick() {
+    if (!wanted) return;
+    const now = performance.now();
+    const moves = outputMoves(now);
+    const waiting = paused || suspended || now - resumedAt < stallMs;
+    if (state === 'starting') {
+      const limit = context && context.state === 'running' ? openMs : startMs;
+      if (moves && movedAt > playAt && heardFrame() > firstHanded) {
+        state = 'audible';
+        began(true);
+      } else if (gestured && now - Math.max(playAt, gestureAt) > limit) {
+        goSilent(!context ? 'this browser gives the page no audio output'
+          : context.state !== 'running' ? 'the browser\'s audio output does not start (' + context.state + ')'
+            : 'the audio output does not play');
+        began(false);
+      }
+    } else if (state === 'audible' || state === 'recovering') {
+      if (!moves && !waiting) goSilent('the browser\'s audio output stopped');
+      else if (state === 'recovering' && heardFrame() > firstHanded) state = 'audible';
+    } else if (state === 'silent' && moves && node && !paused) {
+      recover();
+    }
+    pump();
+  }
+
+  return {
+    // The page's program and how it speaks: a console line and a notice on the page.
+    attach: function (program, sayLine, showNotice) {
+      module = program;
+      say = sayLine;
+      notice = showNotice;
+    },
+    // The viewer's first gesture.
+    start: function () {
+      if (gestured) return;
+      gestured = true;
+      gestureAt = performance.now();
+      if (supported()) makeContext();
+    },
+    // The page is hidden, or shown again: the context stands still meanwhile.
+    setRunning: function (running) {
+      suspended = !running;
+      if (!context) return;
+      if (running) {
+        resumedAt = performance.now();
+        const resumed = context.resume();
+        if (resumed && resumed.catch) resumed.catch(function () {});
+      } else {
+        const done = context.suspend();
+        if (done && done.catch) done.catch(function () {});
+      }
+    },
+    // The show's side (sound_device_web.cpp).
+    open: function () {
+      if (!supported()) {
+        say('audio: this browser has no Web Audio');
+        notice('no sound: this browser has no Web Audio', noticeMs);
+        return false;
+      }
+      return true;
+    },
+    play: function () {
+      wanted = true;
+      playAt = performance.now();
+      state = 'starting';
+      points.length = 0;
+      firstHanded = handedEnd = module._web_audio_handed();
+      lastHeard = handedEnd;
+      // The first blocks come at the next tick: the show holds the mixer while it starts it.
+      if (!timer) timer = setInterval(tick, 5);
+    },
+    stop: function () {
+      if (wanted) say('audio: the output ran out of music ' + underruns + ' times');
+      wanted = false;
+      send({ flush: true });
+      points.length = 0;
+      clearInterval(timer);
+      timer = 0;
+    },
+    close: function () {
+      if (node) node.disconnect();
+      node = null;
+      if (context) context.close().catch(function () {});
+      context = null;
+    },
+    setPaused: function (pause) {
+      paused = pause;
+      send({ paused: pause });
+      if (!pause) resumedAt = performance.now();
+    },
+    setGain: function (value) {
+      gainValue = value;
+      if (gain) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
+    },
+    // The frame of the stream heard now; -1: the output does not play (the page's clock paces
+    // the stream); -2: not yet known (the music's start, or the output plays again).
+    heard: function () {
+      if (state === 'silent') return -1;
+      if (state !== 'audible') return -2;
+      const heard = heardFrame();
+      if (heard > lastHeard) lastHeard = heard;
+      return lastHeard;
+    },
+  };
 })();

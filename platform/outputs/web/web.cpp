@@ -1,9 +1,9 @@
 // The browser page's output of the machine (platform/machine/output.h). In real time every
 // frame is kept for the display's refreshes, at each of which the page draws on its canvas the
 // frame the presentation rule chooses (web_picture.cpp), so that a display at any rate steps
-// evenly through the frames and never slows the show; the music
-// goes through SDL's audio device to Web Audio, and the music clock is what Web Audio plays
-// now. In virtual time (the page's test mode) it keeps a hash of every frame and the log,
+// evenly through the frames and never slows the show; the music goes to the page's Web Audio
+// output through the machine's device for the page (platform/machine/sound_device_web.cpp).
+// In virtual time (the page's test mode) it keeps a hash of every frame and the log,
 // hands the music as heard to the page as it is mixed, and all of it to the page at the end.
 #include "web.h"
 
@@ -14,7 +14,6 @@
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/clock_web.h"
 #include "platform/machine/output.h"
-#include "platform/machine/sound.h"
 #include "platform/picture/scale.h"
 #include "platform/picture/screen_hash.h"
 
@@ -40,19 +39,10 @@ EM_JS(void, page_test_results, (const char* hashes, const char* log), {
 });
 EM_JS(void, page_set_state, (const char* state), { Module.page.setState(UTF8ToString(state)); });
 EM_JS(void, page_set_audio_running, (int running), { Module.page.setAudioRunning(running); });
-EM_JS(double, page_audio_playback_time, (), { return Module.page.audioPlaybackTime(); });
-EM_JS(double, page_audio_output_time, (), { return Module.page.audioOutputTime(); });
 
 namespace {
 
 constexpr double report_every_ms = 10000;
-
-// The latest block handed to Web Audio and when it plays, in the audio context's time.
-struct heard_block {
-    uint64_t first = 0;
-    int frames = 0;
-    double playback_time = -1;
-};
 
 struct web_state {
     web_options options;
@@ -60,7 +50,6 @@ struct web_state {
     int64_t frames = 0;             // frames shown in a graphics mode
     double presenting_ms = 0;
     double next_report_ms = report_every_ms;
-    heard_block heard;
     std::string hashes;
     std::string log;
 };
@@ -84,8 +73,9 @@ void report_work()
     char line[256];
     std::snprintf(line, sizeof line,
                   "the show's own work %.3f ms a frame on average over %" PRId64
-                  " frames; presenting %.3f ms a frame; the longest stretch between waits %.1f ms",
-                  work / frames, web.frames, presenting / frames, clock_web_longest_busy_ms());
+                  " frames; presenting %.3f ms a frame; the longest stretch between waits %.1f ms;"
+                  " %.0f ms skipped behind the clock",
+                  work / frames, web.frames, presenting / frames, clock_web_longest_busy_ms(), clock_web_lost_ms());
     page_report(line);
 }
 
@@ -135,24 +125,6 @@ void web_finish(int status)
     page_finished(status);
 }
 
-// Web Audio plays the block handed at `playback_time`; what is heard now is as far into the
-// stream as the audio output has come since then.
-void note_block_handed(uint64_t first, int frames) { web.heard = {first, frames, page_audio_playback_time()}; }
-
-uint64_t heard_frame()
-{
-    const heard_block& b = web.heard;
-    if (b.playback_time < 0)
-        return 0;
-    const double into = (page_audio_output_time() - b.playback_time) * sound_rate;
-    const double heard = static_cast<double>(b.first) + (into < b.frames ? into : b.frames);
-    return heard > 0 ? static_cast<uint64_t>(heard) : 0;
-}
-
-// Web Audio asks for a block every 23 ms, on the show's thread between its waits: the show's
-// longest stretch of work is far shorter, and the music is heard soon after it is mixed.
-const sound_heard_clock web_audio_clock{1024, note_block_handed, heard_frame};
-
 bool hidden = false;
 bool paused_by_hiding = false;
 
@@ -188,10 +160,9 @@ const machine_output* web_output(const web_options& options)
     };
     web = web_state{};
     web.options = options;
-    start_page_picture(page_picture_options{options.hashes, options.blend});
+    start_page_picture(page_picture_options{options.hashes, options.blend, options.crt});
     if (!options.test) {
-        sound_use_heard_clock(&web_audio_clock);
-        clock_web_hold(true);
+        clock_web_hold(hold_for_gesture);
         // Only the show's own waits yield to the browser: SDL's delays must not.
         SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     }
@@ -202,7 +173,7 @@ const machine_output* web_output(const web_options& options)
 extern "C" {
 
 // The viewer's first gesture: the show starts from its first frame.
-EMSCRIPTEN_KEEPALIVE void web_start() { clock_web_hold(false); }
+EMSCRIPTEN_KEEPALIVE void web_start() { clock_web_release(hold_for_gesture); }
 
 // A hidden page pauses the show and its music at once, as the pause key does, and Web Audio
 // stands still; shown again, both go on at the show's next touch point.
