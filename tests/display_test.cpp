@@ -1,7 +1,9 @@
-// Palette services, retrace waits and fades, in virtual time.
+// Palette services, retrace waits and fades, in virtual time; the retrace waits in real time
+// when the show is woken late.
 #include "core/display.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/output.h"
 #include "platform/machine/pc.h"
 #include "platform/machine/vga.h"
 
@@ -38,6 +40,10 @@ int64_t retraces_during(void (*action)())
     action();
     return vga_last_retrace() - before;
 }
+
+// An output whose sleeps all end 20 ms late, more than a retrace: as a loaded machine wakes
+// the show, or as a window's drawing in the show's sleep runs past its end.
+void sleep_late(clock_time t) { clock_sleep_until(t + 20000000); }
 
 picture picture_with_palette(uint8_t value)
 {
@@ -125,6 +131,34 @@ TEST_F(display, fades_take_126_retraces_and_end_where_they_should)
     EXPECT_EQ(retraces_during([] { fade_white_to_black(); }), 126);
     for (int i = 0; i < 768; ++i)
         ASSERT_EQ(vga_current_view().dac[i], 0);
+}
+
+TEST_F(display, in_real_time_a_wait_woken_late_still_ends_at_its_retrace_and_the_next_takes_the_one_overslept)
+{
+    // A fade (the retrace waits), and the pacing of the dissolve's writes (the pacing point):
+    // each wait one retrace however late the show wakes, as in virtual time. Counting the
+    // retraces overslept as missed, these would take twice as many. A retrace that passes
+    // while the test itself is kept from running is missed (as one during the show's own work
+    // is): a loaded machine may add one or two.
+    static const machine_output late{.sleep_until = sleep_late};
+    machine_start_real(&late);
+    set_video_mode(1);
+    wait_vsync();
+    const int64_t fade = retraces_during([] { fade_white_to_black(); });
+    EXPECT_GE(fade, 126);
+    EXPECT_LE(fade, 126 + 3);
+    const int64_t paced = retraces_during([] {
+        for (uint32_t i = 0; i < 4800; ++i)
+            pace_steps(i + 1, 4800, 48);
+    });
+    EXPECT_GE(paced, 48);
+    EXPECT_LE(paced, 48 + 3);
+    // A mode set begins the new mode's timing with nothing owed: the first wait sleeps.
+    wait_vsync();
+    set_video_mode(1);
+    const clock_time before = clock_now();
+    wait_vsync();
+    EXPECT_GT(clock_now() - before, 20000000);
 }
 
 TEST_F(display, first_fade_steps)

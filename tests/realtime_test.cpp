@@ -206,18 +206,16 @@ TEST_F(realtime, a_stop_longer_than_a_sync_window_is_a_pause_and_every_part_afte
         }
     EXPECT_EQ(stalls, 1) << "the stop was not taken as a stall";
     // In real time a sync window's end is seen at the next frame, a few late on a loaded
-    // machine; a fade after it can lose a frame or two to a late wake.
+    // machine. The fade after it counts retraces: one overslept is still counted, but one
+    // that passes while the show itself works (slow under a sanitizer on a loaded machine) is
+    // missed. With the stop taken for time gone by, the spark fire's window lasted 911 frames
+    // (591) and the plasma began a position late.
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(seen[i].name);
         EXPECT_EQ(seen[i].name, expected[i].name);
         EXPECT_EQ(seen[i].song_position, expected[i].song_position);
         EXPECT_NEAR(seen[i].window, expected[i].window, 10);
-#ifdef __SANITIZE_THREAD__
-        // Under ThreadSanitizer a fade's steps take longer than a retrace: a part can only be longer.
-        EXPECT_GE(seen[i].frames, expected[i].frames - 10);
-#else
         EXPECT_NEAR(seen[i].frames, expected[i].frames, 10 + expected[i].frames / 20);
-#endif
     }
 }
 
@@ -397,15 +395,14 @@ TEST_F(realtime_keys, fullscreen_fits_the_display_and_back_with_or_without_a_win
         const show_process show = start_show(DEMO_VGA_PATH, {}, {"--window", "1200x900"});
         EXPECT_EQ(run_helper("size QUOBIND 10"), "1200x900\n");
         EXPECT_EQ(run_helper("class QUOBIND"), "quobind-vga\n");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The keys go after the window's changes of size in the show's queue of events: F12
+        // finds the window at the size it has when the key is sent.
         EXPECT_TRUE(send_keys({t.key}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        EXPECT_EQ(run_helper("size QUOBIND"), "1280x1024\n");
+        EXPECT_EQ(size_when("1280x1024\n"), "1280x1024\n");
         EXPECT_TRUE(send_keys({"F12"}));
         EXPECT_EQ(screenshot_size(show, 1), "1279x968") << "drawn for another size than the display's";
         EXPECT_TRUE(send_keys({t.key}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        EXPECT_EQ(run_helper("size QUOBIND"), "1200x900\n");
+        EXPECT_EQ(size_when("1200x900\n"), "1200x900\n");
         EXPECT_TRUE(send_keys({"F12"}));
         EXPECT_EQ(screenshot_size(show, 2), "1188x900") << "drawn for another size than the window's";
         press_quit_key();
@@ -413,8 +410,7 @@ TEST_F(realtime_keys, fullscreen_fits_the_display_and_back_with_or_without_a_win
     }
     // Started fullscreen with no window manager, the window covers the display at once.
     const show_process show = start_show(DEMO_PATH, {}, {"--fullscreen"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_EQ(run_helper("size QUOBIND 10"), "1280x1024\n");
+    EXPECT_EQ(size_when("1280x1024\n"), "1280x1024\n");
     EXPECT_EQ(run_helper("class QUOBIND"), "quobind\n");
     press_quit_key();
     expect_left_through_the_exit_path(show, wait_for_end(show, 10));

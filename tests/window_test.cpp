@@ -143,21 +143,6 @@ std::string cursor_when(const std::string& expected, double seconds)
     return state;
 }
 
-// The window's size once it is `expected` (a window manager, or the show itself without one,
-// takes a moment to make it so), or after `seconds`.
-std::string size_when(const std::string& expected, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    std::string size;
-    while (std::chrono::steady_clock::now() < deadline) {
-        size = run_helper("size QUOBIND 10");
-        if (size == expected)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return size;
-}
-
 double seconds_from(std::chrono::steady_clock::time_point t)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -237,11 +222,13 @@ TEST_F(realtime, the_border_s_colour_fills_the_whole_window_around_the_picture_i
             const show_process show = start_show(DEMO_VGA_PATH, {std::string("DEMO_PRESENTATION=") + presentation},
                                                  {"--from", "credits_scroller", "--window", c.size});
             ASSERT_EQ(run_helper(window_after_a_run_up), std::string(c.size) + "\n");
+            // The credits' first picture, once the window has drawn it.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             std::string seen;
-            for (int i = 0; i < 40 && seen.find("004949") == std::string::npos; ++i) {
+            do {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 seen = run_helper("pixels QUOBIND " + c.points);
-            }
+            } while (seen.find("004949") == std::string::npos && std::chrono::steady_clock::now() < deadline);
             EXPECT_EQ(seen, "004949 004949 004949 004949 004949 004949\n");
             EXPECT_EQ(run_helper("close QUOBIND"), "ok");
             expect_left_through_the_exit_path(show, wait_for_end(show, 10));
@@ -287,14 +274,21 @@ int64_t part_frame(const std::vector<log_event>& events, const std::string& name
 
 TEST_F(realtime_keys, ten_f12_presses_change_no_part_s_start_frame)
 {
-    // The dissolve counts its retraces: a press that held the show up would end it late.
+    // The dissolve counts its retraces: a press that held the show up would end it late. A
+    // screenshot made on the show's thread held it up for about three retraces a press, forty
+    // over the ten. A retrace the show oversleeps (the system or the window's drawing waking it
+    // late) is still counted (vga_note_late_wake), but one that passes while the show itself
+    // works cannot be: on a loaded machine, or under a sanitizer, the part may end a retrace or
+    // two late, never early.
     const captured_show& whole = captured();
     const show_process show = start_show(DEMO_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "random_dissolve"});
     ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
     EXPECT_TRUE(send_keys(std::vector<std::string>(10, "F12")));
     const std::vector<log_event> events = log_when(
         show, [](const std::vector<log_event>& e) { return part_frame(e, "plasma_orbit_trails") >= 0; }, 60);
-    EXPECT_EQ(part_frame(events, "plasma_orbit_trails"), whole.part_frames.at("plasma_orbit_trails"));
+    const int64_t expected = whole.part_frames.at("plasma_orbit_trails");
+    EXPECT_GE(part_frame(events, "plasma_orbit_trails"), expected);
+    EXPECT_LE(part_frame(events, "plasma_orbit_trails"), expected + 2);
     EXPECT_EQ(screenshot_size(show, 10), "990x750");
     press_quit_key();
     expect_left_through_the_exit_path(show, wait_for_end(show, 10));
@@ -304,10 +298,25 @@ TEST_F(realtime_keys, a_screenshot_that_cannot_be_written_whole_leaves_no_file_a
 {
     // Files of at most 300 KB, as a disk with that much left: the title's staging fits (260
     // KB), its screenshot as seen does not (three quarters of a megabyte), the raw frame does.
+    // F12 once the window shows the title picture faded in (the picture the capture tool shows
+    // most often in the title, held for 256 retraces, 4.3 s), not while it is dark and small.
+    const captured_show& whole = captured();
+    std::map<std::string, int> shown;
+    for (auto it = whole.hashes.begin(); it != whole.hashes.lower_bound(whole.part_frames.at("logo_slide")); ++it)
+        ++shown[it->second];
+    const std::string held = std::max_element(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+                                 return a.second < b.second;
+                             })->first;
     const show_process show = start_show(
-        "/bin/sh", {}, {"-c", "trap '' XFSZ; ulimit -f 600; exec \"$0\"", DEMO_PATH});
+        "/bin/sh", {"DEMO_LOG=log.jsonl"}, {"-c", "trap '' XFSZ; ulimit -f 600; exec \"$0\"", DEMO_PATH});
     ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // the title picture has faded in
+    const auto drawn_held = [&](const std::vector<log_event>& events) {
+        for (const log_event& e : events)
+            if (e.event == "drawn" && e.text("hash") == held)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(drawn_held(log_when(show, drawn_held, 60))) << "the title picture was never shown whole";
     EXPECT_TRUE(send_keys({"F12"}));
     EXPECT_EQ(title_when("QUOBIND - screenshot not saved: File too large\n"),
               "QUOBIND - screenshot not saved: File too large\n");

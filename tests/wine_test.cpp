@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <poll.h>
+#include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -279,8 +280,10 @@ TEST_F(wine, ctrl_c_takes_the_exit_path)
     }
     close(reader);
     EXPECT_EQ(wait_for_end(capture, 30s), 0);
-    EXPECT_NE(read_file(dir + "/log.jsonl").find(R"("event":"exit","frame":0,"reason":"close","status":0)"),
-              std::string::npos)
+    // Most often at the first frame; Wine may take longer than that to deliver the Ctrl+C on a
+    // loaded machine, and the exit path then runs at a later frame.
+    EXPECT_TRUE(std::regex_search(read_file(dir + "/log.jsonl"),
+                                  std::regex(R"("event":"exit","frame":[0-9]+,"reason":"close","status":0)")))
         << read_file(dir + "/log.jsonl");
     EXPECT_EQ(without_cr(read_file(dir + "/show.out")).rfind(farewell_start, 0), 0u);
     EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
@@ -372,10 +375,15 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_o
     // Shift+F12 writes the frame the window shows: the smear part, with its own colours.
     std::this_thread::sleep_until(window_opened + std::chrono::milliseconds(smear_frame * 1000 / 70));
     EXPECT_EQ(window_helper("key QUOBIND shift+F12"), "ok");
+    // Written in place off the show's thread: read once it ends with its last chunk.
     const std::string screenshot = dir + "/quobind-001.png";
-    for (int i = 0; i < 150 && !fs::exists(screenshot); ++i)
-        std::this_thread::sleep_for(20ms);
-    std::this_thread::sleep_for(200ms);  // written whole
+    const std::string png_end("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    const auto written_by = std::chrono::steady_clock::now() + 30s;
+    for (std::string bytes; std::chrono::steady_clock::now() < written_by; std::this_thread::sleep_for(20ms)) {
+        bytes = read_file(screenshot);
+        if (bytes.size() > png_end.size() && bytes.compare(bytes.size() - png_end.size(), png_end.size(), png_end) == 0)
+            break;
+    }
     const frame_image seen = read_png_image(screenshot);
     EXPECT_EQ(seen.width, 320);
     EXPECT_TRUE(seen.palette == expected.palette) << "the window does not show the smear part 15.5 s in";

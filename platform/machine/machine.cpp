@@ -89,7 +89,8 @@ void advance(clock_time now)
 void wait_for_next_retrace()
 {
     machine_wait_point();
-    machine_sleep_until(vga_next_retrace_time());
+    if (!vga_take_owed_retrace())
+        machine_sleep_until(vga_next_retrace_time());
 }
 
 void start(const machine_output* chosen)
@@ -158,7 +159,15 @@ void stay_paused()
 
 }  // namespace
 
-void machine_start_real(const machine_output* chosen) { start(chosen); }
+void machine_start_real(const machine_output* chosen)
+{
+    // A machine run in virtual time before (a test's) goes on from where its clock stands.
+    if (virtual_time) {
+        clock_use_real_time();
+        virtual_time = false;
+    }
+    start(chosen);
+}
 
 void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
 {
@@ -271,11 +280,14 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
+    const clock_time asleep = clock_now();
     if (output->sleep_until && !virtual_time)
         output->sleep_until(t);
     else
         clock_sleep_until(t);
     const clock_time now = clock_now();
+    if (!virtual_time)
+        vga_note_late_wake(std::max(t, asleep), now);
     advance(now > t ? now : t);
     machine_touch();
     if (!virtual_time)

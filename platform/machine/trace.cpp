@@ -6,11 +6,13 @@
 
 void trace_part(const char* name)
 {
-    // A run that starts at this part goes on from here with its own output.
-    machine_part_began(name);
+    // The music's place as the part begins, read before a run that starts at this part goes on
+    // from here with its own output: in real time the music then runs on by itself, and a row
+    // may pass before the line is written.
     char fields[256];
     std::snprintf(fields, sizeof fields, "\"name\":\"%s\",\"song_position\":%d,\"pattern_row\":%u", name,
                   music_clock_position(), music_clock_row());
+    machine_part_began(name);
     machine_log_event("part", fields);
 }
 

@@ -35,6 +35,12 @@ struct retrace_schedule {
     int64_t last = -1;            // last retrace that began
     clock_time last_time = 0;
     bool frame_pending = false;   // frame `last` waits for the show's next wait
+    // Retraces that began after a sleep of the show was due to end and before it woke: the
+    // system ran it late, or the window's drawing in the sleep ran past its end. The show's
+    // next waits for a retrace take them at once, as it would have seen them had it woken on
+    // time, so that a part that counts retraces lasts as many on a loaded machine. Retraces
+    // that begin during the show's own work are missed, as on a slow PC.
+    int64_t owed = 0;
 };
 
 retrace_schedule schedule;
@@ -103,6 +109,7 @@ void set_mode(vga_mode mode)
     schedule.base_index = schedule.last + 1;
     schedule.base_time = next;
     schedule.period = mode == vga_mode::mode_640x480 ? vga_clocks_640x480 : vga_clocks_320x200;
+    schedule.owed = 0;
     machine_mode_changed(static_cast<int>(mode));
 }
 
@@ -225,6 +232,21 @@ void vga_complete_pending_frame()
     machine_frame_complete(schedule.last);
 }
 
+void vga_note_late_wake(clock_time due, clock_time woke)
+{
+    for (int64_t k = schedule.last + 1; time_of_retrace(k) <= woke; ++k)
+        if (time_of_retrace(k) > due)
+            ++schedule.owed;
+}
+
+bool vga_take_owed_retrace()
+{
+    if (schedule.owed == 0)
+        return false;
+    --schedule.owed;
+    return true;
+}
+
 int64_t vga_last_retrace() { return schedule.last; }
 clock_time vga_last_retrace_time() { return schedule.last_time; }
 clock_time vga_next_retrace_time() { return time_of_retrace(schedule.last + 1); }
@@ -246,7 +268,7 @@ void wait_until_retrace_over()
 void wait_until_retrace()
 {
     machine_wait_point();
-    if (vga_in_retrace(clock_now()))
+    if (vga_take_owed_retrace() || vga_in_retrace(clock_now()))
         return;
     machine_sleep_until(vga_next_retrace_time());
 }

@@ -56,6 +56,12 @@ void vga_catch_up(clock_time now);
 // The show waits (for a retrace or at a pacing point): the pending frame is complete.
 void vga_complete_pending_frame();
 
+// The show woke at `woke` from a sleep due to end at `due`: the retraces that began between
+// are owed to it, and its next waits for a retrace end at once, one for each
+// (vga_take_owed_retrace).
+void vga_note_late_wake(clock_time due, clock_time woke);
+bool vga_take_owed_retrace();
+
 // Number of the last retrace that began (counted from the program's start at 0) and when.
 int64_t vga_last_retrace();
 clock_time vga_last_retrace_time();

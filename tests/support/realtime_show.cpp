@@ -131,14 +131,28 @@ bool send_keys(const std::vector<std::string>& keys)
 
 std::string title_when(const std::string& expected)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::string title;
-    for (int i = 0; i < 30; ++i) {
+    do {
         title = run_helper("title QUOBIND");
         if (title == expected)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return title;
+}
+
+std::string size_when(const std::string& expected, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string size;
+    do {
+        size = run_helper("size QUOBIND 10");
+        if (size == expected)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return size;
 }
 
 // Ctrl+Q: the show may close its window before the keys' releases arrive, which xdotool
@@ -182,16 +196,25 @@ std::string png_size(const std::string& path)
     return std::to_string(be32(16)) + "x" + std::to_string(be32(20));
 }
 
+bool png_is_whole(const std::string& path)
+{
+    static const char end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', '\xAE', 'B', '`', '\x82'};
+    const std::string bytes = file_text(path);
+    return bytes.size() >= 24 + sizeof end && bytes.compare(bytes.size() - sizeof end, sizeof end, end, sizeof end) == 0;
+}
+
 std::string screenshot_size(const show_process& show, int n)
 {
     char name[32];
     std::snprintf(name, sizeof name, "/quobind-%03d.png", n);
-    for (int i = 0; i < 100; ++i) {
-        const std::string size = png_size(show.dir + name);
-        if (size != "0x0")
-            return size;
+    // The show writes it in place, scaled and encoded off its thread: a second or so on a
+    // loaded machine under a sanitizer, a moment otherwise.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        if (png_is_whole(show.dir + name))
+            return png_size(show.dir + name);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return "none";
 }
 

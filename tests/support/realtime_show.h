@@ -51,8 +51,11 @@ extern const std::string window_after_a_run_up;
 // Sends keys to the show's window the way a keyboard would: "ctrl+q", "p", "shift+F12".
 bool send_keys(const std::vector<std::string>& keys);
 // The window's title as soon as it is `expected` (the show takes keys at its next touch
-// point), or as it is after a second and a half.
+// point), or as it is after ten seconds.
 std::string title_when(const std::string& expected);
+// The window's size once it is `expected` (a window manager, or the show itself without one,
+// takes a moment to make it so), or after `seconds`.
+std::string size_when(const std::string& expected, double seconds = 10);
 // Ctrl+Q, whether or not the window is gone before the keys' releases arrive.
 void press_quit_key();
 bool have_xdotool();
@@ -66,7 +69,10 @@ struct window_manager {
 
 // The width and height of a PNG file, from its header; "0x0" when it is none.
 std::string png_size(const std::string& path);
-// Waits until the show has written screenshot n (quobind-00n.png) and returns its size.
+// True when the file is a PNG written to its end.
+bool png_is_whole(const std::string& path);
+// Waits until the show has written screenshot n (quobind-00n.png) whole and returns its size;
+// "none" when it has not after half a minute.
 std::string screenshot_size(const show_process& show, int n);
 
 void expect_left_through_the_exit_path(const show_process& show, int status);

@@ -98,8 +98,12 @@ void window_sleep_until(clock_time t)
         const clock_time scan_out = refresh_after(win.refreshes, after);
         const clock_time draw_at = std::max(wall, scan_out - lead);
         // A picture that would not be drawn before the show's own moment waits for the show
-        // (it has the lead to spare): the show is never held up by the window.
-        if (draw_at + to_show_clock + win.draw_cost >= t)
+        // (it has the lead to spare): the show is never held up by the window. But once a
+        // refresh has gone undrawn the next is drawn all the same, or a picture that takes
+        // longer to draw than the show's sleeps last would never be drawn again (a retrace
+        // the show oversleeps meanwhile is still counted as its own).
+        const bool one_undrawn = static_cast<double>(scan_out - win.last_scan_out) > win.refreshes.period * 1.5;
+        if (draw_at + to_show_clock + win.draw_cost >= t && !one_undrawn)
             break;
         clock_sleep_until(draw_at + to_show_clock);
         draw_for_refresh(scan_out);
