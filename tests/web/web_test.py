@@ -31,6 +31,8 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   each motion, and what each display refresh showed goes through tests/cadence_figures: exact
   motion steps on by one or two frames a refresh in the even pattern (at 60 Hz two every fifth
   or sixth refresh), blended motion glides within a quarter row of the ideal scroll.
+- crt: in a 1920x1440 Chromium with ?crt the credits show their 400 double-scanned lines, on
+  the canvas and in the screenshot F12 saves.
 - page: at most 3 MB, with the program's icon inline (no favicon.ico is asked for).
 """
 import argparse
@@ -120,7 +122,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Run:
     """One page in one browser: its console in WORK/NAME/console.txt, its posts by name."""
 
-    def __init__(self, args, server, base, name, browser, query, sound=False, throttle=0, phone=None):
+    def __init__(self, args, server, base, name, browser, query, sound=False, throttle=0, phone=None,
+                 window=(960, 720)):
         self.name = name
         self.dir = os.path.join(args.work, name)
         os.makedirs(self.dir, exist_ok=True)
@@ -132,7 +135,7 @@ class Run:
         env = self.sound.env if self.sound else browsers.NO_SOUND
         try:
             if browser == 'chromium':
-                self.browser = browsers.Chromium(args.chromium, self.log, env)
+                self.browser = browsers.Chromium(args.chromium, self.log, env, window)
                 if throttle:
                     self.browser.throttle(throttle)
                 if phone:
@@ -701,6 +704,51 @@ def test_cadence(args, server, base):
                   line)
 
 
+def scanlines(picture, box):
+    """The scanlines across the middle of `box` of a picture: the peaks of its rows' brightness,
+    each a tenth brighter than the dip before it (runs of equal rows taken as one)."""
+    x, y, w, h = box
+    grey = picture.convert('L').crop((x + w // 4, y, x + w // 4 + w // 8, y + h))
+    rows = []
+    for j in range(grey.height):
+        value = sum(grey.getpixel((i, j)) for i in range(grey.width)) / grey.width
+        if not rows or value != rows[-1]:
+            rows.append(value)
+    count, dip = 0, rows[0]
+    for i, r in enumerate(rows):
+        peak = (i == 0 or r > rows[i - 1]) and (i + 1 == len(rows) or r > rows[i + 1])
+        if 0 < i < len(rows) - 1 and r < rows[i - 1] and r < rows[i + 1]:
+            dip = r
+        if peak and r > dip * 1.1:
+            count, dip = count + 1, r
+    return count
+
+
+def test_crt(args, server, base):
+    """The CRT look in a large page: the credits' 400 double-scanned lines on the canvas and in
+    what F12 saves."""
+    run = Run(args, server, base, 'crt', 'chromium', 'test=play&from=credits_scroller&crt&shot=5&stop=999',
+              window=(1920, 1440))
+    try:
+        shot = run.wait('shot', 60)
+        seen = run.wait('picture-quobind-002.png', 20)
+    finally:
+        run.close()
+    if not check('crt: the page drew the credits with the CRT look', shot is not None and seen is not None,
+                 failure='no picture'):
+        return
+    canvas = decode_png(shot['png'])
+    canvas.save(os.path.join(run.dir, 'canvas.png'))
+    lines = scanlines(canvas, shot['picture'])
+    check('crt: the canvas shows the 320x200 mode\'s 400 scanlines', abs(lines - 400) <= 2,
+          f'{lines} in a picture {shot["picture"][3]} rows high')
+    picture = decode_png(seen['png'])
+    b = picture.width // 66  # the border ring, 1/64 of the picture's width
+    lines = scanlines(picture, (b, b, picture.width - 2 * b, picture.height - 2 * b))
+    check('crt: F12 saves the picture as it is seen, its scanlines with it', abs(lines - 400) <= 2,
+          f'{lines} in {picture.width}x{picture.height}')
+
+
 def test_page(args, server):
     size = os.path.getsize(args.page)
     check('page: at most 3 MB', size <= SIZE_LIMIT, f'{size} bytes')
@@ -726,13 +774,13 @@ def main():
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
     parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
-                                       'touch, cadence')
+                                       'touch, cadence, crt')
     parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
     args.work = os.path.abspath(args.work)
     args.cadence_figures = os.path.abspath(args.cadence_figures)
-    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence').split(','))
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt').split(','))
     started = time.monotonic()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -781,6 +829,8 @@ def main():
                 shorts += [(test_touch, args, server, base)]
             if 'cadence' in groups:
                 shorts += [(test_cadence, args, server, base)]
+            if 'crt' in groups:
+                shorts += [(test_crt, args, server, base)]
             for short in shorts:
                 guarded(*short)
         if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:

@@ -43,7 +43,9 @@ var Module = (function () {
 
   // The picture the show chose for the display's next refresh (web_picture.cpp): a frame, with
   // the one before it mixed in by olderWeight / 256.
-  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false };
+  // With `crt` the picture is the CRT look at its size on the canvas, drawn there as it is.
+  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false,
+                  crt: false };
   const drawn = { number: -1, position: -1, hash: null, picture: null, frameRect: null };
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
@@ -74,10 +76,14 @@ var Module = (function () {
   // around it is black. A new frame is drawn at the display's next refresh, and the last one
   // again when the page changes size.
   const area = { w: 0, h: 0 };
+  // The page's size in the device's pixels, which the picture and its ring are fitted into.
+  function areaWidth() { return Math.max(1, Math.round(screen.clientWidth * devicePixelRatio)); }
+  function areaHeight() { return Math.max(1, Math.round(screen.clientHeight * devicePixelRatio)); }
+
   function draw() {
     if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
-    const width = Math.max(1, Math.round(screen.clientWidth * devicePixelRatio));
-    const height = Math.max(1, Math.round(screen.clientHeight * devicePixelRatio));
+    const width = areaWidth();
+    const height = areaHeight();
     if (!frame.fresh && area.w === width && area.h === height &&
         !pageStatus.changed(module, display.width, display.height)) return;
     frame.fresh = false;
@@ -89,11 +95,35 @@ var Module = (function () {
       area.h = height;
       placeCanvas(outline);
     }
+    const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
+    if (frame.crt && (frame.w !== picture[2] || frame.h !== picture[3])) return;  // for another size: the next comes
+    if (frame.crt) drawCrt(pixels, picture);
+    else drawScaled(pixels, picture);
+    pageStatus.draw(module, frame.heap, displayContext, display.width, display.height);
+    drawn.number = frame.number;
+    drawn.position = frame.number - frame.olderWeight / 256;
+    drawn.hash = frame.hash;
+    drawn.picture = picture;
+    drawn.frameRect = [0, 0, display.width, display.height];
+  }
+
+  function fillBorder() {
+    const b = frame.border;
+    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
+    displayContext.fillRect(0, 0, display.width, display.height);
+  }
+
+  // The CRT look, drawn by the show at the picture's size: put on the canvas as it is.
+  function drawCrt(pixels, picture) {
+    fillBorder();
+    displayContext.putImageData(new ImageData(pixels, frame.w, frame.h), picture[0], picture[1]);
+  }
+
+  function drawScaled(pixels, picture) {
     if (source.width !== frame.w || source.height !== frame.h) {
       source.width = frame.w;
       source.height = frame.h;
     }
-    const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
     sourceContext.putImageData(new ImageData(pixels, frame.w, frame.h), 0, 0);
     const sw = frame.w * Math.max(1, Math.floor(picture[2] / frame.w));
     const sh = frame.h * Math.max(1, Math.floor(picture[3] / frame.h));
@@ -103,18 +133,10 @@ var Module = (function () {
     }
     sharpContext.imageSmoothingEnabled = false;
     sharpContext.drawImage(source, 0, 0, sw, sh);
-    const b = frame.border;
-    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
-    displayContext.fillRect(0, 0, display.width, display.height);
+    fillBorder();
     displayContext.imageSmoothingEnabled = true;
     displayContext.imageSmoothingQuality = 'low';  // bilinear
     displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
-    pageStatus.draw(module, frame.heap, displayContext, display.width, display.height);
-    drawn.number = frame.number;
-    drawn.position = frame.number - frame.olderWeight / 256;
-    drawn.hash = frame.hash;
-    drawn.picture = picture;
-    drawn.frameRect = [0, 0, display.width, display.height];
   }
 
   // The canvas over the picture and its ring (`outline`, in device pixels of the page).
@@ -130,7 +152,7 @@ var Module = (function () {
 
   // Each refresh of the display: the show chooses its picture by the refresh's time stamp.
   function refresh(stamp) {
-    if (!textMode) module._web_refresh(stamp);
+    if (!textMode) module._web_refresh(stamp, areaWidth(), areaHeight());
     draw();
     if (test === 'play') playTestStep(stamp);
     requestAnimationFrame(refresh);
@@ -153,6 +175,9 @@ var Module = (function () {
     }
   }
 
+  // C turns the CRT look on and off, as in the window.
+  function isCrtKey(e) { return e.code === 'KeyC' && !e.ctrlKey && !e.metaKey && !e.altKey; }
+
   function onKeyDown(e) {
     if (ended) {
       if (!e.repeat && !test) location.reload();
@@ -163,6 +188,12 @@ var Module = (function () {
       swallowed.add(e.code);
       e.preventDefault();
       start();
+      return;
+    }
+    if (isCrtKey(e)) {
+      e.preventDefault();
+      swallowed.add(e.code);
+      if (!e.repeat) module._web_toggle_crt();
       return;
     }
     if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
@@ -324,9 +355,10 @@ var Module = (function () {
     print: print,
     printErr: function (line) { console.warn(line); },
     page: {
-      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash) {
+      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash, crt) {
         frame.heap = heap; frame.ptr = ptr; frame.w = w; frame.h = h; frame.border = border;
-        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.fresh = true;
+        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.crt = !!crt;
+        frame.fresh = true;
       },
       textMode: function () {
         textMode = true;
@@ -385,6 +417,7 @@ var Module = (function () {
       const args = [];
       if (vga) args.push('--no-title');
       if (query.get('motion') === 'blend') args.push('--motion', 'blend');
+      if (query.has('crt')) args.push('--crt');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.options());

@@ -16,11 +16,12 @@
 #include <cstdio>
 #include <vector>
 
-// The page's side (page.js, Module.page): a picture of w x h canvas pixels to draw, the frame
+// The page's side (page.js, Module.page): a picture of w x h canvas pixels to draw (the
+// screen's own size, or with `crt` the CRT look at the picture's size on the canvas), the frame
 // it shows (with the weight of the one before mixed in) and that frame's hash.
 EM_JS(void, page_show_frame,
-      (const uint8_t* rgba, int w, int h, uint32_t border, double frame, int older_weight, const char* hash), {
-          Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, older_weight, hash ? UTF8ToString(hash) : null);
+      (const uint8_t* rgba, int w, int h, uint32_t border, double frame, int older_weight, const char* hash, int crt), {
+          Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, older_weight, hash ? UTF8ToString(hash) : null, crt);
       });
 
 namespace {
@@ -38,7 +39,9 @@ struct page_picture {
     bool refreshes_started = false;
     presentation rule;
     refresh_picture shown;
+    int canvas_w = 0, canvas_h = 0;  // the canvas the picture was made for
     std::vector<uint32_t> canvas;   // the picture as the canvas takes it: bytes R, G, B, A
+    compose_plan crt;
     struct {
         int64_t n;
         uint64_t hash;
@@ -49,6 +52,32 @@ struct page_picture {
 page_picture page;
 
 uint32_t to_canvas(uint32_t rgb, const void*) { return canvas_colour(rgb); }
+
+// The canvas's pixels: bytes R, G, B and an opaque A.
+const colour_map canvas_map{to_canvas, nullptr, pixel_layout{0, 1, 2, 0xFF000000u}};
+
+shown_picture what_is_shown(const refresh_picture& picture)
+{
+    shown_picture shown = picture.shown();
+    shown.crt = page.options.crt;
+    return shown;
+}
+
+// The CRT look at the size the picture has on the canvas: false where it is not drawn.
+bool hand_crt_to_page(const refresh_picture& picture, uint32_t border, const char* hash)
+{
+    screen_rect area, frame;
+    fit_screen(page.canvas_w, page.canvas_h, &area, &frame);
+    const shown_picture shown = what_is_shown(picture);
+    if (area.w == 0 || !draws_as_crt(shown, area.h))
+        return false;
+    page.canvas.resize(static_cast<size_t>(area.w) * area.h);
+    draw_crt_picture(shown, canvas_map, page.crt, reinterpret_cast<uint8_t*>(page.canvas.data()), area.w, area.h,
+                     area.w * 4);
+    page_show_frame(reinterpret_cast<const uint8_t*>(page.canvas.data()), area.w, area.h, border,
+                    static_cast<double>(picture.frame->number), shown.older_weight, hash, 1);
+    return true;
+}
 
 const char* hash_of(int64_t n, char* text, size_t size)
 {
@@ -66,9 +95,15 @@ void hand_to_page(const refresh_picture& picture)
     const double start = emscripten_get_now();
     const shown_picture shown = picture.shown();
     const vga_view& view = shown.frame;
-    const colour_map map{to_canvas, nullptr};
+    const colour_map& map = canvas_map;
     uint32_t colours[256];
     make_output_colours(view, map, colours);
+    char hash[20];
+    const char* frame_hash = page.options.hashes ? hash_of(picture.frame->number, hash, sizeof hash) : nullptr;
+    if (hand_crt_to_page(picture, colours[view.border], frame_hash)) {
+        page.handing_ms += emscripten_get_now() - start;
+        return;
+    }
     page.canvas.resize(static_cast<size_t>(view.width) * view.height);
     if (shown.older_weight > 0) {
         uint32_t older_colours[256];
@@ -78,10 +113,9 @@ void hand_to_page(const refresh_picture& picture)
         for (size_t i = 0; i < page.canvas.size(); ++i)
             page.canvas[i] = colours[view.pixels[i]];
     }
-    char hash[20];
     page_show_frame(reinterpret_cast<const uint8_t*>(page.canvas.data()), view.width, view.height,
-                    colours[view.border], static_cast<double>(picture.frame->number), shown.older_weight,
-                    page.options.hashes ? hash_of(picture.frame->number, hash, sizeof hash) : nullptr);
+                    colours[view.border], static_cast<double>(picture.frame->number), shown.older_weight, frame_hash,
+                    0);
     page.handing_ms += emscripten_get_now() - start;
 }
 
@@ -107,10 +141,16 @@ double page_picture_ms() { return page.handing_ms; }
 
 extern "C" {
 
-// A refresh of the display (requestAnimationFrame, its time stamp): what the canvas is to show
-// at the next one, by the presentation rule, the stamps keeping its refresh clock.
-EMSCRIPTEN_KEEPALIVE void web_refresh(double stamp_ms)
+// A refresh of the display (requestAnimationFrame, its time stamp) on a canvas of w x h: what
+// the canvas is to show at the next one, by the presentation rule, the stamps keeping its
+// refresh clock.
+EMSCRIPTEN_KEEPALIVE void web_refresh(double stamp_ms, int w, int h)
 {
+    // The CRT look is drawn at the canvas's size: a canvas of another size, another picture.
+    if (page.options.crt && (w != page.canvas_w || h != page.canvas_h))
+        page.shown = refresh_picture{};
+    page.canvas_w = w;
+    page.canvas_h = h;
     const int64_t stamp = static_cast<int64_t>(stamp_ms * 1e6);
     if (!page.refreshes_started) {
         start_refresh_clock(page.refreshes, 0, stamp);
@@ -141,10 +181,19 @@ EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
     if (raw)
         write_screenshot_raw(page.shown.frame->view, &outcome);
     else
-        write_screenshot_as_seen(page.shown.shown(), w, h, &outcome);
+        write_screenshot_as_seen(what_is_shown(page.shown), w, h, &outcome);
     // A line of the status overlay, as in the window.
     if (!outcome.text.empty())
         show_status(status_kind::screenshot, outcome.text.c_str(), static_cast<uint64_t>(emscripten_get_now()));
+}
+
+// C: the CRT look on or off, from the next refresh on.
+EMSCRIPTEN_KEEPALIVE void web_toggle_crt()
+{
+    page.options.crt = !page.options.crt;
+    page.shown = refresh_picture{};
+    show_status(status_kind::picture, page.options.crt ? "CRT look on" : "CRT look off",
+                static_cast<uint64_t>(emscripten_get_now()));
 }
 
 }  // extern "C"

@@ -51,6 +51,7 @@ void show(const refresh_picture& picture)
     const clock_time before = display_now();
     draw_window(win.shown);
     const clock_time after = display_now();
+    win.draw_cost = (win.draw_cost * 7 + (after - before)) / 8;
     stats_presented(start, clock_now());
     if (another)
         log_window_drawn(picture.frame->number, picture.frame->view);
@@ -96,7 +97,9 @@ void window_sleep_until(clock_time t)
         const clock_time after = std::max(wall, win.last_scan_out + static_cast<clock_time>(win.refreshes.period / 2));
         const clock_time scan_out = refresh_after(win.refreshes, after);
         const clock_time draw_at = std::max(wall, scan_out - lead);
-        if (draw_at + to_show_clock >= t)
+        // A picture that would not be drawn before the show's own moment waits for the show
+        // (it has the lead to spare): the show is never held up by the window.
+        if (draw_at + to_show_clock + win.draw_cost >= t)
             break;
         clock_sleep_until(draw_at + to_show_clock);
         draw_for_refresh(scan_out);
