@@ -104,7 +104,8 @@ find_capture_tool() {
 }
 
 # encode OPTION...: the capture tool's show, with those options, into an H.264 video and an
-# AAC sound, each by its own encoder reading its FIFO as the show runs. An encoder that reads
+# AAC sound (192 kb/s by the encoder's fast coder, half the CPU of its default and as close to
+# the music), each by its own encoder reading its FIFO as the show runs. An encoder that reads
 # all its input files before it opens the next would wait on the sound, which has none before
 # the music starts, while the capture tool waits for the video to be read; two encoders never
 # wait on each other.
@@ -121,7 +122,7 @@ encode() {
     ffmpeg -nostdin -loglevel error -f rawvideo -pix_fmt yuv420p -s "$size" -r "$rate" -i "$work/video" \
         -c:v libx264 -preset ultrafast -crf 15 -x264-params cabac=1:bframes=2 "$work/video.mp4" &
     running="$!"
-    ffmpeg -nostdin -loglevel error -f wav -i "$work/sound" -c:a aac -b:a 192k "$work/sound.m4a" &
+    ffmpeg -nostdin -loglevel error -f wav -i "$work/sound" -c:a aac -aac_coder fast -b:a 192k "$work/sound.m4a" &
     running="$running $!"
     (cd "$work" && exec "$capture" --video video --video-format yuv420p --video-size "$size" \
         --video-audio sound "$@" > farewell.txt) &

@@ -2,6 +2,7 @@
 // the frame chosen for a scan-out time, the mode a fullscreen window takes, and a simulation of
 // displays at today's common rates stepping through the credits' scroll (a row a frame), with
 // the way the window and the page chose frames before for comparison.
+#include "platform/picture/kept_frames.h"
 #include "platform/picture/presentation.h"
 #include "cadence.h"
 
@@ -364,3 +365,69 @@ TEST(displays, step_through_the_credits_as_evenly_as_their_rates_allow)
 }
 
 }  // namespace
+
+// --- The frames an output keeps --------------------------------------------------------------
+
+namespace {
+
+struct frame_source {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(320 * 200, 0);
+    uint8_t dac[768] = {};
+    vga_view view() const { return vga_view{vga_mode::mode_320x200, 320, 200, pixels.data(), dac, 0xFF, 0}; }
+};
+
+// The frames 100 to 105, kept; frame 103 the first of the next mode set's, or a palette jump.
+kept_frames keep_six(frame_source& source, int jump_at, bool mode_set)
+{
+    kept_frames kept;
+    for (int64_t n = 100; n < 106; ++n) {
+        source.pixels[static_cast<size_t>(n)] = static_cast<uint8_t>(n);
+        if (n == jump_at && !mode_set)
+            source.dac[3] = 60;  // a flash
+        else if (n > 100)
+            source.dac[0] = static_cast<uint8_t>(n - 100);  // a fade's step of one
+        keep_frame(kept, n, source.view(), retrace_time(n), retrace_time(n + 1), n >= jump_at && mode_set ? 2 : 1);
+    }
+    return kept;
+}
+
+}  // namespace
+
+TEST(kept_frames, mix_within_a_part_and_show_a_part_s_first_frame_and_a_palette_jump_whole)
+{
+    presentation rule{2 * ms, 0};
+    const int64_t latency = presentation_latency(rule, retrace_time(1));
+    const int64_t mid = retrace_time(103) + retrace_time(1) / 2 + latency;  // half-way into frame 103
+    for (const bool mode_set : {false, true}) {
+        frame_source source;
+        kept_frames kept = keep_six(source, 103, mode_set);
+        const refresh_picture jump = choose_refresh_picture(kept, rule, mid, 1e9 / 60, true);
+        ASSERT_TRUE(jump.frame);
+        EXPECT_EQ(jump.frame->number, 103);
+        EXPECT_EQ(jump.older, nullptr) << (mode_set ? "a part's first frame" : "a palette jump");
+        const refresh_picture fade = choose_refresh_picture(kept, rule, mid + retrace_time(1), 1e9 / 60, true);
+        ASSERT_TRUE(fade.older);
+        EXPECT_EQ(fade.older->number, 103);
+        EXPECT_NEAR(fade.older_weight, 128, 2);
+    }
+}
+
+TEST(kept_frames, the_frames_shown_are_held_while_newer_ones_come_and_a_clock_started_anew_forgets_the_rest)
+{
+    frame_source source;
+    kept_frames kept;
+    presentation rule{2 * ms, 0};
+    for (int64_t n = 0; n < 4; ++n)
+        keep_frame(kept, n, source.view(), retrace_time(n), retrace_time(n + 1), 1);
+    const refresh_picture shown = choose_refresh_picture(kept, rule, retrace_time(1) + presentation_latency(rule, retrace_time(1)), 1e9 / 60, false);
+    ASSERT_TRUE(shown.frame);
+    const int64_t number = shown.frame->number;
+    for (int64_t n = 4; n < 40; ++n) {
+        source.pixels[0] = static_cast<uint8_t>(n);
+        keep_frame(kept, n, source.view(), retrace_time(n), retrace_time(n + 1), 1);
+    }
+    EXPECT_EQ(shown.frame->number, number) << "overwritten while shown";
+    EXPECT_EQ(kept.count, kept_frame_count);
+    keep_frame(kept, 5, source.view(), retrace_time(5), retrace_time(6), 1);  // the show started again
+    EXPECT_EQ(kept.count, 1);
+}

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 constexpr int least_scale = 3;           // of the 320x200 mode
 constexpr double sigma_dark = 0.24;      // the beam's width (its standard deviation, in lines) when dark...
 constexpr double sigma_bright = 0.40;    // ...and at full brightness, where it nearly fills the gap
@@ -82,7 +81,8 @@ void plan_rows(crt_plan& plan, double gain)
         // b's sign in the top bit: the row's kernel adds or subtracts its term.
         const double scale = gain * (1 << profile_shift);
         plan.row_a[y] = static_cast<uint16_t>(std::lround(std::max(0.0, a) * scale));
-        const long bb = std::lround(std::fabs(b) * scale);
+        // Never below nothing at full brightness, where the kernel's 16-bit lanes would wrap.
+        const long bb = std::min(std::lround(std::fabs(b) * scale), b < 0 ? static_cast<long>(plan.row_a[y]) : 0x7FFFL);
         plan.row_b[y] = static_cast<uint16_t>(std::min(bb, 0x7FFFL) | (b < 0 ? 0x8000 : 0));
     }
 }

@@ -284,7 +284,7 @@ var pageAudio = (function () {
       if (moves && movedAt > playAt && heardFrame() > firstHanded) {
         state = 'audible';
         began(true);
-      } else if (gestured && now - Math.max(playAt, gestureAt) > limit) {
+      } else if (gestured && !suspended && now - Math.max(playAt, gestureAt, resumedAt) > limit) {
         goSilent(!context ? 'this browser gives the page no audio output'
           : context.state !== 'running' ? 'the browser\'s audio output does not start (' + context.state + ')'
             : 'the audio output does not play');
@@ -354,6 +354,8 @@ var pageAudio = (function () {
       timer = 0;
     },
     close: function () {
+      clearInterval(timer);
+      timer = 0;
       if (node) node.disconnect();
       node = null;
       if (context) context.close().catch(function () {});
