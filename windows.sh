@@ -3,8 +3,8 @@
 # demo.exe, demo-vga.exe and demo-capture.exe, the one DLL they need (libmikmod), the README as
 # text and the licences. No installer: unzip and run.
 #
-# Installs what it needs from Debian (the mingw-w64 toolchain and zlib for it), builds SDL2,
-# libpng and libmikmod from Debian's source packages of the versions the native build uses
+# Installs what it needs from Debian (the mingw-w64 toolchain), builds SDL2, libdeflate and
+# libmikmod from Debian's source packages of the versions the native build uses
 # (scripts/windows-libraries.sh, once for those versions), then the windows preset.
 set -eu
 cd "$(dirname "$0")"

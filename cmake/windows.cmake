@@ -1,9 +1,8 @@
 # What the Windows build does its own way: programs that carry their icon, version and manifest
-# as resources, SDL2 and libpng linked statically with a static zlib, libmikmod (LGPL) a DLL
-# that ships beside the programs (windows.sh builds them into DEMO_WINDOWS_PREFIX), and the C
-# and C++ runtimes inside each program.
+# as resources, SDL2 and libdeflate linked statically, libmikmod (LGPL) a DLL that ships beside
+# the programs (windows.sh builds them into DEMO_WINDOWS_PREFIX), and the C and C++ runtimes
+# inside each program.
 enable_language(RC)
-set(ZLIB_USE_STATIC_LIBS ON)
 # main() stays the programs' own: no SDL_main.
 add_compile_definitions(SDL_MAIN_HANDLED)
 # access() as POSIX has it: Windows' msvcrt fails a check for X_OK, which means nothing there.

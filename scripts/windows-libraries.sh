@@ -1,9 +1,9 @@
 #!/bin/sh
-# Builds SDL2, libpng and libmikmod for 64-bit Windows from Debian's source packages of the
+# Builds SDL2, libdeflate and libmikmod for 64-bit Windows from Debian's source packages of the
 # versions the native build uses, for the windows preset, whose libraries are
-# build-windows/libraries (its DEMO_WINDOWS_PREFIX): SDL2 and libpng static, libmikmod as
+# build-windows/libraries (its DEMO_WINDOWS_PREFIX): SDL2 and libdeflate static, libmikmod as
 # bin/libmikmod.dll with its import library, and in share/quobind the licences and libmikmod's
-# source for the zip. zlib is Debian's libz-mingw-w64-dev.
+# source for the zip.
 #
 # The built libraries are kept in a cache, one folder a key: the three libraries' installed
 # versions, the toolchain's, CMake's and the scripts that build them; build-windows/libraries
@@ -18,9 +18,9 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$out"
 
 version() { dpkg-query -W -f='${source:Package}-${source:Version}' "$1"; }
-key="$({ for package in libsdl2-dev libpng-dev libmikmod-dev; do version "$package"; echo; done
+key="$({ for package in libsdl2-dev libdeflate-dev libmikmod-dev; do version "$package"; echo; done
          x86_64-w64-mingw32-gcc-posix -dumpfullversion
-         dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev libz-mingw-w64-dev binutils-mingw-w64-x86-64
+         dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
          cmake --version | head -1
          cat "$here/scripts/windows-libraries.sh" "$here/scripts/debian-source.sh" "$here/cmake/mingw-w64.cmake"
        } | sha256sum | cut -c1-16)"
@@ -37,10 +37,10 @@ if [ "$(cat "$prefix/key" 2>/dev/null)" = "$key" ]; then
     exit 0
 fi
 
-echo "Building SDL2, libpng and libmikmod for Windows from Debian's sources (about 2 min, once: kept in $prefix)"
-sources="$("$here/scripts/debian-source.sh" "$out/sources" libsdl2-dev libpng-dev libmikmod-dev)"
+echo "Building SDL2, libdeflate and libmikmod for Windows from Debian's sources (about 2 min, once: kept in $prefix)"
+sources="$("$here/scripts/debian-source.sh" "$out/sources" libsdl2-dev libdeflate-dev libmikmod-dev)"
 sdl2="$(echo "$sources" | sed -n 1p)"
-libpng="$(echo "$sources" | sed -n 2p)"
+libdeflate="$(echo "$sources" | sed -n 2p)"
 libmikmod="$(echo "$sources" | sed -n 3p)"
 work="$out/work"
 # Built beside the cache's folder and moved into place when complete, so that another build
@@ -68,14 +68,22 @@ build() {
     }
 }
 
-zlib="-DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include"
-
 # Only what the show uses: no joystick, haptic, sensor or power subsystems.
 build sdl2 "$sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_CCACHE=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_VULKAN=OFF \
     -DSDL_OPENGLES=OFF
-# shellcheck disable=SC2086
-build libpng "$libpng" $zlib -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF
+# libdeflate has a Makefile of its own, which builds in its source folder: a copy of it, the
+# static library alone.
+cp -R "$libdeflate" "$work/libdeflate"
+{ make -C "$work/libdeflate" -j "$jobs" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar \
+      CFLAGS="-ffile-prefix-map=$out/=" libdeflatestatic.lib &&
+  mkdir -p "$prefix/include" "$prefix/lib" &&
+  cp "$work/libdeflate/libdeflate.h" "$prefix/include/" &&
+  cp "$work/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"; } > "$work/libdeflate.log" 2>&1 || {
+    echo "windows-libraries.sh: building libdeflate for Windows failed; the end of $work/libdeflate.log:" >&2
+    tail -n 30 "$work/libdeflate.log" >&2
+    exit 1
+}
 # The show registers its own output drivers; the library's own are left out.
 build libmikmod "$libmikmod" -DENABLE_STATIC=0 -DENABLE_DSOUND=0 -DENABLE_MMSOUND=0 -DENABLE_XAUDIO2=0 \
     -DENABLE_AIFF=0 -DENABLE_WAV=0 -DENABLE_RAW=0 -DENABLE_DOC=0
@@ -93,7 +101,7 @@ licence() {
     cat "$2/debian/copyright"
 }
 licence "$sdl2/LICENSE.txt" "$sdl2" > "$share/SDL2.txt"
-licence "$libpng/LICENSE" "$libpng" > "$share/libpng.txt"
+licence "$libdeflate/COPYING" "$libdeflate" > "$share/libdeflate.txt"
 licence "$libmikmod/COPYING.LIB" "$libmikmod" > "$share/libmikmod.txt"
 basename "$libmikmod" > "$share/libmikmod-source"
 # The same bytes wherever and whenever it is packed: the files in name order, all with the

@@ -1,8 +1,7 @@
-// Indexed PNGs of the screen made whole in memory, for the capture tool's frames, which are many
-// and wanted fast: the rows are filtered by none or sub and deflated in one call, by
-// libdeflate, or by zlib where the build has no libdeflate (Windows). The image data is made
-// apart from the rest of the file, so that screens with the same pixels under other palettes
-// (a fade) share it.
+// Indexed PNGs of the screen made whole in memory: the capture tool's frames, which are many
+// and wanted fast, and the raw screenshots. The rows are filtered by none or sub and deflated
+// in one call, by libdeflate. The image data is made apart from the rest of the file, so that
+// screens with the same pixels under other palettes (a fade) share it.
 #pragma once
 
 #include "platform/machine/vga.h"

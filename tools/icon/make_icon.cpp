@@ -1,11 +1,11 @@
 // make-icon: the program's icon, made from the title picture: the chrome Q of the group's
-// name over its sky, as square PNG files of the usual sizes and a Windows .ico that holds
-// them as PNG entries.
+// name over its sky, as square PNG files of the usual sizes, a Windows .ico that holds them as
+// PNG entries, and the 64x64 one's pixels for the window.
 //     make-icon TITLE.pcx OUT_DIR    writes OUT_DIR/quobind-N.png for each size, OUT_DIR/quobind.ico
+//                                    and OUT_DIR/quobind-window.rgb (three bytes a pixel)
 #include "core/pcx.h"
 #include "core/types.h"
-
-#include <png.h>
+#include "platform/picture/rgb_png.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int window_side = 64;
 // The square of the title picture the icon shows: the Q with some sky around it.
 constexpr int crop_x = 0, crop_y = 110, crop_side = 168;
 
@@ -79,27 +80,14 @@ rgb_picture scale_crop(const rgb_picture& title, int side)
     return out;
 }
 
-void append_bytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
 std::vector<uint8_t> encode_png(const rgb_picture& image)
 {
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(image.rgb[i * 3]) << 16 | image.rgb[i * 3 + 1] << 8 | image.rgb[i * 3 + 2];
     std::vector<uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
+    if (!encode_rgb_png(image.width, image.height, pixels.data(), &bytes))
         fail("cannot encode a PNG");
-    png_set_write_fn(png, &bytes, append_bytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&image.rgb[static_cast<size_t>(y) * image.width * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 
@@ -151,9 +139,12 @@ int main(int argc, char** argv)
     std::vector<std::vector<uint8_t>> pngs;
     std::vector<int> sides;
     for (const int side : sizes) {
-        pngs.push_back(encode_png(scale_crop(title, side)));
+        const rgb_picture icon = scale_crop(title, side);
+        pngs.push_back(encode_png(icon));
         sides.push_back(side);
         write_file(dir + "/quobind-" + std::to_string(side) + ".png", pngs.back());
+        if (side == window_side)
+            write_file(dir + "/quobind-window.rgb", icon.rgb);
     }
     write_file(dir + "/quobind.ico", make_ico(pngs, sides));
     return 0;
