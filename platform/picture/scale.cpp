@@ -71,18 +71,33 @@ void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours,
     }
 }
 
-// Output row y from the rows scaled across.
-void scale_down(const scale_plan& plan, int y, uint8_t* out)
+// Where source row s lies scaled across: in the output row that shows it alone (the first
+// such), so that it is scaled straight into its place and the rows that repeat it copy it from
+// there; in the plan's own rows when no output row shows it alone.
+uint32_t* scaled_row(scale_plan& plan, int s, uint8_t* out, int pitch)
+{
+    const int home = plan.home_rows[s];
+    if (home >= 0)
+        return reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(home) * pitch);
+    return plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
+}
+
+// Output row y from the rows scaled across. Two source rows alike blend to either of them.
+void scale_down(scale_plan& plan, int y, const uint8_t* pixels, size_t row_bytes, uint8_t* out, int pitch)
 {
     const scale_tap& t = plan.rows[y];
     const size_t bytes = static_cast<size_t>(plan.out_w) * 4;
-    const auto a = reinterpret_cast<const uint8_t*>(plan.scaled_rows.data() + static_cast<size_t>(t.first) * plan.out_w);
-    if (t.weight == 0) {
-        std::memcpy(out, a, bytes);
+    uint8_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
+    const auto a = reinterpret_cast<const uint8_t*>(scaled_row(plan, t.first, out, pitch));
+    if (a == row)
+        return;  // the row's own source row, scaled into it
+    if (t.weight == 0 ||
+        std::memcmp(pixels + t.first * row_bytes, pixels + t.second * row_bytes, row_bytes) == 0) {
+        std::memcpy(row, a, bytes);
         return;
     }
-    const auto b = reinterpret_cast<const uint8_t*>(plan.scaled_rows.data() + static_cast<size_t>(t.second) * plan.out_w);
-    blend_bytes(a, b, t.weight, out, bytes);
+    const auto b = reinterpret_cast<const uint8_t*>(scaled_row(plan, t.second, out, pitch));
+    blend_bytes(a, b, t.weight, row, bytes);
 }
 
 }  // namespace
@@ -121,7 +136,15 @@ void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h)
         plan.column_first[x] = plan.columns[x].first;
         std::fill_n(plan.column_weights.begin() + static_cast<ptrdiff_t>(x * 4), 4, plan.columns[x].weight);
     }
-    plan.scaled_rows.assign(static_cast<size_t>(src_h) * out_w, 0);
+    // Each source row's home: the first output row that shows it alone, or -1.
+    plan.home_rows.assign(static_cast<size_t>(src_h), -1);
+    bool homeless = false;
+    for (int y = out_h - 1; y >= 0; --y)
+        if (plan.rows[y].weight == 0)
+            plan.home_rows[plan.rows[y].first] = y;
+    for (int s = 0; s < src_h; ++s)
+        homeless = homeless || plan.home_rows[s] < 0;
+    plan.scaled_rows.assign(homeless ? static_cast<size_t>(src_h) * out_w : 0, 0);
     plan.row_colours.assign(static_cast<size_t>(src_w) + 1, 0);
     forget_drawn(plan);
 }
@@ -140,12 +163,12 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
     int y = 0;
     const size_t row_pixels = static_cast<size_t>(plan.src_w) * (colours ? 1 : 4);  // bytes
     for (int s = 0; s < plan.src_h; ++s) {
-        uint32_t* scaled = plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
+        uint32_t* scaled = scaled_row(plan, s, out, pitch);
         const uint8_t* src = pixels + s * row_pixels;
         // A row like the one above (a mosaic's block, an empty band) is scaled already.
         if (!changed || changed[s]) {
             if (s > 0 && std::memcmp(src, src - row_pixels, row_pixels) == 0)
-                std::memcpy(scaled, scaled - plan.out_w, static_cast<size_t>(plan.out_w) * 4);
+                std::memcpy(scaled, scaled_row(plan, s - 1, out, pitch), static_cast<size_t>(plan.out_w) * 4);
             else
                 scale_across(plan, src, colours, scaled);
         }
@@ -156,7 +179,7 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
                 break;
             if (changed && !changed[t.first] && !(t.weight != 0 && changed[t.second]))
                 continue;
-            scale_down(plan, y, out + static_cast<ptrdiff_t>(y) * pitch);
+            scale_down(plan, y, pixels, row_pixels, out, pitch);
             drawn.first = drawn.first < 0 ? y : drawn.first;
             drawn.second = y;
         }

@@ -32,7 +32,8 @@ struct scale_plan {
     std::vector<scale_tap> columns, rows;
     std::vector<uint16_t> column_first;                 // the column taps, for a branch-free loop
     std::vector<uint16_t> column_weights;               // of the second, for each byte of a row
-    std::vector<uint32_t> scaled_rows;                  // each source row scaled across, src_h * out_w
+    std::vector<int> home_rows;                         // each source row's output row showing it alone, or -1
+    std::vector<uint32_t> scaled_rows;                  // the source rows with no such row scaled across, src_h * out_w
     std::vector<uint32_t> row_colours;                  // one source row through the colours
     // What was drawn last: where, and from which pixels and colours.
     bool drawn = false;
