@@ -157,7 +157,19 @@ void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours,
     uint32_t* rgb = plan.row_colours.data();
     const int src_w = plan.src_w, out_w = plan.out_w;
     if (colours) {
-        for (int x = 0; x < src_w; ++x)
+        int x = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // Four pixels a load, two colours a store: the loop is bound by its loads and stores.
+        for (; x + 4 <= src_w; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, src + x, 4);
+            const uint64_t low = colours[four & 0xFF] | uint64_t{colours[four >> 8 & 0xFF]} << 32;
+            const uint64_t high = colours[four >> 16 & 0xFF] | uint64_t{colours[four >> 24]} << 32;
+            std::memcpy(rgb + x, &low, 8);
+            std::memcpy(rgb + x + 2, &high, 8);
+        }
+#endif
+        for (; x < src_w; ++x)
             rgb[x] = colours[src[x]];
     } else {
         std::memcpy(rgb, src, static_cast<size_t>(src_w) * 4);
