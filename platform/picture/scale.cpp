@@ -417,7 +417,10 @@ bool mark_changed_rows(scale_plan& plan, const screen_source& source, bool all)
     return any;
 }
 
-void remember_drawn(scale_plan& plan, const screen_source& source, const uint8_t* out, int w, int h, int pitch)
+// What the output holds now; with `rows_marked`, plan.changed_rows says which source rows
+// differ from the ones remembered, and only those are remembered anew.
+void remember_drawn(scale_plan& plan, const screen_source& source, const uint8_t* out, int w, int h, int pitch,
+                    bool rows_marked)
 {
     plan.drawn = true;
     plan.drawn_out = out;
@@ -428,7 +431,14 @@ void remember_drawn(scale_plan& plan, const screen_source& source, const uint8_t
     plan.drawn_indexed = source.colours != nullptr;
     if (source.colours)
         std::memcpy(plan.drawn_colours, source.colours, sizeof plan.drawn_colours);
-    plan.drawn_pixels.assign(source.pixels, source.pixels + source_row_bytes(source) * source.height);
+    const size_t row_bytes = source_row_bytes(source);
+    if (!rows_marked || plan.drawn_pixels.size() != row_bytes * source.height) {
+        plan.drawn_pixels.assign(source.pixels, source.pixels + row_bytes * source.height);
+        return;
+    }
+    for (int y = 0; y < source.height; ++y)
+        if (plan.changed_rows[y])
+            std::memcpy(plan.drawn_pixels.data() + y * row_bytes, source.pixels + y * row_bytes, row_bytes);
 }
 
 void add_rows(drawn_rows& band, int first, int count)
@@ -462,14 +472,15 @@ drawn_rows render_source(const screen_source& source, scale_plan& plan, uint8_t*
         draw_ring(out, w, h, pitch, picture, frame, source.border);
         add_rows(band, frame.y, frame.h);
     }
-    if (picture.w > 0 && mark_changed_rows(plan, source, !in_place)) {
+    const bool rows_marked = picture.w > 0;
+    if (rows_marked && mark_changed_rows(plan, source, !in_place)) {
         uint8_t* origin = out + static_cast<ptrdiff_t>(picture.y) * pitch + static_cast<ptrdiff_t>(picture.x) * 4;
         const std::pair<int, int> drawn =
             scale_changed(plan, source.pixels, source.colours, origin, pitch, plan.changed_rows.data());
         if (drawn.first >= 0)
             add_rows(band, picture.y + drawn.first, drawn.second - drawn.first + 1);
     }
-    remember_drawn(plan, source, out, w, h, pitch);
+    remember_drawn(plan, source, out, w, h, pitch, rows_marked);
     return band;
 }
 
