@@ -96,7 +96,7 @@ bool parse_line(const std::string& name, const std::string& value, settings* s)
 }
 
 settings remembered;        // the file's, updated at the end
-settings at_start;          // the sound's and the picture's at the run's start: the file's with the command line's over it
+settings at_start;          // the sound and the picture at the run's start: the file's, the command line's over it
 bool in_use = false;        // not with --no-settings
 bool damaged = false;       // the file is to be written anew even when nothing changed
 

@@ -671,14 +671,15 @@ TEST_F(realtime_keys, the_settings_changed_in_a_run_are_the_next_run_s_and_the_c
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
     }
     const std::string kept = file_text(home.file());
-    for (const char* line :
-         {"\nwindow=800x600\n", "\nposition=100,80\n", "\nvolume=89.1\n", "\nmute=yes\n", "\ncrt=yes\n", "\nmotion=blend\n"})
+    for (const char* line : {"\nwindow=800x600\n", "\nposition=100,80\n", "\nvolume=89.1\n", "\nmute=yes\n",
+                             "\ncrt=yes\n", "\nmotion=blend\n"})
         EXPECT_NE(kept.find(line), std::string::npos) << line << " not in\n" << kept;
     // The next run opens so; its volume steps on from 89.1 (a step down: 79%), and C turns off
     // the CRT look it started with.
     run_with_settings(home, {}, {"c", "m", "minus"}, "100,80 800x600\n", "QUOBIND - muted\n");
+    const std::string next = file_text(home.file());
     for (const char* line : {"\nvolume=79.4\n", "\nmute=no\n", "\ncrt=no\n", "\nmotion=blend\n"})
-        EXPECT_NE(file_text(home.file()).find(line), std::string::npos) << line << " not in\n" << file_text(home.file());
+        EXPECT_NE(next.find(line), std::string::npos) << line << " not in\n" << next;
     // Options on the command line win for their run and are not kept (C after --crt turns the
     // look off, as the file has it: the file stays); --no-settings uses none and keeps none.
     const std::string before = file_text(home.file());

@@ -6,8 +6,9 @@
 // while (hide=S:D), holds Escape down (esc=S), reports at the end of the show or at stop=S,
 // and with cadence=S sends what each display refresh showed until then; run=NAME names the
 // run its results are posted for. ?motion=blend mixes frames between refreshes, ?crt draws the
-// CRT look (?motion=exact and ?crt=off the other way: the address wins over what the page kept);
-// ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
+// CRT look (?motion=exact and ?crt=off the other way: the address wins over what the page
+// kept); ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
+// page_audio.js's.
 'use strict';
 
 var Module = (function () {
@@ -176,9 +177,10 @@ var Module = (function () {
     }
   }
 
-  // C turns the CRT look on and off, as in the window.
-  // C and B: the CRT look and blended motion on and off.
-  function isPictureKey(e) { return (e.code === 'KeyC' || e.code === 'KeyB') && !e.ctrlKey && !e.metaKey && !e.altKey; }
+  // C and B turn the CRT look and blended motion on and off, as in the window.
+  function isPictureKey(e) {
+    return (e.code === 'KeyC' || e.code === 'KeyB') && !e.ctrlKey && !e.metaKey && !e.altKey;
+  }
 
   function togglePicture(code) {
     if (code === 'KeyC') {
