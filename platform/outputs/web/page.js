@@ -5,8 +5,10 @@
 // seconds given takes a picture of the canvas and a screenshot (shot=S), hides the page for a
 // while (hide=S:D), holds Escape down (esc=S), reports at the end of the show or at stop=S,
 // and with cadence=S sends what each display refresh showed until then; run=NAME names the
-// run its results are posted for. ?motion=blend mixes frames between refreshes; ?from=PART
-// starts the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
+// run its results are posted for. ?motion=blend mixes frames between refreshes, ?crt draws the
+// CRT look (?motion=exact and ?crt=off the other way: the address wins over what the page
+// kept); ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
+// page_audio.js's.
 'use strict';
 
 var Module = (function () {
@@ -175,8 +177,20 @@ var Module = (function () {
     }
   }
 
-  // C turns the CRT look on and off, as in the window.
-  function isCrtKey(e) { return e.code === 'KeyC' && !e.ctrlKey && !e.metaKey && !e.altKey; }
+  // C and B turn the CRT look and blended motion on and off, as in the window.
+  function isPictureKey(e) {
+    return (e.code === 'KeyC' || e.code === 'KeyB') && !e.ctrlKey && !e.metaKey && !e.altKey;
+  }
+
+  function togglePicture(code) {
+    if (code === 'KeyC') {
+      const on = module._web_toggle_crt() === 1;
+      if (!test) pageSettings.keepPicture('crt', on);
+    } else {
+      const on = module._web_toggle_motion() === 1;
+      if (!test) pageSettings.keepPicture('motion', on ? 'blend' : 'exact');
+    }
+  }
 
   function onKeyDown(e) {
     if (ended) {
@@ -190,10 +204,10 @@ var Module = (function () {
       start();
       return;
     }
-    if (isCrtKey(e)) {
+    if (isPictureKey(e)) {
       e.preventDefault();
       swallowed.add(e.code);
-      if (!e.repeat) module._web_toggle_crt();
+      if (!e.repeat) togglePicture(e.code);
       return;
     }
     if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
@@ -407,7 +421,7 @@ var Module = (function () {
       },
       audio: pageAudio,
       // The volume or mute the viewer changed, to keep in the browser (not in the tests).
-      keepSettings: function (volume, muted) { if (!test) pageSettings.keep(volume, muted); },
+      keepSettings: function (volume, muted) { if (!test) pageSettings.keepSound(volume, muted); },
     },
     onRuntimeInitialized: function () {
       if (test === 'frames') {
@@ -416,11 +430,13 @@ var Module = (function () {
       }
       const args = [];
       if (vga) args.push('--no-title');
-      if (query.get('motion') === 'blend') args.push('--motion', 'blend');
-      if (query.has('crt')) args.push('--crt');
+      // The tests' play mode neither uses nor keeps the settings, to be the same in every run.
+      const picture = pageSettings.picture(query, test !== 'play');
+      if (picture.motion === 'blend') args.push('--motion', 'blend');
+      if (picture.crt) args.push('--crt');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
-      else args.push.apply(args, pageSettings.options());
+      else args.push.apply(args, pageSettings.soundOptions());
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);
