@@ -37,8 +37,8 @@ ExternalProject_Add(host-icons
     INSTALL_COMMAND "")
 
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/outputs/web)
-set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_keys.js
-    ${page_dir}/page_status.js ${page_dir}/page_touch.js
+set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_audio_output.js ${page_dir}/page_keys.js
+    ${page_dir}/page_picture.js ${page_dir}/page_status.js ${page_dir}/page_test.js ${page_dir}/page_touch.js
     ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/quobind.html

@@ -149,6 +149,7 @@ program_options parse_program_options(int argc, char** argv, const char* program
             options.fullscreen_given = true;
         } else if (name == "--crt") {
             options.window.crt = true;
+            options.crt_given = true;
         } else if (name == "--mute") {
             options.mute = true;
             options.mute_given = true;
@@ -181,6 +182,7 @@ program_options parse_program_options(int argc, char** argv, const char* program
             if (std::strcmp(value, "exact") != 0 && std::strcmp(value, "blend") != 0)
                 fail(program, "bad motion (exact or blend)", value);
             options.window.blend = std::strcmp(value, "blend") == 0;
+            options.motion_given = true;
         } else if (name == "--refresh") {
             if (std::strcmp(value, "auto") != 0 && std::strcmp(value, "keep") != 0)
                 fail(program, "bad refresh (auto or keep)", value);

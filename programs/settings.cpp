@@ -68,6 +68,14 @@ bool parse_volume(const std::string& text, float* out)
     return true;
 }
 
+bool parse_motion(const std::string& text, bool* blend)
+{
+    if (text != "exact" && text != "blend")
+        return false;
+    *blend = text == "blend";
+    return true;
+}
+
 bool parse_line(const std::string& name, const std::string& value, settings* s)
 {
     if (name == "window")
@@ -80,11 +88,15 @@ bool parse_line(const std::string& name, const std::string& value, settings* s)
         return s->has_volume = parse_volume(value, &s->volume);
     if (name == "mute")
         return s->has_mute = parse_yes_no(value, &s->mute);
+    if (name == "crt")
+        return s->has_crt = parse_yes_no(value, &s->crt);
+    if (name == "motion")
+        return s->has_motion = parse_motion(value, &s->blend);
     return true;  // a later version's
 }
 
 settings remembered;        // the file's, updated at the end
-settings at_start;          // the sound's at the run's start: the file's with the command line's over it
+settings at_start;          // the sound and the picture at the run's start: the file's, the command line's over it
 bool in_use = false;        // not with --no-settings
 bool damaged = false;       // the file is to be written anew even when nothing changed
 
@@ -158,6 +170,10 @@ std::string format_settings(const settings& s)
     }
     if (s.has_mute)
         text += std::string("mute=") + (s.mute ? "yes" : "no") + "\n";
+    if (s.has_crt)
+        text += std::string("crt=") + (s.crt ? "yes" : "no") + "\n";
+    if (s.has_motion)
+        text += std::string("motion=") + (s.blend ? "blend" : "exact") + "\n";
     return text;
 }
 
@@ -193,8 +209,14 @@ void apply_remembered_settings(program_options* options, const char* program)
         options->volume = r.volume;
     if (r.has_mute && !options->mute_given)
         options->mute = r.mute;
+    if (r.has_crt && !options->crt_given)
+        w.crt = r.crt;
+    if (r.has_motion && !options->motion_given)
+        w.blend = r.blend;
     at_start.volume = options->volume;
     at_start.mute = options->mute;
+    at_start.crt = w.crt;
+    at_start.blend = w.blend;
 }
 
 void remember_settings_at_end()
@@ -220,6 +242,16 @@ void remember_settings_at_end()
             remembered.has_fullscreen = true;
             remembered.fullscreen = last.fullscreen;
         }
+    }
+    // C and B change the picture's choices in the window only.
+    const window_options picture = window_current_options();
+    if (last.known && picture.crt != at_start.crt) {
+        remembered.has_crt = true;
+        remembered.crt = picture.crt;
+    }
+    if (last.known && picture.blend != at_start.blend) {
+        remembered.has_motion = true;
+        remembered.blend = picture.blend;
     }
     if (std::fabs(sound_volume() - at_start.volume) > 0.05f) {
         remembered.has_volume = true;

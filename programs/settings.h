@@ -1,5 +1,5 @@
-// The settings the programs remember between runs: the window's size and place, fullscreen, and
-// the sound's volume and mute. They are read at the start, where an option on the command line
+// The settings the programs remember between runs: the window's size and place, fullscreen, the
+// sound's volume and mute, and the picture's CRT look and motion. They are read at the start, where an option on the command line
 // wins for that run, and written at the end with what the viewer changed during the run (a key,
 // the window moved or resized); what the command line set for one run is not kept. The file is
 // plain lines of NAME=VALUE (platform/host/settings_path.h says where); a damaged one is
@@ -19,6 +19,10 @@ struct settings {
     float volume = 100;          // 0 to 100, as the volume keys step it
     bool has_mute = false;
     bool mute = false;
+    bool has_crt = false;
+    bool crt = false;
+    bool has_motion = false;
+    bool blend = false;          // motion=blend, else exact
 };
 
 // The text's settings; false when a line is damaged (not NAME=VALUE, or a value out of range),

@@ -30,7 +30,7 @@ const usage_option usage_options[] = {
                                "them) instead of the default one."},
     {"--list-audio-devices", "", "Print the names of the sound devices and exit."},
     {"--no-settings", "", "Neither use nor keep the remembered settings (the window's size, place and fullscreen, the "
-                          "volume and mute) for this run."},
+                          "volume and mute, the CRT look and the motion) for this run."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };
@@ -49,6 +49,7 @@ const usage_key usage_keys[] = {
             "so the file at least 990x750), to quobind-NNN.png in the current directory"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
     {"C", "turns the CRT look on and off (--crt); F12 writes the picture as it shows"},
+    {"B", "switches the motion between exact and blend (--motion)"},
     {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
                               "there (as --from starts it)"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
@@ -61,8 +62,9 @@ const char* const usage_description[] = {
     "position of the tracker module that plays throughout.",
     "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
     "The show runs in a window, scaled crisply to 4:3 with the overscan border around it. Each change the keys make "
-    "(pause, mute, the volume, a screenshot's file name) shows for two seconds in a small overlay over the picture, "
-    "and the window's title shows when the show is paused or muted. At the end it prints its farewell text.",
+    "(pause, mute, the volume, the CRT look, the motion, a screenshot's file name) shows for two seconds in a small "
+    "overlay over the picture, and the window's title shows when the show is paused or muted. At the end it prints "
+    "its farewell text.",
 };
 const int usage_description_count = static_cast<int>(std::size(usage_description));
 
@@ -72,8 +74,9 @@ const char* const usage_files[] = {
     "quobind-NNN.png in the current directory: the screenshots, each with the first free number; none is ever "
     "replaced.",
     "$XDG_CONFIG_HOME/quobind/settings (~/.config/quobind/settings when XDG_CONFIG_HOME is not set): the settings "
-    "the viewer last changed (the window's size, place and fullscreen, the volume and mute), written at the end of "
-    "a run that changed one and used by the next; an option on the command line wins for its run.",
+    "the viewer last changed (the window's size, place and fullscreen, the volume and mute, the CRT look and the "
+    "motion), written at the end of a run that changed one and used by the next; an option on the command line "
+    "wins for its run.",
 };
 const int usage_files_count = static_cast<int>(std::size(usage_files));
 

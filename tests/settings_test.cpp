@@ -11,7 +11,7 @@ TEST(settings, a_file_is_read_line_by_line_and_what_is_written_reads_back_the_sa
     settings s;
     int line = 0;
     ASSERT_TRUE(parse_settings("# a comment\r\nwindow=800x600\r\n\nposition=-20,40\nfullscreen=yes\nvolume=70.8\n"
-                               "mute=no\ncrt=on\n",
+                               "mute=no\ncrt=yes\nmotion=blend\nshader=lanczos\n",
                                &s, &line));
     EXPECT_TRUE(s.has_size && s.width == 800 && s.height == 600);
     EXPECT_TRUE(s.has_position && s.x == -20 && s.y == 40);
@@ -19,6 +19,8 @@ TEST(settings, a_file_is_read_line_by_line_and_what_is_written_reads_back_the_sa
     EXPECT_TRUE(s.has_volume);
     EXPECT_FLOAT_EQ(s.volume, 70.8f);
     EXPECT_TRUE(s.has_mute && !s.mute);
+    EXPECT_TRUE(s.has_crt && s.crt);
+    EXPECT_TRUE(s.has_motion && s.blend);
     settings again;
     ASSERT_TRUE(parse_settings(format_settings(s), &again, &line));
     EXPECT_EQ(format_settings(again), format_settings(s));
@@ -34,7 +36,8 @@ TEST(settings, a_damaged_line_makes_the_whole_file_damaged_and_says_which)
     const char* damaged[] = {
         "window=800",       "window=0x600",    "window=800x600x",  "window=16385x100", "position=1,",
         "position=a,b",     "fullscreen=1",    "volume=101",       "volume=70.85",     "volume=-1",
-        "volume=100.5",     "mute=",           "no equals sign",   "volume= 50",
+        "volume=100.5",     "mute=",           "no equals sign",   "volume= 50",       "crt=on",
+        "motion=smooth",    "motion=",         "motion=Blend",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);

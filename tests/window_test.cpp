@@ -656,7 +656,8 @@ TEST_F(realtime_keys, the_settings_changed_in_a_run_are_the_next_run_s_and_the_c
     // A run that changes nothing keeps no file.
     EXPECT_EQ(run_with_settings(home, {}, {}), "");
     EXPECT_FALSE(std::filesystem::exists(home.file()));
-    // Moved, resized, the volume a step down and muted: all of it kept.
+    // Moved, resized, the CRT look on, blended motion, the volume a step down and muted: all of it
+    // kept.
     {
         const show_process show = start_show(DEMO_VGA_PATH, {home.variable()});
         ASSERT_EQ(run_helper("size QUOBIND 10"), "960x720\n");
@@ -664,23 +665,28 @@ TEST_F(realtime_keys, the_settings_changed_in_a_run_are_the_next_run_s_and_the_c
         const std::string move = "DISPLAY=" + display().name +
                                  " xdotool search --name '^QUOBIND' windowmove 100 80 windowsize 800 600";
         EXPECT_EQ(std::system(move.c_str()), 0);
-        EXPECT_TRUE(send_keys({"minus", "m"}));
+        EXPECT_TRUE(send_keys({"c", "b", "minus", "m"}));
         EXPECT_EQ(title_when("QUOBIND - muted, volume 89%\n"), "QUOBIND - muted, volume 89%\n");
         press_quit_key();
         expect_left_through_the_exit_path(show, wait_for_end(show, 10));
     }
     const std::string kept = file_text(home.file());
-    for (const char* line : {"\nwindow=800x600\n", "\nposition=100,80\n", "\nvolume=89.1\n", "\nmute=yes\n"})
+    for (const char* line : {"\nwindow=800x600\n", "\nposition=100,80\n", "\nvolume=89.1\n", "\nmute=yes\n",
+                             "\ncrt=yes\n", "\nmotion=blend\n"})
         EXPECT_NE(kept.find(line), std::string::npos) << line << " not in\n" << kept;
-    // The next run opens so; its volume steps on from 89.1 (a step down: 79%).
-    run_with_settings(home, {}, {"m", "minus"}, "100,80 800x600\n", "QUOBIND - muted\n");
-    EXPECT_NE(file_text(home.file()).find("\nvolume=79.4\n"), std::string::npos) << file_text(home.file());
-    EXPECT_NE(file_text(home.file()).find("\nmute=no\n"), std::string::npos);
-    // Options on the command line win for their run and are not kept; --no-settings uses none.
+    // The next run opens so; its volume steps on from 89.1 (a step down: 79%), and C turns off
+    // the CRT look it started with.
+    run_with_settings(home, {}, {"c", "m", "minus"}, "100,80 800x600\n", "QUOBIND - muted\n");
+    const std::string next = file_text(home.file());
+    for (const char* line : {"\nvolume=79.4\n", "\nmute=no\n", "\ncrt=no\n", "\nmotion=blend\n"})
+        EXPECT_NE(next.find(line), std::string::npos) << line << " not in\n" << next;
+    // Options on the command line win for their run and are not kept (C after --crt turns the
+    // look off, as the file has it: the file stays); --no-settings uses none and keeps none.
     const std::string before = file_text(home.file());
-    run_with_settings(home, {"--window", "640x480", "--mute", "--volume", "30"}, {}, "100,80 640x480\n",
-                      "QUOBIND - muted\n");
-    run_with_settings(home, {"--no-settings"}, {"plus", "F11", "F11"}, "", "QUOBIND\n");
+    run_with_settings(home, {"--window", "640x480", "--mute", "--volume", "30", "--crt", "--motion", "exact"}, {"c"},
+                      "100,80 640x480\n", "QUOBIND - muted\n");
+    EXPECT_EQ(file_text(home.file()), before);
+    run_with_settings(home, {"--no-settings"}, {"plus", "F11", "F11", "c", "b"}, "", "QUOBIND\n");
     EXPECT_EQ(file_text(home.file()), before);
 }
 

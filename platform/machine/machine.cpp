@@ -1,4 +1,5 @@
 #include "machine.h"
+#include "machine_shared.h"
 
 #include "keyboard.h"
 #include "output.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr clock_time poll_cost = 1000000;  // a keyboard-port poll lets 1 ms pass
 constexpr clock_time pause_poll = 10000000;  // while paused, input is taken every 10 ms
 
 const machine_output no_output{};
@@ -67,8 +67,10 @@ void hold_screen_at_switch()
         copy_screen(view, &held.bytes);
 }
 
+}  // namespace
+
 // True while the screen is still the one held at the switch.
-bool screen_held(const vga_view& view)
+bool machine_screen_held(const vga_view& view)
 {
     if (!held.holding)
         return false;
@@ -80,18 +82,24 @@ bool screen_held(const vga_view& view)
     return held.holding;
 }
 
+namespace {
+
 void advance(clock_time now)
 {
     vga_catch_up(now);
     sound_catch_up(now);
 }
 
-void wait_for_next_retrace()
+}  // namespace
+
+void machine_wait_for_next_retrace()
 {
     machine_wait_point();
     if (!vga_take_owed_retrace())
         machine_sleep_until(vga_next_retrace_time());
 }
+
+namespace {
 
 void start(const machine_output* chosen)
 {
@@ -210,6 +218,12 @@ void machine_start_virtual(const machine_output* chosen)
 
 bool machine_is_virtual() { return virtual_time; }
 
+const machine_output* machine_chosen_output() { return output; }
+
+bool machine_poll_sleeps() { return polls_since_wait++ > 0; }
+
+void machine_set_close_handler(void (*handler)()) { close_handler = handler; }
+
 void machine_touch()
 {
     if (!virtual_time)
@@ -298,8 +312,6 @@ void machine_request_close() { close_requested.store(true); }
 
 void machine_key_event(uint8_t make_code, bool extended, bool pressed) { keyboard_event(make_code, extended, pressed); }
 
-vga_view machine_current_view() { return vga_current_view(); }
-
 void machine_end_at_once(int status)
 {
     std::fflush(nullptr);
@@ -310,117 +322,3 @@ void machine_end_at_once(int status)
     std::_Exit(status);
 }
 
-void machine_retrace_began(int64_t n)
-{
-    if (output->retrace_began)
-        output->retrace_began(n);
-}
-
-void machine_frame_complete(int64_t n)
-{
-    if (!output->present)
-        return;
-    const vga_view view = vga_current_view();
-    if (!screen_held(view))
-        output->present(n, view, vga_last_retrace_time(), vga_next_retrace_time());
-}
-
-void machine_mode_changed(int mode)
-{
-    char fields[32];
-    std::snprintf(fields, sizeof fields, "\"mode\":%d", mode);
-    machine_log_event("mode", fields);
-    if (output->set_mode)
-        output->set_mode(static_cast<vga_mode>(mode));
-}
-
-void machine_border_changed(uint8_t colour)
-{
-    char fields[32];
-    std::snprintf(fields, sizeof fields, "\"colour\":%d", colour);
-    machine_log_event("border", fields);
-}
-
-void machine_music_started()
-{
-    if (output->music_started)
-        output->music_started();
-}
-
-void machine_hear(const int16_t* frames, int count)
-{
-    if (output->hear)
-        output->hear(frames, count);
-}
-
-void machine_log_event(const char* event, const char* fields)
-{
-    if (!output->log)
-        return;
-    char line[512];
-    std::snprintf(line, sizeof line, "\"event\":\"%s\",\"frame\":%lld%s%s", event,
-                  static_cast<long long>(vga_last_retrace()), fields[0] ? "," : "", fields);
-    output->log(line);
-}
-
-// The show's view of the PC.
-
-void port_out(uint16_t port, uint8_t value) { vga_port_out(port, value); }
-
-uint8_t port_in(uint16_t port)
-{
-    if (port != 0x60)
-        return vga_port_in(port);
-    machine_touch();
-    const uint8_t value = keyboard_port();
-    // A poll lets time pass in virtual time, and in real time a loop of polls with no wait
-    // between them sleeps instead of spinning.
-    if (virtual_time || polls_since_wait++ > 0)
-        machine_sleep_until(clock_now() + poll_cost);
-    return value;
-}
-
-void disable_interrupts() { sound_hold_clock(true); }
-void enable_interrupts() { sound_hold_clock(false); }
-
-bool dos_key_waiting()
-{
-    machine_touch();
-    return keyboard_char_waiting();
-}
-
-uint8_t dos_read_key()
-{
-    machine_touch();
-    while (!keyboard_char_waiting())
-        machine_sleep_until(clock_now() + poll_cost);
-    return keyboard_read_char();
-}
-
-void dos_exit(int status)
-{
-    std::fflush(stdout);
-    if (output->finish)
-        output->finish(status);
-    if (!virtual_time)
-        stats_report();
-    show_unread_failure(status);
-    std::exit(status);
-}
-
-void pace_steps(uint32_t done, uint32_t total, uint32_t retraces)
-{
-    if (total == 0 || done == 0)
-        return;
-    const uint64_t now_share = uint64_t{done} * retraces / total;
-    const uint64_t before = uint64_t{done - 1} * retraces / total;
-    if (now_share != before)
-        wait_for_next_retrace();
-}
-
-void pace_retrace() { wait_for_next_retrace(); }
-
-void set_close_handler(void (*handler)()) { close_handler = handler; }
-
-int16_t music_clock_position() { return sound_clock_position(); }
-uint16_t music_clock_row() { return sound_clock_row(); }

@@ -33,6 +33,9 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   or sixth refresh), blended motion glides within a quarter row of the ideal scroll.
 - crt: in a 1920x1440 Chromium with ?crt the credits show their 400 double-scanned lines, on
   the canvas and in the screenshot F12 saves.
+- settings: what the page keeps in localStorage (the volume and mute, the CRT look, the
+  motion) starts the next visit, C and B changing what is kept; the address's ?crt and
+  ?motion= win for their visit and are not kept; a damaged entry is passed over with one line.
 - page: at most 3 MB, with the program's icon inline (no favicon.ico is asked for).
 """
 import argparse
@@ -749,6 +752,79 @@ def test_crt(args, server, base):
           f'{lines} in {picture.width}x{picture.height}')
 
 
+SETTINGS = 'quobind.settings'
+
+
+def test_settings(args, server, base):
+    """The settings kept in the browser, over three visits of one Chromium profile."""
+    name = 'settings'
+    run = Run(args, server, base, name, 'chromium', 'vga')
+
+    def kept():
+        text = run.evaluate(f"localStorage.getItem('{SETTINGS}')")
+        return json.loads(text) if text else None
+
+    def visit(query, stored):
+        """The page at `query` with `stored` kept (a text), started by a click: whether it started."""
+        run.evaluate(f"localStorage.setItem('{SETTINGS}', {json.dumps(stored)}); window.before = 1")
+
+        def prompt():
+            try:
+                return run.evaluate("typeof window.before === 'undefined' && "
+                                    "document.getElementById('overlay').textContent.endsWith('to start')")
+            except RuntimeError:
+                return False  # between the documents
+        run.browser.navigate(f'{base}?{query}&run={name}')
+        if not run.until(prompt, 90):
+            return False
+        run.browser.click(480, 360)
+        return bool(run.until(lambda: run.evaluate("document.getElementById('overlay').hidden"), 10))
+
+    def press(*codes):
+        for code in codes:
+            key(run, f'Key{code}', code.lower(), ord(code))
+
+    def expect(what, want):
+        """The show keeps the sound at its next look at its keys, the page the picture at once."""
+        run.until(lambda: kept() == want, 3)
+        got = kept()
+        check(f'{name}: {what}', got == want, f'{got}', f'kept {got}, expected {want}')
+
+    try:
+        # The page is on its own origin's storage: the first visit only opens it.
+        if not check(f'{name}: the page is ready to start', bool(run.ready())):
+            return
+        stored = {'volume': 50, 'mute': True, 'crt': True, 'motion': 'blend', 'later': 'kept as it is'}
+        if not check(f'{name}: a visit with settings kept starts', visit('vga', json.dumps(stored))):
+            return
+        check(f'{name}: the kept mute is the show\'s', run.until(lambda: 'muted' in run.evaluate('document.title'), 5),
+              failure=run.evaluate('document.title'))
+        press('C', 'B')
+        expect('C and B turn off the kept CRT look and blended motion, and that is kept',
+               dict(stored, crt=False, motion='exact'))
+        # The address's choices win for their visit: C turns its CRT look off, B its blend to exact;
+        # M then keeps the sound, and the address's choices are not kept with it.
+        stored = {'volume': 50, 'mute': True, 'crt': False, 'motion': 'exact'}
+        if not check(f'{name}: a visit with ?crt&motion=blend starts', visit('vga&crt&motion=blend', json.dumps(stored))):
+            return
+        press('M')
+        expect('the address\'s ?crt and ?motion=blend are not kept', dict(stored, mute=False))
+        press('C', 'B')
+        expect('the address\'s ?crt and ?motion=blend were this visit\'s', dict(stored, mute=False))
+        # Damaged: passed over with one line, dropped, and kept anew at the next change.
+        if not check(f'{name}: a visit with damaged settings starts', visit('vga', '{"crt": "maybe", "mute": true}')):
+            return
+        warned = [line for line in run.lines() if 'settings kept in this browser are damaged' in line]
+        check(f'{name}: damaged settings are passed over with one line', len(warned) == 1, f'{warned}')
+        check(f'{name}: the damaged settings\' mute is not used', 'muted' not in run.evaluate('document.title'),
+              failure=run.evaluate('document.title'))
+        expect('the damaged settings are dropped', None)
+        press('C')
+        expect('the next change is kept anew', {'crt': True})
+    finally:
+        run.close()
+
+
 def test_page(args, server):
     size = os.path.getsize(args.page)
     check('page: at most 3 MB', size <= SIZE_LIMIT, f'{size} bytes')
@@ -774,13 +850,13 @@ def main():
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
     parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
-                                       'touch, cadence, crt')
+                                       'touch, cadence, crt, settings')
     parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
     args.work = os.path.abspath(args.work)
     args.cadence_figures = os.path.abspath(args.cadence_figures)
-    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt').split(','))
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,settings').split(','))
     started = time.monotonic()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -831,6 +907,8 @@ def main():
                 shorts += [(test_cadence, args, server, base)]
             if 'crt' in groups:
                 shorts += [(test_crt, args, server, base)]
+            if 'settings' in groups:
+                shorts += [(test_settings, args, server, base)]
             for short in shorts:
                 guarded(*short)
         if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:

@@ -1,36 +1,24 @@
 // The page around the show (web.cpp): the canvas that stands for the monitor, the
 // start overlay, the keys, fullscreen, the hidden tab, the text screen after the show, and
 // the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
-// ?test=play plays it at once (start=gesture: at the viewer's first gesture), and at the
-// seconds given takes a picture of the canvas and a screenshot (shot=S), hides the page for a
-// while (hide=S:D), holds Escape down (esc=S), reports at the end of the show or at stop=S,
-// and with cadence=S sends what each display refresh showed until then; run=NAME names the
-// run its results are posted for. ?motion=blend mixes frames between refreshes; ?from=PART
-// starts the show at a part. Its keys' codes are page_keys.js's, its sound page_audio.js's.
+// ?test=play plays it at once (start=gesture: at the viewer's first gesture), with the steps
+// page_test.js takes. ?motion=blend mixes frames between refreshes, ?crt draws the CRT look
+// (?motion=exact and ?crt=off the other way: the address wins over what the page kept);
+// ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
+// page_audio.js's, its picture on the canvas page_picture.js's.
 'use strict';
 
 var Module = (function () {
   const query = new URLSearchParams(location.search);
   const test = query.get('test');            // 'frames': virtual time; 'play': real time at once
   const vga = query.has('vga');              // the show as demo-vga runs it
-  const shotAt = Number(query.get('shot') || 0);
-  const hideAt = (query.get('hide') || '-1:0').split(':').map(Number);
-  const escapeAt = Number(query.get('esc') || -1);
-  const stopAt = Number(query.get('stop') || 20);
-  const run = query.get('run');
   const startAtOnce = test === 'play' && query.get('start') !== 'gesture';
-  const cadenceUntil = Number(query.get('cadence') || 0);
 
   const screen = document.getElementById('screen');
   const display = document.getElementById('display');
   const overlay = document.getElementById('overlay');
   const text = document.getElementById('text');
   const notice = document.getElementById('notice');
-  const displayContext = display.getContext('2d', { alpha: false });
-  const source = document.createElement('canvas');   // the mode's own size, one pixel a pixel
-  const sourceContext = source.getContext('2d');
-  const sharp = document.createElement('canvas');    // enlarged by whole multiples, nearest
-  const sharpContext = sharp.getContext('2d');
 
   let module = null;
   let ready = false;
@@ -40,13 +28,6 @@ var Module = (function () {
   let ended = false;
   const printed = [];
   const errors = [];
-
-  // The picture the show chose for the display's next refresh (web_picture.cpp): a frame, with
-  // the one before it mixed in by olderWeight / 256.
-  // With `crt` the picture is the CRT look at its size on the canvas, drawn there as it is.
-  const frame = { heap: null, ptr: 0, w: 0, h: 0, border: 0, number: -1, olderWeight: 0, hash: null, fresh: false,
-                  crt: false };
-  const drawn = { number: -1, position: -1, hash: null, picture: null, frameRect: null };
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
 
@@ -71,97 +52,16 @@ var Module = (function () {
     return {};
   }
 
-  // Crisp scaling: nearest neighbour up to whole multiples, then smooth to the 4:3 picture.
-  // The canvas covers the picture and its border ring only, at the device's pixels; the page
-  // around it is black. A new frame is drawn at the display's next refresh, and the last one
-  // again when the page changes size.
-  const area = { w: 0, h: 0 };
-  // The page's size in the device's pixels, which the picture and its ring are fitted into.
-  function areaWidth() { return Math.max(1, Math.round(screen.clientWidth * devicePixelRatio)); }
-  function areaHeight() { return Math.max(1, Math.round(screen.clientHeight * devicePixelRatio)); }
-
-  function draw() {
-    if (textMode || !frame.heap || frame.heap.byteLength === 0) return;  // memory grew: the next frame comes
-    const width = areaWidth();
-    const height = areaHeight();
-    if (!frame.fresh && area.w === width && area.h === height &&
-        !pageStatus.changed(module, display.width, display.height)) return;
-    frame.fresh = false;
-    const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
-    const outline = Array.from(rects.subarray(4, 8));
-    const picture = [rects[0] - outline[0], rects[1] - outline[1], rects[2], rects[3]];
-    if (area.w !== width || area.h !== height) {
-      area.w = width;
-      area.h = height;
-      placeCanvas(outline);
-    }
-    const pixels = new Uint8ClampedArray(frame.heap.buffer, frame.ptr, frame.w * frame.h * 4);
-    if (frame.crt && (frame.w !== picture[2] || frame.h !== picture[3])) return;  // for another size: the next comes
-    if (frame.crt) drawCrt(pixels, picture);
-    else drawScaled(pixels, picture);
-    pageStatus.draw(module, frame.heap, displayContext, display.width, display.height);
-    drawn.number = frame.number;
-    drawn.position = frame.number - frame.olderWeight / 256;
-    drawn.hash = frame.hash;
-    drawn.picture = picture;
-    drawn.frameRect = [0, 0, display.width, display.height];
-  }
-
-  function fillBorder() {
-    const b = frame.border;
-    displayContext.fillStyle = 'rgb(' + (b & 255) + ',' + (b >> 8 & 255) + ',' + (b >> 16 & 255) + ')';
-    displayContext.fillRect(0, 0, display.width, display.height);
-  }
-
-  // The CRT look, drawn by the show at the picture's size: put on the canvas as it is.
-  function drawCrt(pixels, picture) {
-    fillBorder();
-    displayContext.putImageData(new ImageData(pixels, frame.w, frame.h), picture[0], picture[1]);
-  }
-
-  function drawScaled(pixels, picture) {
-    if (source.width !== frame.w || source.height !== frame.h) {
-      source.width = frame.w;
-      source.height = frame.h;
-    }
-    sourceContext.putImageData(new ImageData(pixels, frame.w, frame.h), 0, 0);
-    const sw = frame.w * Math.max(1, Math.floor(picture[2] / frame.w));
-    const sh = frame.h * Math.max(1, Math.floor(picture[3] / frame.h));
-    if (sharp.width !== sw || sharp.height !== sh) {
-      sharp.width = sw;
-      sharp.height = sh;
-    }
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, 0, sw, sh);
-    fillBorder();
-    displayContext.imageSmoothingEnabled = true;
-    displayContext.imageSmoothingQuality = 'low';  // bilinear
-    displayContext.drawImage(sharp, picture[0], picture[1], picture[2], picture[3]);
-  }
-
-  // The canvas over the picture and its ring (`outline`, in device pixels of the page).
-  function placeCanvas(outline) {
-    display.width = Math.max(1, outline[2]);
-    display.height = Math.max(1, outline[3]);
-    const style = display.style;
-    style.left = outline[0] / devicePixelRatio + 'px';
-    style.top = outline[1] / devicePixelRatio + 'px';
-    style.width = outline[2] / devicePixelRatio + 'px';
-    style.height = outline[3] / devicePixelRatio + 'px';
-  }
-
   // Each refresh of the display: the show chooses its picture by the refresh's time stamp.
   function refresh(stamp) {
-    if (!textMode) module._web_refresh(stamp, areaWidth(), areaHeight());
-    draw();
-    if (test === 'play') playTestStep(stamp);
+    if (!textMode) module._web_refresh(stamp, pagePicture.areaWidth(), pagePicture.areaHeight());
+    if (!textMode) pagePicture.draw();
+    if (test === 'play') pageTest.playStep(stamp);
     requestAnimationFrame(refresh);
   }
 
-
   const held = new Set();       // keys down as the show saw them
   const swallowed = new Set();  // keys the page took, whose release the show must not see
-
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -175,8 +75,20 @@ var Module = (function () {
     }
   }
 
-  // C turns the CRT look on and off, as in the window.
-  function isCrtKey(e) { return e.code === 'KeyC' && !e.ctrlKey && !e.metaKey && !e.altKey; }
+  // C and B turn the CRT look and blended motion on and off, as in the window.
+  function isPictureKey(e) {
+    return (e.code === 'KeyC' || e.code === 'KeyB') && !e.ctrlKey && !e.metaKey && !e.altKey;
+  }
+
+  function togglePicture(code) {
+    if (code === 'KeyC') {
+      const on = module._web_toggle_crt() === 1;
+      if (!test) pageSettings.keepPicture('crt', on);
+    } else {
+      const on = module._web_toggle_motion() === 1;
+      if (!test) pageSettings.keepPicture('motion', on ? 'blend' : 'exact');
+    }
+  }
 
   function onKeyDown(e) {
     if (ended) {
@@ -190,17 +102,17 @@ var Module = (function () {
       start();
       return;
     }
-    if (isCrtKey(e)) {
+    if (isPictureKey(e)) {
       e.preventDefault();
       swallowed.add(e.code);
-      if (!e.repeat) module._web_toggle_crt();
+      if (!e.repeat) togglePicture(e.code);
       return;
     }
     if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
       e.preventDefault();
       swallowed.add(e.code);
       if (e.repeat) return;
-      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, area.w, area.h);
+      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, pagePicture.area.w, pagePicture.area.h);
       else toggleFullscreen();
       return;
     }
@@ -268,75 +180,6 @@ var Module = (function () {
     if (textMode) text.textContent += line + '\n';
   }
 
-  function send(kind, body) {
-    if (!location.protocol.startsWith('http')) return;
-    fetch('/results/' + (run ? run + '/' : '') + kind, { method: 'POST', body: typeof body === 'string' ? body : JSON.stringify(body) });
-  }
-
-  // The play test's steps, each once, at the display's refresh.
-  const done = new Set();
-  const cadence = { refreshes: [], log: [] };  // what each refresh showed, and the show's log
-  let lastReport = '';
-  function once(name, due, action) {
-    if (due && !done.has(name)) {
-      done.add(name);
-      action();
-    }
-  }
-
-  function pressKey(type, code, shift) { window.dispatchEvent(new KeyboardEvent(type, { code: code, shiftKey: !!shift })); }
-
-  function reportPlay() {
-    once('play', true, function () {
-      if (!ended) module._web_report();
-      send('play', { errors: errors, report: lastReport, text: text.hidden ? '' : text.textContent });
-    });
-  }
-
-  function playTestStep(stamp) {
-    if (!started) return;
-    const now = seconds();
-    if (cadenceUntil > 0 && !done.has('cadence')) {
-      cadence.refreshes.push([stamp, drawn.position]);
-      once('cadence', now >= cadenceUntil || ended, function () { send('cadence', cadence); });
-    }
-    once('shot', now >= shotAt && drawn.number >= 0 && !ended, function () {
-      send('shot', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
-                     frameRect: drawn.frameRect, png: display.toDataURL('image/png') });
-      pressKey('keydown', 'F12', true);  // the frame itself
-      pressKey('keyup', 'F12', true);
-      pressKey('keydown', 'F12');  // the screen as the page shows it
-      pressKey('keyup', 'F12');
-    });
-    // Half a second after the screenshots, their line of the status overlay over the canvas.
-    once('overlay', done.has('shot') && now >= shotAt + 0.5 && drawn.number >= 0 && !ended, function () {
-      send('overlay', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
-                        png: display.toDataURL('image/png') });
-    });
-    once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { setHidden(true); });
-    once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { setHidden(false); });
-    once('escape', escapeAt >= 0 && now >= escapeAt, function () { pressKey('keydown', 'Escape'); });
-    if (ended || now >= stopAt) reportPlay();
-  }
-
-  // The frames test: the show in virtual time; the music as heard goes to the test as it is,
-  // 16-bit stereo samples, the rest after it.
-  function runTest() {
-    const began = performance.now();
-    const music = [];
-    module.page.hear = function (samples) { music.push(samples); };
-    module.page.testResults = function (hashes, log) {
-      const seconds = (performance.now() - began) / 1000;
-      console.log('quobind: the whole show in virtual time took ' + seconds.toFixed(2) + ' s in this browser');
-      if (!location.protocol.startsWith('http')) return;
-      fetch('/results/' + (run ? run + '/' : '') + 'music', { method: 'POST', body: new Blob(music) }).then(function () {
-        send('frames', { hashes: hashes, log: log, stdout: printed.join('\n') + '\n', seconds: seconds,
-                         errors: errors });
-      });
-    };
-    module.callMain(vga ? ['--test', '--no-title'] : ['--test']);
-  }
-
   function noteError(message) {
     errors.push(String(message));
   }
@@ -355,18 +198,14 @@ var Module = (function () {
     print: print,
     printErr: function (line) { console.warn(line); },
     page: {
-      showFrame: function (heap, ptr, w, h, border, number, olderWeight, hash, crt) {
-        frame.heap = heap; frame.ptr = ptr; frame.w = w; frame.h = h; frame.border = border;
-        frame.number = number; frame.olderWeight = olderWeight; frame.hash = hash; frame.crt = !!crt;
-        frame.fresh = true;
-      },
+      showFrame: pagePicture.showFrame,
       textMode: function () {
         textMode = true;
         text.hidden = false;
         display.hidden = true;
       },
       log: function (line) {
-        if (cadenceUntil > 0) cadence.log.push(line);
+        pageTest.keepLog(line);
         console.log('quobind ' + seconds().toFixed(3) + ' s: ' + line);
       },
       setAudioRunning: function (running) { pageAudio.setRunning(running); },
@@ -376,7 +215,7 @@ var Module = (function () {
         pageTouch.setState(state);
       },
       report: function (line) {
-        lastReport = line;
+        pageTest.keepReport(line);
         console.log('quobind: ' + line);
       },
       finished: function (status) {
@@ -394,7 +233,7 @@ var Module = (function () {
         const pixels = new Uint8ClampedArray(heap.buffer, ptr, w * h * 4);
         canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
         if (test) {
-          send('picture-' + name, { name: name, png: canvas.toDataURL('image/png') });
+          pageTest.send('picture-' + name, { name: name, png: canvas.toDataURL('image/png') });
           return;
         }
         canvas.toBlob(function (blob) {
@@ -407,20 +246,22 @@ var Module = (function () {
       },
       audio: pageAudio,
       // The volume or mute the viewer changed, to keep in the browser (not in the tests).
-      keepSettings: function (volume, muted) { if (!test) pageSettings.keep(volume, muted); },
+      keepSettings: function (volume, muted) { if (!test) pageSettings.keepSound(volume, muted); },
     },
     onRuntimeInitialized: function () {
       if (test === 'frames') {
-        runTest();
+        pageTest.runFrames();
         return;
       }
       const args = [];
       if (vga) args.push('--no-title');
-      if (query.get('motion') === 'blend') args.push('--motion', 'blend');
-      if (query.has('crt')) args.push('--crt');
+      // The tests' play mode neither uses nor keeps the settings, to be the same in every run.
+      const picture = pageSettings.picture(query, test !== 'play');
+      if (picture.motion === 'blend') args.push('--motion', 'blend');
+      if (picture.crt) args.push('--crt');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
-      else args.push.apply(args, pageSettings.options());
+      else args.push.apply(args, pageSettings.soundOptions());
       module.callMain(args);
       ready = true;
       requestAnimationFrame(refresh);
@@ -433,6 +274,14 @@ var Module = (function () {
     },
   };
 
+  pagePicture.attach(module, screen, display);
+  pageTest.attach({
+    module: module, vga: vga, drawn: pagePicture.drawn, display: display, text: text, printed: printed, errors: errors,
+    started: function () { return started; },
+    ended: function () { return ended; },
+    seconds: seconds,
+    setHidden: setHidden,
+  });
   pageAudio.attach(module, function (line) { console.log('quobind: ' + line); }, showNotice);
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);

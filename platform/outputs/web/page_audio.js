@@ -20,80 +20,6 @@ var pageAudio = (function () {
   // ?audio=script: the script processor even where there is a worklet (to try it).
   const scriptAsked = new URLSearchParams(location.search).get('audio') === 'script';
 
-  // Plays the blocks handed over, in order, in the worklet or in the script processor: silence
-  // where there is none, or while paused after a ramp of 5 ms (so that nothing clicks).
-  // `report(frame, time, playing)` hears of each block's start and of each start and stop of
-  // the stream: the stream's frame that plays (or would play next) at the output's `time`.
-  function makeRenderer(sampleRate, report) {
-    const queue = [];
-    let offset = 0;
-    let queued = 0;
-    let next = -1;  // the stream's frame taken next
-    let gain = 1;
-    let target = 1;
-    let playing = false;
-    const step = 1 / (sampleRate * 0.005);
-    return {
-      push: function (block) {
-        queue.push(block);
-        queued += block.left.length;
-      },
-      flush: function () {
-        queue.length = 0;
-        offset = queued = 0;
-        playing = false;
-      },
-      setPaused: function (paused) { target = paused ? 0 : 1; },
-      queued: function () { return queued; },
-      render: function (left, right, time) {
-        for (let i = 0; i < left.length; ++i) {
-          if (gain !== target) gain = gain < target ? Math.min(target, gain + step) : Math.max(target, gain - step);
-          if (queue.length === 0 || (gain === 0 && target === 0)) {
-            if (playing) report(next, time + i / sampleRate, playing = false);
-            left[i] = right[i] = 0;
-            continue;
-          }
-          const block = queue[0];
-          next = block.first + offset;
-          if (!playing || offset === 0) report(next, time + i / sampleRate, playing = true);
-          left[i] = block.left[offset] * gain;
-          right[i] = block.right[offset] * gain;
-          ++next;
-          --queued;
-          if (++offset === block.left.length) {
-            queue.shift();
-            offset = 0;
-          }
-        }
-      },
-    };
-  }
-
-  // The worklet's module: the renderer in the audio thread, fed and heard through its port.
-  function workletMain() {
-    registerProcessor('quobind-output', class extends AudioWorkletProcessor {
-      constructor() {
-        super();
-        const port = this.port;
-        this.renderer = makeRenderer(sampleRate, function (frame, time, playing) {
-          port.postMessage({ frame: frame, time: time, playing: playing });
-        });
-        const renderer = this.renderer;
-        port.onmessage = function (e) {
-          const m = e.data;
-          if (m.block) renderer.push(m.block);
-          if (m.flush) renderer.flush();
-          if (m.paused !== undefined) renderer.setPaused(m.paused);
-        };
-      }
-      process(inputs, outputs) {
-        const out = outputs[0];
-        this.renderer.render(out[0], out[1], currentTime);
-        return true;
-      }
-    });
-  }
-  const workletSource = 'const makeRenderer = ' + makeRenderer.toString() + ';\n(' + workletMain.toString() + ')();\n';
 
   let module = null;
   let say = function () {};          // a line for the console (the tests read it)
@@ -144,7 +70,7 @@ var pageAudio = (function () {
     const resumed = context.resume();
     if (resumed && resumed.catch) resumed.catch(function () {});
     if (context.audioWorklet && typeof AudioWorkletNode !== 'undefined' && !scriptAsked) {
-      const url = URL.createObjectURL(new Blob([workletSource], { type: 'application/javascript' }));
+      const url = URL.createObjectURL(new Blob([pageAudioWorkletSource], { type: 'application/javascript' }));
       context.audioWorklet.addModule(url).then(function () {
         node = new AudioWorkletNode(context, 'quobind-output', { numberOfInputs: 0, outputChannelCount: [2] });
         node.port.onmessage = function (e) { heardOf(e.data.frame, e.data.time, e.data.playing); };

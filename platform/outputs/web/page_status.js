@@ -1,7 +1,7 @@
 // The page's share of the status overlay (platform/outputs/web/web_status.cpp): the show's
 // lines of its state, drawn over the canvas after the picture as the window draws them; and the
-// settings the page keeps in the browser's localStorage (the volume and mute), handed to the
-// show as its options when the page starts.
+// settings the page keeps in the browser's localStorage (the volume and mute, the CRT look and
+// the motion), handed to the show as its options when the page starts.
 'use strict';
 
 var pageStatus = (function () {
@@ -39,6 +39,9 @@ var pageStatus = (function () {
 
 var pageSettings = (function () {
   const key = 'quobind.settings';
+  let kept = {};    // what the browser keeps: as the page found it, then with the viewer's changes
+  let before = {};  // the picture's choices kept before this run
+  let atStart = {}; // and as this run started with them
 
   function storage() {
     try {
@@ -48,31 +51,78 @@ var pageSettings = (function () {
     }
   }
 
-  // The show's options for what the page kept: --volume N, --mute.
-  function options() {
-    const store = storage();
-    const text = store ? store.getItem(key) : null;
-    if (!text) return [];
-    try {
-      const kept = JSON.parse(text);
-      const args = [];
-      if (typeof kept.volume === 'number' && kept.volume >= 0 && kept.volume <= 100) args.push('--volume', String(kept.volume));
-      if (kept.mute === true) args.push('--mute');
-      return args;
-    } catch (error) {
-      console.warn('quobind: the settings kept in this browser are damaged: they are not used, and are kept anew');
-      return [];
-    }
+  // Each value must be of its kind; names it does not know (a later version's) are passed over.
+  function valid(value) {
+    if (!value || typeof value !== 'object' || Array.isArray(value)) return false;
+    const volume = value.volume;
+    return (volume === undefined || (typeof volume === 'number' && volume >= 0 && volume <= 100)) &&
+           [value.mute, value.crt].every(function (v) { return v === undefined || typeof v === 'boolean'; }) &&
+           (value.motion === undefined || value.motion === 'exact' || value.motion === 'blend');
   }
 
-  function keep(volume, muted) {
+  // What the browser keeps; a damaged entry (not JSON, or a value not of its kind) is not used,
+  // says so in one line and is dropped, kept anew at the viewer's next change.
+  function read() {
+    const store = storage();
+    const text = store ? store.getItem(key) : null;
+    if (!text) return {};
+    try {
+      const value = JSON.parse(text);
+      if (valid(value)) return value;
+    } catch (error) {
+      // damaged like a value that is not of its kind
+    }
+    console.warn('quobind: the settings kept in this browser are damaged: they are not used, and are kept anew');
+    try {
+      store.removeItem(key);
+    } catch (error) {
+      // refused: it stays, passed over again next time
+    }
+    return {};
+  }
+
+  // The CRT look and the motion for this run: the address's (?crt, ?crt=off, ?motion=NAME)
+  // where it gives them, else what was kept when `useKept`.
+  function picture(query, useKept) {
+    kept = useKept ? read() : {};
+    before = { crt: kept.crt, motion: kept.motion };
+    const off = ['off', 'no', '0'];
+    atStart = {
+      crt: query.has('crt') ? off.indexOf(query.get('crt')) < 0 : kept.crt === true,
+      motion: query.has('motion') ? (query.get('motion') === 'blend' ? 'blend' : 'exact') : kept.motion || 'exact',
+    };
+    return { crt: atStart.crt, motion: atStart.motion };
+  }
+
+  // The show's options for the sound that was kept: --volume N, --mute.
+  function soundOptions() {
+    const args = [];
+    if (kept.volume !== undefined) args.push('--volume', String(kept.volume));
+    if (kept.mute === true) args.push('--mute');
+    return args;
+  }
+
+  function keep(fields) {
+    Object.assign(kept, fields);
     const store = storage();
     try {
-      if (store) store.setItem(key, JSON.stringify({ volume: volume, mute: muted !== 0 }));
+      if (store) store.setItem(key, JSON.stringify(kept));  // undefined values are left out
     } catch (error) {
       // full, or refused: the page goes on as it is
     }
   }
 
-  return { options: options, keep: keep };
+  function keepSound(volume, muted) {
+    keep({ volume: volume, mute: muted !== 0 });
+  }
+
+  // A picture choice the viewer changed with its key: kept, unless it is back at how this run
+  // started, where what was kept before stays (an address's choice is for its run only).
+  function keepPicture(name, value) {
+    const fields = {};
+    fields[name] = value === atStart[name] ? before[name] : value;
+    keep(fields);
+  }
+
+  return { picture: picture, soundOptions: soundOptions, keepSound: keepSound, keepPicture: keepPicture };
 })();

@@ -187,13 +187,23 @@ EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
         show_status(status_kind::screenshot, outcome.text.c_str(), static_cast<uint64_t>(emscripten_get_now()));
 }
 
-// C: the CRT look on or off, from the next refresh on.
-EMSCRIPTEN_KEEPALIVE void web_toggle_crt()
+// C: the CRT look on or off, from the next refresh on; 1 when it is on now.
+EMSCRIPTEN_KEEPALIVE int web_toggle_crt()
 {
     page.options.crt = !page.options.crt;
     page.shown = refresh_picture{};
     show_status(status_kind::picture, page.options.crt ? "CRT look on" : "CRT look off",
                 static_cast<uint64_t>(emscripten_get_now()));
+    return page.options.crt ? 1 : 0;
+}
+
+// B: blended motion on or off, from the next refresh on; 1 when it is on now.
+EMSCRIPTEN_KEEPALIVE int web_toggle_motion()
+{
+    page.options.blend = !page.options.blend;
+    show_status(status_kind::motion, page.options.blend ? "motion: blend" : "motion: exact",
+                static_cast<uint64_t>(emscripten_get_now()));
+    return page.options.blend ? 1 : 0;
 }
 
 }  // extern "C"

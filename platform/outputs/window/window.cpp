@@ -315,6 +315,7 @@ void draw_window(const shown_picture& shown)
 
 window_place window_opened_place() { return win.opened; }
 window_place window_last_place() { return win.last; }
+window_options window_current_options() { return win.options; }
 
 const machine_output* window_output(const window_options& options)
 {

@@ -11,7 +11,7 @@ struct window_options {
     bool size_given = false;             // false: on Windows, the size at 100%, scaled as the display is
     bool fullscreen = false;             // opens fullscreen
     bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
-    bool blend = false;                  // refreshes between two frames show both mixed
+    bool blend = false;                  // refreshes between two frames show both mixed (B toggles it)
     bool crt = false;                    // the picture as a CRT monitor showed it (C toggles it)
     int display = -1;                    // the display (monitor) it opens on, from 0; -1: the first
     bool positioned = false;             // opens at x, y (a place it was at before), when that is
@@ -30,6 +30,8 @@ struct window_place {
 // closed: what the viewer changed meanwhile is what differs.
 window_place window_opened_place();
 window_place window_last_place();
+// The options as they are now: C and B turn the CRT look and blended motion on and off.
+window_options window_current_options();
 
 const machine_output* window_output(const window_options& options);
 const machine_output* window_output();

@@ -56,11 +56,12 @@ void check_fit()
         win.stale = true;
 }
 
-// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, Page Down and Page Up, and C (the CRT
-// look) belong to the window, not to the show.
+// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, Page Down and Page Up, C (the CRT
+// look) and B (blended motion) belong to the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
-    if (key.keysym.sym == SDLK_c && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
+    const bool picture_key = key.keysym.sym == SDLK_c || key.keysym.sym == SDLK_b;
+    if (picture_key && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
         return true;
     switch (key.keysym.scancode) {
     case SDL_SCANCODE_F11:
@@ -87,6 +88,13 @@ void toggle_crt()
     win.shown.crt = win.options.crt;
     win.stale = true;
     show_status(status_kind::picture, win.options.crt ? "CRT look on" : "CRT look off", SDL_GetTicks64());
+}
+
+// B: blended motion on or off, from the next refresh on.
+void toggle_motion()
+{
+    win.options.blend = !win.options.blend;
+    show_status(status_kind::motion, win.options.blend ? "motion: blend" : "motion: exact", SDL_GetTicks64());
 }
 
 void take_screenshot(bool raw)
@@ -119,6 +127,10 @@ void do_window_key(const SDL_KeyboardEvent& key)
         return;
     if (key.keysym.sym == SDLK_c) {
         toggle_crt();
+        return;
+    }
+    if (key.keysym.sym == SDLK_b) {
+        toggle_motion();
         return;
     }
     switch (key.keysym.scancode) {

@@ -1,0 +1,78 @@
+// The page's sound output's own player: the renderer that plays the stream's blocks in order,
+// used in the audio thread by the AudioWorklet (its module's source, pageAudioWorkletSource)
+// or on the page's thread by the script processor. page_audio.js drives it.
+
+// Plays the blocks handed over, in order, in the worklet or in the script processor: silence
+// where there is none, or while paused after a ramp of 5 ms (so that nothing clicks).
+// `report(frame, time, playing)` hears of each block's start and of each start and stop of
+// the stream: the stream's frame that plays (or would play next) at the output's `time`.
+function makeRenderer(sampleRate, report) {
+  const queue = [];
+  let offset = 0;
+  let queued = 0;
+  let next = -1;  // the stream's frame taken next
+  let gain = 1;
+  let target = 1;
+  let playing = false;
+  const step = 1 / (sampleRate * 0.005);
+  return {
+    push: function (block) {
+      queue.push(block);
+      queued += block.left.length;
+    },
+    flush: function () {
+      queue.length = 0;
+      offset = queued = 0;
+      playing = false;
+    },
+    setPaused: function (paused) { target = paused ? 0 : 1; },
+    queued: function () { return queued; },
+    render: function (left, right, time) {
+      for (let i = 0; i < left.length; ++i) {
+        if (gain !== target) gain = gain < target ? Math.min(target, gain + step) : Math.max(target, gain - step);
+        if (queue.length === 0 || (gain === 0 && target === 0)) {
+          if (playing) report(next, time + i / sampleRate, playing = false);
+          left[i] = right[i] = 0;
+          continue;
+        }
+        const block = queue[0];
+        next = block.first + offset;
+        if (!playing || offset === 0) report(next, time + i / sampleRate, playing = true);
+        left[i] = block.left[offset] * gain;
+        right[i] = block.right[offset] * gain;
+        ++next;
+        --queued;
+        if (++offset === block.left.length) {
+          queue.shift();
+          offset = 0;
+        }
+      }
+    },
+  };
+}
+
+// The worklet's module: the renderer in the audio thread, fed and heard through its port.
+function workletMain() {
+  registerProcessor('quobind-output', class extends AudioWorkletProcessor {
+    constructor() {
+      super();
+      const port = this.port;
+      this.renderer = makeRenderer(sampleRate, function (frame, time, playing) {
+        port.postMessage({ frame: frame, time: time, playing: playing });
+      });
+      const renderer = this.renderer;
+      port.onmessage = function (e) {
+        const m = e.data;
+        if (m.block) renderer.push(m.block);
+        if (m.flush) renderer.flush();
+        if (m.paused !== undefined) renderer.setPaused(m.paused);
+      };
+    }
+    process(inputs, outputs) {
+      const out = outputs[0];
+      this.renderer.render(out[0], out[1], currentTime);
+      return true;
+    }
+  });
+}
+var pageAudioWorkletSource = 'const makeRenderer = ' + makeRenderer.toString() + ';\n(' + workletMain.toString() + ')();\n';
