@@ -2,6 +2,7 @@
 # Measures every row of the table in docs/speed.md, each beside its floor, and prints the table
 # in the doc's format:
 #     bench/speed-table.sh [ROUNDS]
+# (ROWS=realtime: the whole show in real time and its timer thread alone.)
 # A row's program and its floor run in turn, ROUNDS times each (default 3); a figure is the
 # median of its runs, a ratio the median of the pairs' ratios, their range in brackets. The
 # programs are built optimised as released (the bench preset, in build-bench/) and held with
@@ -159,6 +160,20 @@ row "the silent output's timer thread (no audio device)" \
     "$(ratio thread 4)" \
     "the thread's run time (/proc/PID/task/TID/schedstat) from the 10th to the 140th second of the show above, beside the same of \`build-bench/bench/tick_floor 152.5\`'s thread"
 
+# print_table: the table so far, with what it was measured on.
+print_table() {
+    echo
+    echo "Measured on $(nproc) cores of $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(date -u +%Y-%m-%d), $rounds rounds a row:"
+    echo
+    echo "| What | Figure | Floor, in the same runs | Ratio | How to measure |"
+    echo "|---|---|---|---|---|"
+    cat "$work/table"
+}
+if [ "${ROWS:-all}" = realtime ]; then
+    print_table
+    exit 0
+fi
+
 # The first presented frame: a preload ends each program at its first present.
 first="LD_PRELOAD=$bin/bench/libfirst_frame_exit.so"
 mkdir "$work/first"
@@ -262,9 +277,4 @@ row "a frame of each part" "$(sort -k2 -g "$work/parts" | awk 'NR == 1 { printf 
         END { split(last, l, " "); printf " to %.0f µs (%s)", l[2], l[1] }'); the dissolve $(awk '$1 == "random_dissolve_frame" { printf "%.0f µs", $3 }' "$work/benchmarks") a retrace" "" "" \
     "\`build-bench/bench/generated_parts_bench\`, \`build-bench/bench/picture_parts_bench\`"
 
-echo
-echo "Measured on $(nproc) cores of $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(date -u +%Y-%m-%d), $rounds rounds a row:"
-echo
-echo "| What | Figure | Floor, in the same runs | Ratio | How to measure |"
-echo "|---|---|---|---|---|"
-cat "$work/table"
+print_table

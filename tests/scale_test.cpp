@@ -257,18 +257,22 @@ TEST(screen_render, a_redraw_in_place_draws_only_what_changed_and_ends_as_a_full
              forget_drawn(plan);
          }, true},
     };
-    test_screen s(320, 200, 1);
-    guarded_output out(960, 720);
-    scale_plan plan;
-    render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
-    for (const change& c : changes) {
-        c.apply(s, out, plan);
-        const drawn_rows band = render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
-        EXPECT_EQ(band.count > 0, c.draws) << c.name;
-        guarded_output fresh(960, 720);
-        scale_plan fresh_plan;
-        render_screen(s.view(), fresh_plan, s.colours, fresh.origin(), fresh.w, fresh.h, fresh.pitch());
-        EXPECT_TRUE(out.buffer == fresh.buffer) << c.name;
+    // Enlarged three times (every source row has an output row of its own), by less than two
+    // (most rows blend) and made smaller (some source rows show in no output row).
+    for (const auto& size : {std::pair{960, 720}, std::pair{400, 300}, std::pair{200, 150}}) {
+        test_screen s(320, 200, 1);
+        guarded_output out(size.first, size.second);
+        scale_plan plan;
+        render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
+        for (const change& c : changes) {
+            c.apply(s, out, plan);
+            const drawn_rows band = render_screen(s.view(), plan, s.colours, out.origin(), out.w, out.h, out.pitch());
+            EXPECT_EQ(band.count > 0, c.draws) << c.name << " at " << size.first;
+            guarded_output fresh(size.first, size.second);
+            scale_plan fresh_plan;
+            render_screen(s.view(), fresh_plan, s.colours, fresh.origin(), fresh.w, fresh.h, fresh.pitch());
+            EXPECT_TRUE(out.buffer == fresh.buffer) << c.name << " at " << size.first;
+        }
     }
 }
 

@@ -23,33 +23,168 @@ inline uint8_t blend_byte(uint8_t a, uint8_t b, uint16_t w)
 
 // The same over n bytes with one weight: written so that the compiler vectorises it.
 WIDE_WHERE_IT_CAN
-void blend_bytes(const uint8_t* __restrict a, const uint8_t* __restrict b, uint16_t w, uint8_t* __restrict out,
-                 size_t n)
+void blend_bytes_plainly(const uint8_t* __restrict a, const uint8_t* __restrict b, uint16_t w,
+                         uint8_t* __restrict out, size_t n)
 {
     const uint16_t wa = static_cast<uint16_t>(256 - w);
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * w) >> 8);
 }
 
+#if defined(AVX2_KERNELS)
+bool has_avx2()
+{
+    static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return yes;
+}
+
+// 32 bytes at a time with one multiply a lane: the bytes widened in place (unpacked with
+// zeros, which the pack at the end undoes), then (a * 256 + (b - a) * w) / 256 as blend_byte.
+AVX2_KERNEL void blend_bytes_wide(const uint8_t* a, const uint8_t* b, uint16_t w, uint8_t* out, size_t n)
+{
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i a_low = _mm256_unpacklo_epi8(va, zero), a_high = _mm256_unpackhi_epi8(va, zero);
+        const __m256i b_low = _mm256_unpacklo_epi8(vb, zero), b_high = _mm256_unpackhi_epi8(vb, zero);
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(a_low, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b_low, a_low), weight)), 8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_slli_epi16(a_high, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b_high, a_high), weight)),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+    }
+    for (; i < n; ++i)
+        out[i] = blend_byte(a[i], b[i], w);
+}
+#endif
+
+void blend_bytes(const uint8_t* a, const uint8_t* b, uint16_t w, uint8_t* out, size_t n)
+{
+#if defined(AVX2_KERNELS)
+    if (has_avx2()) {
+        blend_bytes_wide(a, b, w, out, n);
+        return;
+    }
+#endif
+    blend_bytes_plainly(a, b, w, out, n);
+}
+
 // One source row scaled across into `row`: its pixels through the colours once (or as they
 // are, when they are 32-bit pixels already: `colours` null), then for
 // every four columns both taps gathered (the second is always the pixel after the first, its
 // weight 0 where the column shows one pixel) and blended in 16-bit lanes, without a branch.
+// The columns from `x` on, each blended from its two pixels one byte at a time.
+void blend_columns(const scale_plan& plan, const uint32_t* rgb, int x, uint32_t* row)
+{
+    const uint16_t* first = plan.column_first.data();
+    const uint16_t* weights = plan.column_weights.data();
+    for (; x < plan.out_w; ++x) {
+        const auto a = reinterpret_cast<const uint8_t*>(rgb + first[x]);
+        auto out = reinterpret_cast<uint8_t*>(row + x);
+        for (int lane = 0; lane < 4; ++lane)
+            out[lane] = blend_byte(a[lane], a[lane + 4], weights[x * 4]);
+    }
+}
+
+#if defined(AVX2_KERNELS)
+// Four columns blended in 16-bit lanes: their first and second pixels picked out of the four
+// source pixels from `rgb` by one shuffle each (the seconds' bytes lie four after the firsts').
+AVX2_KERNEL inline __m256i blend_four(const uint32_t* rgb, const uint8_t* bytes, const uint16_t* weights)
+{
+    const __m256i pixels = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb)));
+    const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const __m256i a = _mm256_shuffle_epi8(pixels, firsts);
+    const __m256i b = _mm256_shuffle_epi8(pixels, _mm256_add_epi8(firsts, _mm256_set1_epi8(4)));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights));
+    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+// The row's columns, eight at a time, as the plan's byte shuffles say.
+AVX2_KERNEL void shuffle_across(const scale_plan& plan, const uint32_t* rgb, uint32_t* row)
+{
+    const uint16_t* first = plan.group_first.data();
+    const uint8_t* bytes = plan.group_bytes.data();
+    const uint16_t* weights = plan.column_weights.data();
+    const int groups = plan.out_w / 4;
+    int g = 0;
+    for (; g + 2 <= groups; g += 2) {
+        const __m256i low = blend_four(rgb + first[g], bytes + g * 32, weights + g * 16);
+        const __m256i high = blend_four(rgb + first[g + 1], bytes + g * 32 + 32, weights + g * 16 + 16);
+        // The pack interleaves the two by 64 bits; the permute puts the eight columns in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + g * 4), packed);
+    }
+    if (g < groups) {
+        const __m256i four = blend_four(rgb + first[g], bytes + g * 32, weights + g * 16);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(four, four), 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + g * 4), _mm256_castsi256_si128(packed));
+    }
+    blend_columns(plan, rgb, groups * 4, row);
+}
+
+// The byte shuffles of every four columns, if each four take their pixels from four source
+// pixels or fewer (the picture at least 4/3 of the source's width), and the processor can.
+void plan_shuffles(scale_plan& plan)
+{
+    plan.across_by_shuffle = false;
+    const int groups = plan.out_w / 4;
+    plan.group_first.assign(static_cast<size_t>(groups), 0);
+    plan.group_bytes.assign(static_cast<size_t>(groups) * 32, 0x80);
+    for (int g = 0; g < groups; ++g) {
+        const int base = plan.column_first[g * 4];
+        if (plan.column_first[g * 4 + 3] + 1 - base > 3)
+            return;
+        plan.group_first[g] = static_cast<uint16_t>(base);
+        for (int i = 0; i < 4; ++i)
+            for (int c = 0; c < 4; ++c)
+                plan.group_bytes[g * 32 + (i >> 1) * 16 + ((i & 1) * 4 + c) * 2] =
+                    static_cast<uint8_t>((plan.column_first[g * 4 + i] - base) * 4 + c);
+    }
+    plan.across_by_shuffle = has_avx2();
+}
+#else
+void plan_shuffles(scale_plan& plan) { plan.across_by_shuffle = false; }
+#endif
+
 WIDE_WHERE_IT_CAN
 void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row)
 {
     uint32_t* rgb = plan.row_colours.data();
+    const int src_w = plan.src_w, out_w = plan.out_w;
     if (colours) {
-        for (int x = 0; x < plan.src_w; ++x)
+        int x = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // Four pixels a load, two colours a store: the loop is bound by its loads and stores.
+        for (; x + 4 <= src_w; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, src + x, 4);
+            const uint64_t low = colours[four & 0xFF] | uint64_t{colours[four >> 8 & 0xFF]} << 32;
+            const uint64_t high = colours[four >> 16 & 0xFF] | uint64_t{colours[four >> 24]} << 32;
+            std::memcpy(rgb + x, &low, 8);
+            std::memcpy(rgb + x + 2, &high, 8);
+        }
+#endif
+        for (; x < src_w; ++x)
             rgb[x] = colours[src[x]];
     } else {
-        std::memcpy(rgb, src, static_cast<size_t>(plan.src_w) * 4);
+        std::memcpy(rgb, src, static_cast<size_t>(src_w) * 4);
     }
-    rgb[plan.src_w] = rgb[plan.src_w - 1];
+    rgb[src_w] = rgb[src_w - 1];
+#if defined(AVX2_KERNELS)
+    if (plan.across_by_shuffle) {
+        shuffle_across(plan, rgb, row);
+        return;
+    }
+#endif
     const uint16_t* first = plan.column_first.data();
     const uint16_t* weights = plan.column_weights.data();
     int x = 0;
-    for (; x + 4 <= plan.out_w; x += 4) {
+    for (; x + 4 <= out_w; x += 4) {
         uint64_t pairs[4];
         for (int i = 0; i < 4; ++i)
             std::memcpy(&pairs[i], rgb + first[x + i], 8);
@@ -63,26 +198,36 @@ void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours,
         const u8x16 blended = __builtin_convertvector(((a16 << 8) + (b16 - a16) * w) >> 8, u8x16);
         std::memcpy(row + x, &blended, sizeof blended);
     }
-    for (; x < plan.out_w; ++x) {
-        const auto a = reinterpret_cast<const uint8_t*>(rgb + first[x]);
-        auto out = reinterpret_cast<uint8_t*>(row + x);
-        for (int lane = 0; lane < 4; ++lane)
-            out[lane] = blend_byte(a[lane], a[lane + 4], weights[x * 4]);
-    }
+    blend_columns(plan, rgb, x, row);
 }
 
-// Output row y from the rows scaled across.
-void scale_down(const scale_plan& plan, int y, uint8_t* out)
+// Where source row s lies scaled across: in the output row that shows it alone (the first
+// such), so that it is scaled straight into its place and the rows that repeat it copy it from
+// there; in the plan's own rows when no output row shows it alone.
+uint32_t* scaled_row(scale_plan& plan, int s, uint8_t* out, int pitch)
+{
+    const int home = plan.home_rows[s];
+    if (home >= 0)
+        return reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(home) * pitch);
+    return plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
+}
+
+// Output row y from the rows scaled across. Two source rows alike blend to either of them.
+void scale_down(scale_plan& plan, int y, const uint8_t* pixels, size_t row_bytes, uint8_t* out, int pitch)
 {
     const scale_tap& t = plan.rows[y];
     const size_t bytes = static_cast<size_t>(plan.out_w) * 4;
-    const auto a = reinterpret_cast<const uint8_t*>(plan.scaled_rows.data() + static_cast<size_t>(t.first) * plan.out_w);
-    if (t.weight == 0) {
-        std::memcpy(out, a, bytes);
+    uint8_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
+    const auto a = reinterpret_cast<const uint8_t*>(scaled_row(plan, t.first, out, pitch));
+    if (a == row)
+        return;  // the row's own source row, scaled into it
+    if (t.weight == 0 ||
+        std::memcmp(pixels + t.first * row_bytes, pixels + t.second * row_bytes, row_bytes) == 0) {
+        std::memcpy(row, a, bytes);
         return;
     }
-    const auto b = reinterpret_cast<const uint8_t*>(plan.scaled_rows.data() + static_cast<size_t>(t.second) * plan.out_w);
-    blend_bytes(a, b, t.weight, out, bytes);
+    const auto b = reinterpret_cast<const uint8_t*>(scaled_row(plan, t.second, out, pitch));
+    blend_bytes(a, b, t.weight, row, bytes);
 }
 
 }  // namespace
@@ -121,8 +266,18 @@ void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h)
         plan.column_first[x] = plan.columns[x].first;
         std::fill_n(plan.column_weights.begin() + static_cast<ptrdiff_t>(x * 4), 4, plan.columns[x].weight);
     }
-    plan.scaled_rows.assign(static_cast<size_t>(src_h) * out_w, 0);
-    plan.row_colours.assign(static_cast<size_t>(src_w) + 1, 0);
+    // Each source row's home: the first output row that shows it alone, or -1.
+    plan.home_rows.assign(static_cast<size_t>(src_h), -1);
+    bool homeless = false;
+    for (int y = out_h - 1; y >= 0; --y)
+        if (plan.rows[y].weight == 0)
+            plan.home_rows[plan.rows[y].first] = y;
+    for (int s = 0; s < src_h; ++s)
+        homeless = homeless || plan.home_rows[s] < 0;
+    plan.scaled_rows.assign(homeless ? static_cast<size_t>(src_h) * out_w : 0, 0);
+    plan_shuffles(plan);
+    // One pixel more for the last column's second tap, and room for a shuffle's whole load.
+    plan.row_colours.assign(static_cast<size_t>(src_w) + 4, 0);
     forget_drawn(plan);
 }
 
@@ -140,12 +295,12 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
     int y = 0;
     const size_t row_pixels = static_cast<size_t>(plan.src_w) * (colours ? 1 : 4);  // bytes
     for (int s = 0; s < plan.src_h; ++s) {
-        uint32_t* scaled = plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
+        uint32_t* scaled = scaled_row(plan, s, out, pitch);
         const uint8_t* src = pixels + s * row_pixels;
         // A row like the one above (a mosaic's block, an empty band) is scaled already.
         if (!changed || changed[s]) {
             if (s > 0 && std::memcmp(src, src - row_pixels, row_pixels) == 0)
-                std::memcpy(scaled, scaled - plan.out_w, static_cast<size_t>(plan.out_w) * 4);
+                std::memcpy(scaled, scaled_row(plan, s - 1, out, pitch), static_cast<size_t>(plan.out_w) * 4);
             else
                 scale_across(plan, src, colours, scaled);
         }
@@ -156,7 +311,7 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
                 break;
             if (changed && !changed[t.first] && !(t.weight != 0 && changed[t.second]))
                 continue;
-            scale_down(plan, y, out + static_cast<ptrdiff_t>(y) * pitch);
+            scale_down(plan, y, pixels, row_pixels, out, pitch);
             drawn.first = drawn.first < 0 ? y : drawn.first;
             drawn.second = y;
         }
@@ -262,7 +417,10 @@ bool mark_changed_rows(scale_plan& plan, const screen_source& source, bool all)
     return any;
 }
 
-void remember_drawn(scale_plan& plan, const screen_source& source, const uint8_t* out, int w, int h, int pitch)
+// What the output holds now; with `rows_marked`, plan.changed_rows says which source rows
+// differ from the ones remembered, and only those are remembered anew.
+void remember_drawn(scale_plan& plan, const screen_source& source, const uint8_t* out, int w, int h, int pitch,
+                    bool rows_marked)
 {
     plan.drawn = true;
     plan.drawn_out = out;
@@ -273,7 +431,14 @@ void remember_drawn(scale_plan& plan, const screen_source& source, const uint8_t
     plan.drawn_indexed = source.colours != nullptr;
     if (source.colours)
         std::memcpy(plan.drawn_colours, source.colours, sizeof plan.drawn_colours);
-    plan.drawn_pixels.assign(source.pixels, source.pixels + source_row_bytes(source) * source.height);
+    const size_t row_bytes = source_row_bytes(source);
+    if (!rows_marked || plan.drawn_pixels.size() != row_bytes * source.height) {
+        plan.drawn_pixels.assign(source.pixels, source.pixels + row_bytes * source.height);
+        return;
+    }
+    for (int y = 0; y < source.height; ++y)
+        if (plan.changed_rows[y])
+            std::memcpy(plan.drawn_pixels.data() + y * row_bytes, source.pixels + y * row_bytes, row_bytes);
 }
 
 void add_rows(drawn_rows& band, int first, int count)
@@ -307,14 +472,15 @@ drawn_rows render_source(const screen_source& source, scale_plan& plan, uint8_t*
         draw_ring(out, w, h, pitch, picture, frame, source.border);
         add_rows(band, frame.y, frame.h);
     }
-    if (picture.w > 0 && mark_changed_rows(plan, source, !in_place)) {
+    const bool rows_marked = picture.w > 0;
+    if (rows_marked && mark_changed_rows(plan, source, !in_place)) {
         uint8_t* origin = out + static_cast<ptrdiff_t>(picture.y) * pitch + static_cast<ptrdiff_t>(picture.x) * 4;
         const std::pair<int, int> drawn =
             scale_changed(plan, source.pixels, source.colours, origin, pitch, plan.changed_rows.data());
         if (drawn.first >= 0)
             add_rows(band, picture.y + drawn.first, drawn.second - drawn.first + 1);
     }
-    remember_drawn(plan, source, out, w, h, pitch);
+    remember_drawn(plan, source, out, w, h, pitch, rows_marked);
     return band;
 }
 

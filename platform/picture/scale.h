@@ -32,7 +32,13 @@ struct scale_plan {
     std::vector<scale_tap> columns, rows;
     std::vector<uint16_t> column_first;                 // the column taps, for a branch-free loop
     std::vector<uint16_t> column_weights;               // of the second, for each byte of a row
-    std::vector<uint32_t> scaled_rows;                  // each source row scaled across, src_h * out_w
+    // Where the processor has AVX2 and every four columns take their pixels from four source
+    // pixels or fewer: for each four, the first of them and where each byte comes from.
+    bool across_by_shuffle = false;
+    std::vector<uint16_t> group_first;
+    std::vector<uint8_t> group_bytes;                   // 32 a four: the first taps' bytes in 16-bit lanes
+    std::vector<int> home_rows;                         // each source row's output row showing it alone, or -1
+    std::vector<uint32_t> scaled_rows;                  // the source rows with no such row scaled across, src_h * out_w
     std::vector<uint32_t> row_colours;                  // one source row through the colours
     // What was drawn last: where, and from which pixels and colours.
     bool drawn = false;

@@ -91,6 +91,10 @@ inline u8x16 narrow_clipped(i16x16 v)
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__) && \
     !defined(__SANITIZE_ADDRESS__)
 #define WIDE_WHERE_IT_CAN __attribute__((target_clones("avx2", "default")))
+// A kernel written for AVX2 alone, taken where the processor has it.
+#include <immintrin.h>
+#define AVX2_KERNELS 1
+#define AVX2_KERNEL __attribute__((target("avx2")))
 #else
 #define WIDE_WHERE_IT_CAN
 #endif

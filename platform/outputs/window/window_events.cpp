@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -223,6 +224,13 @@ void window_pump_events()
 {
     if (win.lost)
         return;
+    // The show asks several times a frame (at its waits, its wakes and its keyboard polls);
+    // the display's events are read at most once every events_interval, each read being a
+    // round of system calls with the display.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - win.events_read < events_interval)
+        return;
+    win.events_read = now;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

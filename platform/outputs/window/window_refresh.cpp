@@ -36,15 +36,22 @@ void distrust_stamps()
     start_refresh_clock(win.refreshes, win.mode_hz, display_now());
 }
 
+// Whether the picture is to be drawn: the window shows another, or its picture is stale.
+bool to_draw(const refresh_picture& picture)
+{
+    return picture.frame && (win.stale || !same_picture(picture, win.picture));
+}
+
 // Draws the picture, unless the window shows one that looks the same already (and is not to
 // be drawn anew); DEMO_LOG records each new one.
 void show(const refresh_picture& picture)
 {
     const bool another = !same_picture(picture, win.picture);
+    const bool draw = to_draw(picture);
     win.picture = picture;
     win.shown = picture.shown();
     win.shown.crt = win.options.crt;
-    if ((!another && !win.stale) || !picture.frame)
+    if (!draw)
         return;
     win.stale = false;
     const clock_time start = clock_now();
@@ -63,13 +70,21 @@ void show(const refresh_picture& picture)
 
 }
 
-void draw_for_refresh(clock_time scan_out)
+// The picture of the refresh that scans out at `scan_out` (on the display's clock; the show's
+// is `to_show_clock` ahead of it).
+refresh_picture choose_for_refresh(clock_time scan_out, clock_time to_show_clock)
+{
+    if (win.kept.count == 0)
+        return refresh_picture{};
+    return choose_refresh_picture(win.kept, win.rule, scan_out + to_show_clock, win.refreshes.period,
+                                  win.options.blend);
+}
+
+void show_for_refresh(const refresh_picture& picture, clock_time scan_out)
 {
     win.last_scan_out = scan_out;
-    if (win.kept.count == 0)
-        return;
-    const clock_time on_show_clock = scan_out + clock_now() - display_now();
-    show(choose_refresh_picture(win.kept, win.rule, on_show_clock, win.refreshes.period, win.options.blend));
+    if (picture.frame)
+        show(picture);
 }
 
 }  // namespace
@@ -105,8 +120,12 @@ void window_sleep_until(clock_time t)
         const bool one_undrawn = static_cast<double>(scan_out - win.last_scan_out) > win.refreshes.period * 1.5;
         if (draw_at + to_show_clock + win.draw_cost >= t && !one_undrawn)
             break;
-        clock_sleep_until(draw_at + to_show_clock);
-        draw_for_refresh(scan_out);
+        // The frames kept do not change while the show sleeps, so the refresh's picture is
+        // chosen now; one that looks as the window does already is not waited for.
+        const refresh_picture picture = choose_for_refresh(scan_out, to_show_clock);
+        if (to_draw(picture))
+            clock_sleep_until(draw_at + to_show_clock);
+        show_for_refresh(picture, scan_out);
     }
     clock_sleep_until(t);
 }

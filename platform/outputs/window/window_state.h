@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct window_state {
     char title[128] = "";
     // Whether the window is the size SDL takes it for is checked a moment after each change.
     uint64_t fit_due = 0;          // SDL_GetTicks64() of the next check, 0: none
+    std::chrono::steady_clock::time_point events_read{};  // when the display's events were last read
     bool restore_due = false;      // the check after leaving fullscreen restores `windowed`
     SDL_Rect windowed{};           // place and size before fullscreen
     window_place opened, last;     // window.h
@@ -49,6 +51,7 @@ struct window_state {
 
 extern window_state win;
 constexpr uint64_t fit_delay_ms = 250;
+constexpr std::chrono::microseconds events_interval{2000};
 
 // Draws `shown` by the window's way to the screen.
 void draw_window(const shown_picture& shown);
