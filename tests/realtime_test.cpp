@@ -198,24 +198,33 @@ TEST_F(realtime, a_stop_longer_than_a_sync_window_is_a_pause_and_every_part_afte
 
     const std::vector<part_span> seen = part_spans(events, "spark_fire");
     ASSERT_EQ(seen.size(), 2u);
-    int stalls = 0;
+    // The stop is one stall of its length; a loaded machine may hold a sanitized show up for a
+    // moment besides, which is a stall too, but a short one.
+    int stops = 0;
     for (const log_event& e : events)
         if (e.event == "stall" && e.frame > seen[0].first && e.frame < seen[1].first) {
-            ++stalls;
-            EXPECT_GE(e.number("ms"), 11000);
+            if (e.number("ms") >= 11000)
+                ++stops;
+            else
+                EXPECT_LT(e.number("ms"), 2000);
         }
-    EXPECT_EQ(stalls, 1) << "the stop was not taken as a stall";
+    EXPECT_EQ(stops, 1) << "the stop was not taken as a stall";
     // In real time a sync window's end is seen at the next frame, a few late on a loaded
     // machine. The fade after it counts retraces: one overslept is still counted, but one
     // that passes while the show itself works (slow under a sanitizer on a loaded machine) is
     // missed. With the stop taken for time gone by, the spark fire's window lasted 911 frames
-    // (591) and the plasma began a position late.
+    // (591) and the plasma began a position late: well outside even the sanitizers' margin.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    constexpr int slack_in_twenty = 3;
+#else
+    constexpr int slack_in_twenty = 1;
+#endif
     for (size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(seen[i].name);
         EXPECT_EQ(seen[i].name, expected[i].name);
         EXPECT_EQ(seen[i].song_position, expected[i].song_position);
         EXPECT_NEAR(seen[i].window, expected[i].window, 10);
-        EXPECT_NEAR(seen[i].frames, expected[i].frames, 10 + expected[i].frames / 20);
+        EXPECT_NEAR(seen[i].frames, expected[i].frames, 10 + expected[i].frames * slack_in_twenty / 20);
     }
 }
 
