@@ -3,10 +3,10 @@
 # in the doc's format:
 #     bench/speed-table.sh [ROUNDS]
 # (ROWS=realtime: the whole show in real time and its timer thread alone.)
-# A row's program and its floor run in turn, ROUNDS times each (default 3); a figure is the
-# median of its runs, a ratio the median of the pairs' ratios, their range in brackets. The
-# programs are built optimised as released (the bench preset, in build-bench/) and held with
-# taskset to the CPUs of CPUS (default 0-3). The whole show in real time runs on a display of
+# A row's program and its floor run in turn, ROUNDS times each (default 3), each first in every
+# other pair; a figure is the median of its runs, a ratio the median of the pairs' ratios, their
+# range in brackets. The programs are built optimised as released (the bench preset, in
+# build-bench/) and held with taskset to the CPUs of CPUS (default 0-3). The whole show in real time runs on a display of
 # its own (Xvfb) with no audio device, on those CPUs and at the same time on the two of CPUS2
 # (default 4-5). A process's CPU is its own user and system time, with its threads and the
 # children it waits for (the shell's `times`); the X server's is not in it. It takes about
@@ -95,9 +95,16 @@ pairs() {
     : > "$work/$1.a"
     : > "$work/$1.b"
     i=0
+    # The second of two runs in a row finds the files and caches warm: each goes first in every
+    # other pair.
     while [ "$i" -lt "$2" ]; do
-        eval "run \"\$work/$1.a\" '' -- $3"
-        eval "run \"\$work/$1.b\" '' -- $4"
+        if [ $((i % 2)) -eq 0 ]; then
+            eval "run \"\$work/$1.a\" '' -- $3"
+            eval "run \"\$work/$1.b\" '' -- $4"
+        else
+            eval "run \"\$work/$1.b\" '' -- $4"
+            eval "run \"\$work/$1.a\" '' -- $3"
+        fi
         i=$((i + 1))
     done
 }
