@@ -460,6 +460,33 @@ def test_play(args, server, base, native, browser, script=False):
     check_overlay(args, args.work, native, overlay)
 
 
+def test_hidden_at_music_start(args, server, base, native):
+    """Hidden while the music's start waits for the audio output, and shown again: the show
+    goes on. Firefox without a sound device waits long enough (its output never starts) for the
+    page to be hidden in that wait every time."""
+    name = 'hidden at the music\'s start in firefox'
+    frame = next(e['frame'] for e in map(json.loads, native['log'].splitlines())
+                 if e['event'] == 'part' and e['name'] == 'logo_slide')
+    start = retrace_times(native['log'])(frame)
+    hide_at, stop_at = start + 0.3, start + 5
+    run = Run(args, server, base, 'hidden-at-music-start', 'firefox', f'test=play&hide={hide_at:.2f}:1&stop={stop_at:.2f}')
+    try:
+        played = run.wait('play', stop_at + 60)
+        lines = run.lines()
+    finally:
+        run.close()
+    if not check(f'{name}: the page reported', played is not None, failure='no report'):
+        return
+    silent = [a for a in audio_lines(lines) if a.startswith('silent')]
+    check(f'{name}: the output that does not start leaves the show silent', bool(silent), '; '.join(silent))
+    m = re.search(r'over (\d+) frames', played['report'])
+    # The music's start waits 0.3 s, hidden 1 s, then 1.5 s for the output to start: 2.2 s of
+    # the show are left of the 5 s; a second of them at least, on a loaded machine.
+    least = frame + 70
+    check(f'{name}: the show went on after the page was shown again', m is not None and int(m.group(1)) >= least,
+          played['report'], f'at least {least} frames')
+
+
 def check_overlay(args, work, native, overlay):
     """The screenshot's line of the status overlay, over the canvas half a second after it: its
     letters (light, on a dark panel) in the panel's place at the picture's top left, where the
@@ -898,7 +925,8 @@ def main():
             if 'play' in groups:
                 shorts += [(test_play, args, server, base, native[False], 'chromium'),
                            (test_play, args, server, base, native[False], 'firefox'),
-                           (test_play, args, server, base, native[False], 'chromium', True)]
+                           (test_play, args, server, base, native[False], 'chromium', True),
+                           (test_hidden_at_music_start, args, server, base, native[False])]
             if 'fullscreen' in groups:
                 shorts += [(test_fullscreen, args, server, base, 'chromium'), (test_fullscreen, args, server, base, 'firefox')]
             if 'touch' in groups:

@@ -128,15 +128,19 @@ void web_finish(int status)
 bool hidden = false;
 bool paused_by_hiding = false;
 
+void resume_after_hiding()
+{
+    paused_by_hiding = false;
+    page_set_audio_running(1);
+    machine_set_paused(false);
+}
+
 // A page shown again goes on from here, at a point where the show goes on: its timers may
 // have been slowed while it was hidden, and the show and the music resume together.
 void web_poll_input()
 {
-    if (!hidden && paused_by_hiding) {
-        paused_by_hiding = false;
-        page_set_audio_running(1);
-        machine_set_paused(false);
-    }
+    if (!hidden && paused_by_hiding)
+        resume_after_hiding();
     keep_page_settings();
     char state[sizeof web.state];
     describe_port_state(static_cast<uint64_t>(emscripten_get_now()), state, sizeof state);
@@ -176,7 +180,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void web_start() { clock_web_release(hold_for_gesture); }
 
 // A hidden page pauses the show and its music at once, as the pause key does, and Web Audio
-// stands still; shown again, both go on at the show's next touch point.
+// stands still; shown again, both go on at the show's next touch point (at once while the
+// music's start holds the clock).
 EMSCRIPTEN_KEEPALIVE void web_set_hidden(int is_hidden)
 {
     hidden = is_hidden != 0;
@@ -184,6 +189,10 @@ EMSCRIPTEN_KEEPALIVE void web_set_hidden(int is_hidden)
         paused_by_hiding = true;
         machine_set_paused(true);
         page_set_audio_running(0);
+    } else if (!hidden && paused_by_hiding && clock_web_is_held()) {
+        // The music's start holds the clock until the audio output plays, and the show reaches
+        // no point where it goes on until then: the output must run again now, or it never starts.
+        resume_after_hiding();
     }
 }
 
