@@ -7,24 +7,28 @@
 #include <cstdio>
 #include <vector>
 
+bool write_whole_file(const char* path, const std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    // The bytes go out in one write, with no buffer to fill or to size first.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int write_error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!whole)
+        errno = write_error;
+    return whole && closed;
+}
+
 namespace {
 
-// Writes the file made in memory in one write; `encoded` false stands for a picture that
-// could not be made (no memory for the compressor).
+// `encoded` false stands for a picture that could not be made (no memory for the compressor).
 bool write_png_file(const char* path, bool encoded, const std::vector<uint8_t>& bytes, int* failure)
 {
     errno = encoded ? 0 : ENOMEM;
-    FILE* file = encoded ? std::fopen(path, "wb") : nullptr;
-    bool written = false;
-    if (file) {
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        const bool whole = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        const int write_error = errno;
-        const bool closed = std::fclose(file) == 0;
-        if (!whole)
-            errno = write_error;
-        written = whole && closed;
-    }
+    const bool written = encoded && write_whole_file(path, bytes);
     if (!written && failure)
         *failure = errno;
     return written;

@@ -13,3 +13,6 @@
 bool write_screen_png(const char* path, const vga_view& view, int* failure = nullptr);
 // A truecolour PNG from 32-bit pixels 0x00RRGGBB.
 bool write_rgb_png(const char* path, int width, int height, const uint32_t* pixels, int* failure = nullptr);
+// A file made in memory, written in one write; on a failure errno says why, and what was
+// written stays.
+bool write_whole_file(const char* path, const std::vector<uint8_t>& bytes);

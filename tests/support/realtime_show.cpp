@@ -129,30 +129,30 @@ bool send_keys(const std::vector<std::string>& keys)
     return std::system(command.c_str()) == 0;
 }
 
-std::string title_when(const std::string& expected)
+namespace {
+
+// What the helper prints for `command`, asked again every 50 ms until it is `expected` or
+// `seconds` have passed.
+std::string helper_output_when(const char* command, const std::string& expected, double seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::string title;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string output;
     do {
-        title = run_helper("title QUOBIND");
-        if (title == expected)
+        output = run_helper(command);
+        if (output == expected)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
-    return title;
+    return output;
 }
+
+}  // namespace
+
+std::string title_when(const std::string& expected) { return helper_output_when("title QUOBIND", expected, 10); }
 
 std::string size_when(const std::string& expected, double seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    std::string size;
-    do {
-        size = run_helper("size QUOBIND 10");
-        if (size == expected)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return size;
+    return helper_output_when("size QUOBIND 10", expected, seconds);
 }
 
 // Ctrl+Q: the show may close its window before the keys' releases arrive, which xdotool

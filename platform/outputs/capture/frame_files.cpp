@@ -1,12 +1,12 @@
 #include "frame_files.h"
 
+#include "platform/picture/png_file.h"
 #include "platform/picture/screen_png.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -71,21 +71,6 @@ void note_failure(const std::string& path, int error)
     writer.failed.store(true);
 }
 
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    // The bytes go out in one write, with no buffer to fill or to size first.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int write_error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written)
-        errno = write_error;
-    return written && closed;
-}
-
 void write_job(const frame_job& job)
 {
     vga_view view{vga_mode::mode_320x200, job.width, job.height, job.pixels.data(), nullptr, 0xFF, 0};
@@ -98,7 +83,7 @@ void write_job(const frame_job& job)
         if (encoded)
             append_screen_png(view, image_chunk, &bytes);
         for (const std::string& path : files.paths) {
-            if (!encoded || !write_file(path, bytes)) {
+            if (!encoded || !write_whole_file(path.c_str(), bytes)) {
                 note_failure(path, errno);
                 return;
             }
