@@ -75,10 +75,6 @@ void blend_bytes(const uint8_t* a, const uint8_t* b, uint16_t w, uint8_t* out, s
 
 namespace {
 
-// One source row scaled across into `row`: its pixels through the colours once (or as they
-// are, when they are 32-bit pixels already: `colours` null), then for
-// every four columns both taps gathered (the second is always the pixel after the first, its
-// weight 0 where the column shows one pixel) and blended in 16-bit lanes, without a branch.
 // The columns from `x` on, each blended from its two pixels one byte at a time.
 void blend_columns(const scale_plan& plan, const uint32_t* rgb, int x, uint32_t* row)
 {
@@ -158,6 +154,10 @@ void plan_shuffles(scale_plan& plan)
 void plan_shuffles(scale_plan& plan) { plan.across_by_shuffle = false; }
 #endif
 
+// The row's pixels through the colours once (or as they are, when they are 32-bit pixels
+// already: `colours` null), then for every four columns both taps gathered (the second is
+// always the pixel after the first, its weight 0 where the column shows one pixel) and blended
+// in 16-bit lanes, without a branch: by the plan's byte shuffles where it has them.
 WIDE_WHERE_IT_CAN
 void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row)
 {
@@ -207,7 +207,6 @@ void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours,
     }
     blend_columns(plan, rgb, x, row);
 }
-
 
 void scale_row_across(scale_plan& plan, const uint32_t* row, uint32_t* out)
 {
