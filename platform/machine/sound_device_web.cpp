@@ -22,6 +22,7 @@ EM_JS(void, page_audio_close, (), { Module.page.audio.close(); });
 EM_JS(void, page_audio_set_paused, (int paused), { Module.page.audio.setPaused(paused !== 0); });
 EM_JS(void, page_audio_set_gain, (double gain), { Module.page.audio.setGain(gain); });
 EM_JS(double, page_audio_heard, (), { return Module.page.audio.heard(); });
+EM_JS(double, page_audio_behind, (), { return Module.page.audio.behind(); });
 
 namespace {
 
@@ -93,6 +94,7 @@ bool device_open()
         return false;
     device.open = true;
     stream_use_heard_clock(heard_frame);
+    clock_web_follow(page_audio_behind);
     page_audio_set_gain(heard_gain());
     return true;
 }
@@ -120,6 +122,7 @@ void device_close()
     if (!device.open)
         return;
     device.open = false;
+    clock_web_follow(nullptr);
     page_audio_close();
 }
 
@@ -166,6 +169,17 @@ EMSCRIPTEN_KEEPALIVE const int16_t* web_audio_mix(int frames)
 {
     stream_consume(device.block, std::clamp(frames, 0, sound_block_frames));
     return device.block;
+}
+
+// The output played on past the next `frames` of the stream without them (the page gave the
+// show no time to mix them): they are mixed and dropped, so that the music goes on as heard.
+EMSCRIPTEN_KEEPALIVE void web_audio_skip(double frames)
+{
+    for (uint64_t left = frames > 0 ? static_cast<uint64_t>(frames) : 0; left > 0;) {
+        const int n = static_cast<int>(std::min<uint64_t>(left, sound_block_frames));
+        stream_consume(nullptr, n);
+        left -= static_cast<uint64_t>(n);
+    }
 }
 
 // The output began to play the music's first frame `ago_ms` milliseconds ago, or does not
