@@ -231,6 +231,22 @@ void check_font_sheet(const decoded_picture& p)
         EXPECT_LE(first, 1) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
         EXPECT_GE(last, 5) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
         EXPECT_LE(last, 6) << "cell " << k << " (" << static_cast<char>('A' + k) << ") reaches the shadow's column";
+        // Capitals that fill the 16-row cell, so that lines 18 rows apart read as text, not
+        // as sparse rows of small letters.
+        int top = 16, bottom = -1;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (p.at(8 * k + x, y) > 16) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, 12) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
+        EXPECT_LE(bottom - top + 1, 13) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
+        EXPECT_LE(bottom, 14) << "cell " << k << ": no row left for the shadow";
+        if (k == 'M' - 'A' || k == 'W' - 'A') {
+            EXPECT_EQ(first, 0) << static_cast<char>('A' + k) << " is squeezed";
+            EXPECT_EQ(last, 6) << static_cast<char>('A' + k) << " is squeezed";
+        }
     }
     // The credits set the cells side by side, 8 columns apart: between any two letters, shadows
     // included, at least one column stays empty, so that no pair touches (KK, MR).
