@@ -338,6 +338,23 @@ void check_wipe(const decoded_picture& p)
             stray += !near_core;
         }
     EXPECT_EQ(stray, 0) << "pixels of the pulsed reds away from the lava";
+    // Drawn shapes, no noise: no pixel unlike all four of its neighbours.
+    int specks = 0;
+    for (int y = 1; y < 199; ++y)
+        for (int x = 1; x < 319; ++x) {
+            const int v = p.at(x, y);
+            specks += v != p.at(x - 1, y) && v != p.at(x + 1, y) && v != p.at(x, y - 1) && v != p.at(x, y + 1);
+        }
+    EXPECT_EQ(specks, 0) << "lone pixels";
+    // Lava runs down the slopes; a band of it across the picture would cross every flow.
+    int widest = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0, run = 0; x < 320; ++x) {
+            const int v = p.at(x, y);
+            run = v == 6 || v == 7 || v == 8 || v == 15 ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    EXPECT_LE(widest, 40) << "lava across the picture";
 }
 
 void check_reveal(const decoded_picture& p)
