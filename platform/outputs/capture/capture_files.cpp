@@ -1,3 +1,5 @@
+// The capture tool's files: opened before anything runs, and a failure to write one ends the run.
+
 #include "capture_files.h"
 
 #include "platform/host/file_names.h"

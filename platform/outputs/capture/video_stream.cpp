@@ -1,3 +1,5 @@
+// The video stream: the screen as the window shows it, scaled, at the 320x200 mode's rate.
+
 #include "video_stream.h"
 
 #include "capture_files.h"
