@@ -50,18 +50,12 @@ double page_ms()
     return now - page.start_ms;
 }
 
-// The page's clock as the audio output's has it: behind by what the output says, less the band
-// of its jitter.
+// The page's clock as the audio output's has it: behind by what the output says.
 double followed_ms()
 {
     const double now = page_ms();
-    if (follow_source) {
-        const double behind = follow_source();
-        if (behind > page.behind_ms + clock_web_follow_band_ms)
-            page.behind_ms = behind - clock_web_follow_band_ms;
-        else if (behind < page.behind_ms - clock_web_follow_band_ms)
-            page.behind_ms = behind + clock_web_follow_band_ms;
-    }
+    if (follow_source)
+        page.behind_ms = follow_source();
     if (now - page.behind_ms > page.followed_ms)
         page.followed_ms = now - page.behind_ms;
     return page.followed_ms;

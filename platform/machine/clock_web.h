@@ -19,10 +19,9 @@ bool clock_web_is_held();
 
 // While the music is heard, the page's clock follows the audio output's: `behind_ms` says how
 // far the output's clock has fallen behind the page's (a device that stalled on a busy
-// machine), and the show's time stands still for as long, so that it keeps to the music as
-// heard; an output whose clock runs ahead takes the show along. What it says within
-// clock_web_follow_band_ms of what was followed is the output's jitter, and is left out.
-constexpr double clock_web_follow_band_ms = 20;
+// machine), its jitter left out, and the show's time stands still for as long, so that it
+// keeps to the music as heard; an output whose clock runs ahead takes the show along. The
+// followed clock never goes back.
 void clock_web_follow(double (*behind_ms)());
 
 // How far the show's time runs behind the page's clock. The show's time moves on only in its

@@ -17,9 +17,13 @@ var pageAudio = (function () {
   const scriptFrames = 4096;         // the script processor's buffer, where there is no worklet
   const startMs = 1500;              // the most the music's start waits for a context to run...
   const openMs = 4000;               // ...and for a running one to move (its device opens)
-  const stallMs = 1000;              // an output that does not move for this long does not play
+  const stallMs = 3000;              // an output that does not move for this long does not play
   const noticeMs = 5000;
   const stallSaidMs = 50;            // the output's clock said on the console when it moves this much
+  // What the output's clock is taken to say within this of what is followed is its jitter, left
+  // out: the worklet's reports are exact, the script processor's as coarse as its buffer.
+  const workletBandMs = 20;
+  const scriptBandMs = scriptFrames / rate * 1000;
   // ?audio=script: the script processor even where there is a worklet (to try it).
   const scriptAsked = new URLSearchParams(location.search).get('audio') === 'script';
 
@@ -52,10 +56,11 @@ var pageAudio = (function () {
   let starvedMs = 0;                 // ...and for how long in all
   let starvedAt = -1;                // the output's time the last of them began, -1: not now
   let seconds = function () { return 0; };  // the page's time since the show started
-  let behindSaid = 0;
+  let behindLastSaid = 0;
   // How far the output's clock fell behind the page's while the music was heard, not paused (the
   // show keeps to it, clock_web.h): until the output last began to play, and since then.
   let behindBefore = 0;
+  let behindFollowed = 0;            // what the show keeps to: what is said, less the jitter
   let followedSince = -1;            // when the output last began to play; -1: not followed now
   let followedFrom = 0;              // the frame heard then...
   let followedTo = 0;                // ...and the latest heard since
@@ -132,7 +137,7 @@ var pageAudio = (function () {
     if (worklet) node.port.postMessage(message, transfer || []);
     else if (renderer && message.block) renderer.push(message.block);
     else if (renderer && message.flush) renderer.flush();
-    else if (renderer && message.paused !== undefined) renderer.setPaused(message.paused);
+    else if (renderer && message.paused !== undefined) renderer.setPaused(message.paused, message.at);
   }
 
   // The output's time of what the loudspeakers play now.
@@ -201,10 +206,18 @@ var pageAudio = (function () {
     }
   }
 
-  function behindMs() {
+  function behindSaid() {
     if (followedSince < 0) return behindBefore;
     followedTo = Math.max(followedTo, heardFrame());
     return behindBefore + performance.now() - followedSince - (followedTo - followedFrom) / rate * 1000;
+  }
+
+  function behindMs() {
+    const behind = behindSaid();
+    const band = renderer ? scriptBandMs : workletBandMs;
+    if (behind > behindFollowed + band) behindFollowed = behind - band;
+    else if (behind < behindFollowed - band) behindFollowed = behind + band;
+    return behindFollowed;
   }
 
   // The output's clock is followed while it plays the music, from the frame it plays then.
@@ -215,7 +228,7 @@ var pageAudio = (function () {
       followedSince = performance.now();
       followedFrom = followedTo = heardFrame();
     } else {
-      behindBefore = behindMs();
+      behindBefore = behindSaid();
       followedSince = -1;
     }
   }
@@ -223,8 +236,8 @@ var pageAudio = (function () {
   // A stall of the output's clock, said on the console as the show keeps to it.
   function sayBehind() {
     const behind = behindMs();
-    if (Math.abs(behind - behindSaid) < stallSaidMs) return;
-    behindSaid = behind;
+    if (Math.abs(behind - behindLastSaid) < stallSaidMs) return;
+    behindLastSaid = behind;
     say('audio: at ' + seconds().toFixed(3) + ' s the output\'s clock is ' + Math.round(behind) +
       ' ms behind the page\'s: the show keeps to it');
   }
@@ -278,7 +291,7 @@ var pageAudio = (function () {
         state = 'audible';
         follow();
       }
-    } else if (state === 'silent' && moves && node && !paused) {
+    } else if (state === 'silent' && moves && node && !paused && module._web_audio_caught_up()) {
       recover();
     }
     pump();
@@ -354,17 +367,20 @@ var pageAudio = (function () {
       if (context) context.close().catch(function () {});
       context = null;
     },
-    setPaused: function (pause) {
+    // Paused, at the stream's frame `at` the show heard then (the output goes back to it), or not.
+    setPaused: function (pause, at) {
       paused = pause;
+      if (pause && at >= 0) lastHeard = Math.min(lastHeard, at);
       follow();
-      send({ paused: pause });
+      send({ paused: pause, at: pause ? at : -1 });
       if (!pause) resumedAt = performance.now();
     },
     setGain: function (value) {
       gainValue = value;
       if (gain) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
     },
-    // How far the output's clock has fallen behind the page's while it played the music, in ms.
+    // How far the output's clock has fallen behind the page's while it played the music, in ms,
+    // its jitter left out.
     behind: behindMs,
     // The frame of the stream heard now; -1: the output does not play (the page's clock paces
     // the stream); -2: not yet known (the music's start, or the output plays again).
