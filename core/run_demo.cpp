@@ -5,35 +5,25 @@
 #include "core/run_demo.h"
 
 #include "core/part_frame.h"
-#include "core/part_names.h"
 #include "music/music.h"
 #include "parts/parts.h"
 #include "platform/machine/pc.h"
 
-#include <iterator>
-
-namespace {
-
-#define PART_ENTRY(name, ...) part_##name,
-void (*const show_parts[])() = {SHOW_PARTS(PART_ENTRY)};
-#undef PART_ENTRY
-static_assert(std::size(show_parts) + 1 == part_count);
-
-}  // namespace
-
-void run_demo_with(void (*title)())
+// Every part is called directly, not through a table of pointers: the browser page's build
+// instruments only direct calls for its waits (cmake/web.cmake).
+void run_demo_after_title()
 {
-    take_close_requests();
-    if (title) {
-        trace_part(part_names[0]);
-        title();
-    }
     start_music();
-    for (int i = 0; i < part_count - 1; ++i) {
-        trace_part(part_names[i + 1]);
-        show_parts[i]();
-    }
+#define RUN_PART(name, ...) \
+    trace_part(#name);      \
+    part_##name();
+    SHOW_PARTS(RUN_PART)
+#undef RUN_PART
     quit_demo();
 }
 
-void run_demo_vga() { run_demo_with(nullptr); }
+void run_demo_vga()
+{
+    take_close_requests();
+    run_demo_after_title();
+}

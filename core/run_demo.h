@@ -6,8 +6,8 @@
 [[noreturn]] void run_demo();
 // The same show without the title picture, as demo-vga runs it.
 [[noreturn]] void run_demo_vga();
-// The show opened by `title` (the title picture's entry), or with no title when it is null.
-[[noreturn]] void run_demo_with(void (*title)());
+// The show from the music's start on, after the title picture or in its place.
+[[noreturn]] void run_demo_after_title();
 
 // The show's program-wide state as at the program's start, so that run_demo can run again from
 // its beginning in the same process (the port's jumps to another part and its loop, after a

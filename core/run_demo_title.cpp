@@ -3,6 +3,17 @@
 
 #include "core/run_demo.h"
 
+#include "core/part_frame.h"
 #include "parts/parts.h"
+#include "platform/machine/pc.h"
 
-void run_demo() { run_demo_with(part_title_picture); }
+void run_demo()
+{
+    take_close_requests();
+#define RUN_TITLE(name) \
+    trace_part(#name);  \
+    part_##name();
+    TITLE_PART(RUN_TITLE)
+#undef RUN_TITLE
+    run_demo_after_title();
+}
