@@ -1,9 +1,9 @@
 #!/bin/sh
 # A release is the same bytes wherever and however it is made: ./release.sh in this tree
 # (which reuses its builds), then again from the source tarball it wrote, unpacked in another
-# folder where there is no git, under umask 077 and in a time zone 14 hours from UTC (which
-# builds everything but the third-party libraries, kept in their caches); their SHA256SUMS
-# must be equal. Before those, release.sh in a tree that cannot say which files are its source
+# folder whose name holds a space, where there is no git, under umask 077 and in a time zone
+# 14 hours from UTC (which builds everything, the Windows libraries too, in a cache of its
+# own, but the browser page's libraries, kept in theirs); their SHA256SUMS must be equal. Before those, release.sh in a tree that cannot say which files are its source
 # must refuse and write nothing. test.sh's release stage.
 #     tests/release-test.sh
 set -eu
@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 fail() { echo "release test: $*" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/quobind-release-XXXXXX")
 # On a failure only the second release's release/ and log are kept.
-keep() { mv "$work/elsewhere/release" "$work/release" 2> /dev/null || true; rm -rf "$work/elsewhere" "$work/bare"; }
+elsewhere="$work/else where"
+keep() { mv "$elsewhere/release" "$work/release" 2> /dev/null || true; rm -rf "$elsewhere" "$work/bare" "$work/cache"; }
 trap keep EXIT
 
 # refuses WHAT WORDS [FILE CONTENT]: release.sh, with its scripts alone (and FILE holding
@@ -47,14 +48,15 @@ cmp -s "$work/listed" "$work/tracked" || { diff "$work/tracked" "$work/listed" >
 tar -xzOf "release/quobind-$version.tar.gz" "quobind-$version/SOURCE-FILES" | head -n 1 |
     grep -q "^commit $(git rev-parse HEAD)" || fail "the tarball's SOURCE-FILES does not name the commit"
 
-mkdir "$work/elsewhere"
-(umask 077 && tar -xzf "release/quobind-$version.tar.gz" -C "$work/elsewhere" --strip-components=1)
-echo "The same release again from its tarball in $work/elsewhere (a few minutes; its output in $work/release.log)"
-(cd "$work/elsewhere" && umask 077 && unset SOURCE_DATE_EPOCH &&
-    GIT_CEILING_DIRECTORIES="$work" TZ=Pacific/Kiritimati ./release.sh) > "$work/release.log" 2>&1 ||
+mkdir "$elsewhere"
+(umask 077 && tar -xzf "release/quobind-$version.tar.gz" -C "$elsewhere" --strip-components=1)
+echo "The same release again from its tarball in $elsewhere (a few minutes; its output in $work/release.log)"
+(cd "$elsewhere" && umask 077 && unset SOURCE_DATE_EPOCH && DEMO_WINDOWS_CACHE="$work/cache" &&
+    export DEMO_WINDOWS_CACHE && GIT_CEILING_DIRECTORIES="$work" TZ=Pacific/Kiritimati ./release.sh) \
+    > "$work/release.log" 2>&1 ||
     { tail -n 30 "$work/release.log"; fail "the release from the tarball failed"; }
-if ! cmp -s release/SHA256SUMS "$work/elsewhere/release/SHA256SUMS"; then
-    diff release/SHA256SUMS "$work/elsewhere/release/SHA256SUMS" >&2 || true
+if ! cmp -s release/SHA256SUMS "$elsewhere/release/SHA256SUMS"; then
+    diff release/SHA256SUMS "$elsewhere/release/SHA256SUMS" >&2 || true
     fail "the two releases differ (above: here, then from the tarball, whose release/ is kept in $work)"
 fi
 trap - EXIT
