@@ -3,8 +3,9 @@
 # CMakeLists.txt's project() gives, with their SHA256SUMS:
 #     quobind-VERSION-windows.zip   the programs for Windows (./windows.sh)
 #     quobind-VERSION.html          the browser page (./web.sh)
-#     quobind_VERSION_amd64.deb     the Debian package (the release preset, with
-#                                   dpkg-buildflags' flags), which lintian must find clean
+#     quobind_VERSION_amd64.deb     the Debian package (scripts/debian-package.sh: the
+#                                   release presets with dpkg-buildflags' flags), which
+#                                   lintian must find clean
 #     quobind-VERSION.tar.gz        the source: the tree's files as git tracks them, with
 #                                   SOURCE-FILES, which names them and their commit
 # It runs in a git clone or in an unpacked source tarball, where SOURCE-FILES stands in for
@@ -50,16 +51,7 @@ rm -f build-windows/quobind-windows.zip  # packed again, with this commit's time
 ./windows.sh
 ./web.sh
 echo "Building the Debian package; the log is build/logs/release.log"
-# Debian's flags for a package, with every hardening it has (BIND_NOW besides the defaults);
-# the release build type's optimisation follows them.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-package() {
-    cmake --preset release -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
-        -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
-    cmake --build --preset release -j "$jobs"
-    cpack --preset release
-}
-quietly build/logs/release.log package
+quietly build/logs/release.log scripts/debian-package.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 echo "Checking it with lintian; the log is build/logs/lintian.log"
 quietly build/logs/lintian.log lintian --pedantic --fail-on error,warning,info,pedantic "build-release/quobind_${version}_amd64.deb"

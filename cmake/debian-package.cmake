@@ -1,7 +1,7 @@
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS, cmake/package.cmake) on what it installed for the
 # Debian package, before packing it: the programs stripped as Debian strips them, the manual
-# pages compressed and quobind-vga's a link to quobind's, the copyright file (machine-readable),
-# the changelog (from CHANGELOG.md) and the notes for Debian in the documentation's folder and
+# pages compressed and quobind-vga's a link to quobind's, debian/'s copyright file
+# (machine-readable), changelog and notes for Debian in the documentation's folder and
 # the documentation's pictures left out (they are the source's and the web's, and would be
 # most of an architecture's package), every file's time the commit's (SOURCE_DATE_EPOCH, as
 # release.sh sets it, or the last commit's) and its mode that of its kind.
@@ -37,26 +37,9 @@ foreach(page ${pages})
 endforeach()
 file(CREATE_LINK quobind.6.gz ${man}/man6/quobind-vga.6.gz SYMBOLIC)
 
-# The copyright file, machine-readable: programs/copyright.in with the project's licence, as
-# a licence paragraph (each line indented, an empty one a lone ".").
-file(STRINGS ${source}/LICENSE licence_lines)
-list(FILTER licence_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
-set(licence "")
-set(started FALSE)
-foreach(line IN LISTS licence_lines)
-    if(line STREQUAL "" AND NOT started)
-        continue()
-    endif()
-    set(started TRUE)
-    if(line STREQUAL "")
-        string(APPEND licence " .\n")
-    else()
-        string(APPEND licence " ${line}\n")
-    endif()
-endforeach()
-string(STRIP "${licence}" licence)
-set(EXPAT " ${licence}")
-configure_file(${source}/programs/copyright.in ${doc}/copyright @ONLY)
+# The source package's copyright file (machine-readable) and notes for Debian.
+file(COPY_FILE ${source}/debian/copyright ${doc}/copyright)
+file(COPY_FILE ${source}/debian/README.Debian ${doc}/README.Debian)
 file(REMOVE ${doc}/LICENSE)
 
 # The documentation without its pictures: the README and docs/ as text.
@@ -72,34 +55,13 @@ foreach(entry ${doc_entries})
         endif()
     endif()
 endforeach()
-configure_file(${source}/programs/README.Debian ${doc}/README.Debian COPYONLY)
 
-# Debian's changelog of a native package: CHANGELOG.md's releases, newest first, each item an
-# entry's line ("## VERSION (YYYY-MM-DD)" a release, "- " an item, indented lines its
-# continuation), each release at noon of its day.
-file(STRINGS ${source}/CHANGELOG.md changes)
-set(changelog "")
-set(in_release FALSE)
-foreach(line IN LISTS changes)
-    if(line MATCHES "^## ([0-9.]+) [(]([0-9-]+)[)]$")
-        if(in_release)
-            string(APPEND changelog "\n -- ${CPACK_PACKAGE_CONTACT}  ${release_date}\n\n")
-        endif()
-        set(in_release TRUE)
-        execute_process(COMMAND date -u -R -d "${CMAKE_MATCH_2} 12:00:00 UTC" OUTPUT_VARIABLE release_date
-                        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-        string(APPEND changelog "quobind (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
-    elseif(in_release AND line MATCHES "^- (.*)$")
-        string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
-    elseif(in_release AND line MATCHES "^  (.*)$")
-        string(APPEND changelog "    ${CMAKE_MATCH_1}\n")
-    endif()
-endforeach()
-if(NOT in_release OR NOT changelog MATCHES "^quobind [(]${CPACK_DEMO_VERSION}[)]")
-    message(FATAL_ERROR "CHANGELOG.md has no release ${CPACK_DEMO_VERSION} at its top")
+# The source package's changelog, which must begin with this version.
+file(STRINGS ${source}/debian/changelog top LIMIT_COUNT 1)
+if(NOT top MATCHES "^quobind [(]${CPACK_DEMO_VERSION}[)] ")
+    message(FATAL_ERROR "debian/changelog begins with \"${top}\", not with version ${CPACK_DEMO_VERSION}")
 endif()
-string(APPEND changelog "\n -- ${CPACK_PACKAGE_CONTACT}  ${release_date}\n")
-file(WRITE ${doc}/changelog "${changelog}")
+file(COPY_FILE ${source}/debian/changelog ${doc}/changelog)
 compress(${doc}/changelog)
 file(REMOVE ${doc}/CHANGELOG.md)
 
