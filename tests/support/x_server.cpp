@@ -1,3 +1,5 @@
+// A virtual X display (Xvfb) for the tests that run programs in real time in a window.
+
 #include "x_server.h"
 
 #include <csignal>
