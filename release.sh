@@ -6,6 +6,8 @@
 #     quobind_VERSION_amd64.deb     the Debian package (scripts/debian-package.sh: the
 #                                   release presets with dpkg-buildflags' flags), which
 #                                   lintian must find clean
+#     quobind-VERSION-linux-x86_64.tar.gz  the programs for any current Linux, their libraries
+#                                   beside them (scripts/portable.sh)
 #     quobind-VERSION.tar.gz        the source: the tree's files as git tracks them, with
 #                                   SOURCE-FILES, which names them and their commit
 # It runs in a git clone or in an unpacked source tarball, where SOURCE-FILES stands in for
@@ -50,6 +52,7 @@ scripts/install-packages.sh watch windows web release
 rm -f build-windows/quobind-windows.zip  # packed again, with this commit's time
 ./windows.sh
 ./web.sh
+scripts/portable.sh
 echo "Building the Debian package; the log is build/logs/release.log"
 quietly build/logs/release.log scripts/debian-package.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
@@ -62,6 +65,7 @@ mkdir -p "$out"
 cp build-windows/quobind-windows.zip "$out/quobind-$version-windows.zip"
 cp build-web/quobind.html "$out/quobind-$version.html"
 cp "build-release/quobind_${version}_amd64.deb" "$out/"
+cp build-portable/quobind-linux.tar.gz "$out/quobind-$version-linux-x86_64.tar.gz"
 # The source: its files and SOURCE-FILES in name order, with the commit's time, one owner and
 # modes by kind.
 stage=$(mktemp -d)
@@ -74,6 +78,6 @@ echo "$files" | tr '\n' '\0' | xargs -0 cp -P --parents -t "$stage/$name"
     tar --no-recursion -T - --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
         --mode=go=rX,u+rw -cf -) | gzip -9n > "$out/$name.tar.gz"
 (cd "$out" && sha256sum "quobind-$version-windows.zip" "quobind-$version.html" "quobind_${version}_amd64.deb" \
-    "quobind-$version.tar.gz" > SHA256SUMS)
+    "quobind-$version-linux-x86_64.tar.gz" "quobind-$version.tar.gz" > SHA256SUMS)
 echo "Wrote release/ for version $version:"
 sed 's/^[0-9a-f]*  /    /' "$out/SHA256SUMS"

@@ -2,8 +2,9 @@
 # A release is the same bytes wherever and however it is made: ./release.sh in this tree
 # (which reuses its builds), then again from the source tarball it wrote, unpacked in another
 # folder whose name holds a space, where there is no git, under umask 077 and in a time zone
-# 14 hours from UTC (which builds everything, the Windows libraries too, in a cache of its
-# own, but the browser page's libraries, kept in theirs); their SHA256SUMS must be equal. Before those, release.sh in a tree that cannot say which files are its source
+# 14 hours from UTC (which builds everything, the Windows and portable libraries too, in
+# caches of its own, but the browser page's libraries, kept in theirs); their SHA256SUMS must
+# be equal. The portable programs must find their libraries beside them. Before those, release.sh in a tree that cannot say which files are its source
 # must refuse and write nothing. test.sh's release stage.
 #     tests/release-test.sh
 set -eu
@@ -40,7 +41,7 @@ export SOURCE_DATE_EPOCH
 ./release.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 (cd release && sha256sum -c --quiet SHA256SUMS) || fail "release/ does not match its own SHA256SUMS"
-[ "$(wc -l < release/SHA256SUMS)" -eq 4 ] || fail "SHA256SUMS lists $(wc -l < release/SHA256SUMS) files, not 4"
+[ "$(wc -l < release/SHA256SUMS)" -eq 5 ] || fail "SHA256SUMS lists $(wc -l < release/SHA256SUMS) files, not 5"
 # The tarball holds what git tracks, and SOURCE-FILES with the commit.
 tar -tzf "release/quobind-$version.tar.gz" | sed "s,^quobind-$version/,," > "$work/listed"
 { git ls-files; echo SOURCE-FILES; } | LC_ALL=C sort > "$work/tracked"
@@ -48,11 +49,31 @@ cmp -s "$work/listed" "$work/tracked" || { diff "$work/tracked" "$work/listed" >
 tar -xzOf "release/quobind-$version.tar.gz" "quobind-$version/SOURCE-FILES" | head -n 1 |
     grep -q "^commit $(git rev-parse HEAD)" || fail "the tarball's SOURCE-FILES does not name the commit"
 
+# The portable programs find SDL2, libmikmod and libdeflate beside them, and need nothing of
+# the system but the C and C++ runtimes; run from another folder, they work.
+mkdir "$work/portable"
+tar -xzf "release/quobind-$version-linux-x86_64.tar.gz" -C "$work/portable"
+portable="$work/portable/quobind-$version-linux-x86_64"
+for program in quobind quobind-vga quobind-capture; do
+    readelf -d "$portable/$program" | grep -qF 'Library runpath: [$ORIGIN/lib]' ||
+        fail "the portable $program does not look for its libraries in lib/"
+    # ldd's "NAME => PATH": each of the three in lib/, and the rest the runtimes'.
+    elsewhere_found=$(env -u LD_LIBRARY_PATH ldd "$portable/$program" | awk -v lib="$portable/lib/" '
+        $2 == "=>" && $1 ~ /^lib(SDL2-2[.]0|mikmod|deflate)[.]so/ { if (index($3, lib) != 1) print $1; next }
+        $2 == "=>" && $1 !~ /^(libc|libm|libstdc[+][+]|libgcc_s|libdl|libpthread)[.]so/ { print $1 }')
+    [ -z "$elsewhere_found" ] || fail "the portable $program takes from the system: $elsewhere_found"
+done
+(cd "$work" && "$portable/quobind-capture" --from final_blur | grep -q '^Thx for watching') ||
+    fail "the portable capture tool wrote no farewell"
+[ "$("$portable/quobind" --version)" = "quobind $version" ] || fail "the portable quobind does not run"
+rm -rf "$work/portable"
+
 mkdir "$elsewhere"
 (umask 077 && tar -xzf "release/quobind-$version.tar.gz" -C "$elsewhere" --strip-components=1)
 echo "The same release again from its tarball in $elsewhere (a few minutes; its output in $work/release.log)"
-(cd "$elsewhere" && umask 077 && unset SOURCE_DATE_EPOCH && DEMO_WINDOWS_CACHE="$work/cache" &&
-    export DEMO_WINDOWS_CACHE && GIT_CEILING_DIRECTORIES="$work" TZ=Pacific/Kiritimati ./release.sh) \
+(cd "$elsewhere" && umask 077 && unset SOURCE_DATE_EPOCH && DEMO_WINDOWS_CACHE="$work/cache/windows" &&
+    DEMO_PORTABLE_CACHE="$work/cache/portable" && export DEMO_WINDOWS_CACHE DEMO_PORTABLE_CACHE &&
+    GIT_CEILING_DIRECTORIES="$work" TZ=Pacific/Kiritimati ./release.sh) \
     > "$work/release.log" 2>&1 ||
     { tail -n 30 "$work/release.log"; fail "the release from the tarball failed"; }
 if ! cmp -s release/SHA256SUMS "$elsewhere/release/SHA256SUMS"; then
