@@ -6,6 +6,7 @@
 set -eu
 work="$(mktemp -d)"
 server=""
+: > "$work/display"
 trap '[ -z "$server" ] || { kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; }; rm -rf "$work"' EXIT
 # The file exists before the server starts, which opens it in the background.
 : > "$work/display"
