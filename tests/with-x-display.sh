@@ -8,8 +8,6 @@ work="$(mktemp -d)"
 server=""
 : > "$work/display"
 trap '[ -z "$server" ] || { kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; }; rm -rf "$work"' EXIT
-# The file exists before the server starts, which opens it in the background.
-: > "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/server.log" 2>&1 &
 server=$!
 # The number is whole once its line ends; the server writes it when it accepts clients.
