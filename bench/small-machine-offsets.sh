@@ -35,24 +35,24 @@ while [ "$i" -lt "$busy" ]; do
 done
 echo "cores $cores, $busy busy loops beside the show"
 
-for no_title in "" --no-title; do
-    name=demo; [ -n "$no_title" ] && name=demo-vga
-    mkdir -p "$work/capture-$name"
-    (cd "$work/capture-$name" && "$root/build/tools/capture/demo-capture" --log log.jsonl $no_title > /dev/null)
+# The capture tool's record of each show, to compare with.
+for program in demo demo-vga; do
+    mkdir -p "$work/capture-$program"
+    no_title=""; [ "$program" = demo-vga ] && no_title=--no-title
+    (cd "$work/capture-$program" && "$root/build/tools/capture/demo-capture" --log log.jsonl $no_title > /dev/null)
 done
 
 for kind in $what; do
     case "$kind" in
     window)
         for program in demo demo-vga; do
-            capture=demo; [ "$program" = demo-vga ] && capture=demo-vga
             n=1
             while [ "$n" -le "$runs" ]; do
                 dir="$work/window-$program-$n"
                 mkdir -p "$dir"
                 (cd "$dir" && SDL_AUDIODRIVER=dummy DEMO_LOG=log.jsonl "$root/tests/with-x-display.sh" \
                     taskset -c "$cores" "$root/build/programs/$program" --no-settings > stdout.txt 2> stderr.txt)
-                /usr/bin/python3 bench/part_offsets.py "window, $program, run $n" "$work/capture-$capture/log.jsonl" "$dir/log.jsonl"
+                /usr/bin/python3 bench/part_offsets.py "window, $program, run $n" "$work/capture-$program/log.jsonl" "$dir/log.jsonl"
                 n=$((n + 1))
             done
         done ;;

@@ -4,7 +4,8 @@
 // frame its output plays now: that is the music clock as heard. While the output does not
 // play (no sound device, a browser that refuses, a suspended context), the page's clock paces
 // the stream, silent, from where it stood. The music's start holds the page's clock until the
-// output plays the first frame, so that it is heard from the frame the show started it at.
+// output plays the first frame, so that it is heard from the frame the show started it at;
+// from then on the page's clock keeps to the output's (clock_web_follow).
 #include "sound_stream.h"
 
 #include "clock_web.h"
