@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <fstream>
-#include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +218,67 @@ TEST_F(libretro_core, takes_the_keyboards_jumps_and_the_pads_escape)
     EXPECT_EQ(escaped.shutdowns, 1);
     EXPECT_LT(escaped.runs, 20);
     hold_pad(0);
+    unload_core();
+}
+
+// Blended motion: a turn for each refresh of a 60 Hz display (the frontend names no rate), some
+// of them two frames mixed, and the music still the capture tool's WAV to the sample.
+TEST_F(libretro_core, blends_motion_at_the_displays_rate)
+{
+    const capture_run capture = run_capture({"--no-title", "--wav", "music.wav"});
+    ASSERT_EQ(capture.status, 0);
+    ASSERT_TRUE(load_core({{"quobind_title", "off"}}));
+    frontend_record exact;
+    run_core(exact, 400);
+    unload_core();
+    std::map<uint64_t, uint64_t> exact_pixels;
+    for (const frontend_frame& frame : exact.frames)
+        exact_pixels[frame.fingerprint] = frame.pixels_hash;
+
+    ASSERT_TRUE(load_core({{"quobind_title", "off"}, {"quobind_motion", "blend"}}));
+    EXPECT_EQ(core_declared().first_hz, 60.0);
+    frontend_record blended;
+    run_core(blended, 20000);
+    EXPECT_EQ(blended.shutdowns, 1);
+    expect_music_of_wav(blended.audio, read_wav(capture.dir + "/music.wav"));
+    const double seconds = static_cast<double>(blended.audio.size()) / 2 / 44100;
+    EXPECT_NEAR(static_cast<double>(blended.frames.size()), seconds * 60, 2);
+    int mixed = 0;
+    int whole = 0;
+    for (size_t i = 0; i < blended.frames.size(); ++i) {
+        EXPECT_EQ(blended.frames[i].hz, 60.0);
+        const auto found = exact_pixels.find(blended.frames[i].fingerprint);
+        if (i < 300 && found != exact_pixels.end())
+            ++(found->second == blended.frames[i].pixels_hash ? whole : mixed);
+    }
+    EXPECT_GT(mixed, 10);
+    EXPECT_GT(whole, 10);
+    unload_core();
+}
+
+// A show that cannot start (its swap file held by another run in the same folder) ends the
+// content at once: the frontend gets a black frame rather than one to show again, and goes on;
+// once the file is free, the next load plays.
+TEST_F(libretro_core, ends_the_content_when_the_show_cannot_start)
+{
+    const int held = open("swapfile.$$$", O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(load_core());
+    frontend_record failed;
+    run_core(failed, 10);
+    EXPECT_EQ(failed.shutdowns, 1);
+    EXPECT_EQ(failed.runs, 2);
+    ASSERT_EQ(failed.frames.size(), 1u);
+    EXPECT_EQ(failed.frames[0].width, 320);
+    unload_core();
+    close(held);
+    unlink("swapfile.$$$");
+    ASSERT_TRUE(load_core());
+    frontend_record played;
+    run_core(played, 10);
+    EXPECT_EQ(played.frames.size(), 10u);
+    EXPECT_EQ(played.shutdowns, 0);
     unload_core();
 }
 

@@ -38,6 +38,7 @@ uint32_t pad = 0;
 std::set<size_t> kept;
 frontend_record* recording = nullptr;
 bool ended = false;
+bool given_any = false;  // since the last load
 
 bool environment(unsigned cmd, void* data)
 {
@@ -91,7 +92,12 @@ bool environment(unsigned cmd, void* data)
 
 void video_refresh(const void* data, unsigned width, unsigned height, size_t pitch)
 {
-    if (!data || !recording)
+    if (!data) {
+        EXPECT_TRUE(given_any) << "a frame shown again before any frame was given";
+        return;
+    }
+    given_any = true;
+    if (!recording)
         return;
     frontend_frame frame;
     frame.fingerprint = core.fingerprint();
@@ -101,6 +107,13 @@ void video_refresh(const void* data, unsigned width, unsigned height, size_t pit
     EXPECT_EQ(av.geometry.base_width, width);
     EXPECT_EQ(av.geometry.base_height, height);
     EXPECT_FLOAT_EQ(av.geometry.aspect_ratio, 4.0f / 3.0f);
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned y = 0; y < height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(data) + y * pitch;
+        for (size_t i = 0; i < width * 4; ++i)
+            hash = (hash ^ row[i]) * 1099511628211ull;
+    }
+    frame.pixels_hash = hash;
     const size_t index = recording->frames.size();
     if (kept.count(index)) {
         std::vector<uint32_t>& pixels = recording->pixels[index];
@@ -182,6 +195,7 @@ bool load_core(const std::map<std::string, std::string>& chosen)
     options_changed = false;
     pad = 0;
     ended = false;
+    given_any = false;
     if (!core.load_game(nullptr))
         return false;
     core.get_system_av_info(&av);

@@ -11,6 +11,7 @@
 
 struct frontend_frame {
     uint64_t fingerprint = 0;  // the core's fingerprint of the screen the frame shows
+    uint64_t pixels_hash = 0;  // a hash of the pixels given
     int width = 0;
     int height = 0;
     double hz = 0;             // the rate announced for it

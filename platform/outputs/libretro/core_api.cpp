@@ -29,10 +29,12 @@ bool shutdown_asked = false;
 bool can_dupe = false;  // the frontend shows its last frame again when given none
 bool pad_held[16] = {};
 bool with_title = true;
+bool blend = false;
 
 const retro_variable variables[] = {
     {"quobind_title", "Title picture (the show starts again with it or without it); on|off"},
     {"quobind_crt", "CRT look (frontends have CRT shaders of their own); off|on"},
+    {"quobind_motion", "Motion (blend: at the display's rate, two frames mixed between them; at the next restart); exact|blend"},
     {nullptr, nullptr},
 };
 
@@ -46,6 +48,7 @@ bool variable_is(const char* key, const char* value)
 void read_variables()
 {
     with_title = !variable_is("quobind_title", "off");
+    blend = variable_is("quobind_motion", "blend");
     core_set_crt(variable_is("quobind_crt", "on"));
 }
 
@@ -116,16 +119,25 @@ void give_audio(const std::vector<int16_t>& samples)
     }
 }
 
-void start()
+// A load starts the frontend's picture anew (it asks for the AV info next); a reset keeps what it
+// was last told, and the first frame in another mode tells it again.
+void start(bool loaded)
 {
     read_variables();
-    announced = announced_picture{};
+    if (loaded)
+        announced = announced_picture{};
     last_frame = core_frame{};
     shutdown_asked = false;
     std::memset(pad_held, 0, sizeof pad_held);
     can_dupe = false;
     environment(RETRO_ENVIRONMENT_GET_CAN_DUPE, &can_dupe);
-    core_start_show(with_title);
+    // Blended motion runs at the display's rate, 60 Hz where the frontend does not say.
+    float display_hz = 0;
+    if (!environment(RETRO_ENVIRONMENT_GET_TARGET_REFRESH_RATE, &display_hz) || display_hz < 20 || display_hz > 500)
+        display_hz = 60;
+    if (blend && loaded)
+        announced.hz = display_hz;
+    core_start_show(with_title, blend ? display_hz : 0);
 }
 
 }  // namespace
@@ -175,13 +187,13 @@ RETRO_API bool retro_load_game(const retro_game_info*)
     environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors.data());
     retro_keyboard_callback keyboard{on_key};
     environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
-    start();
+    start(true);
     return true;
 }
 
 RETRO_API bool retro_load_game_special(unsigned, const retro_game_info*, size_t) { return false; }
 RETRO_API void retro_unload_game(void) { core_stop_show(); }
-RETRO_API void retro_reset(void) { start(); }
+RETRO_API void retro_reset(void) { start(false); }
 
 RETRO_API void retro_run(void)
 {
@@ -204,11 +216,18 @@ RETRO_API void retro_run(void)
         last_frame.height = frame.height;
         last_frame.fingerprint = frame.fingerprint;
     }
-    if (frame.shown || (!can_dupe && !last_frame.pixels.empty()))
+    // Before any frame (the show could not start) a frontend has none to show again: a black one.
+    if (last_frame.pixels.empty()) {
+        last_frame.width = announced.width;
+        last_frame.height = announced.height;
+        last_frame.pixels.assign(static_cast<size_t>(announced.width) * announced.height, 0);
+        frame.shown = true;
+    }
+    if (frame.shown || !can_dupe)
         video(last_frame.pixels.data(), static_cast<unsigned>(last_frame.width),
               static_cast<unsigned>(last_frame.height), static_cast<size_t>(last_frame.width) * 4);
     else
-        video(nullptr, static_cast<unsigned>(announced.width), static_cast<unsigned>(announced.height), 0);
+        video(nullptr, static_cast<unsigned>(last_frame.width), static_cast<unsigned>(last_frame.height), 0);
     give_audio(frame.audio);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/machine/sound.h"
 #include "platform/machine/vga.h"
 #include "platform/picture/compose.h"
+#include "platform/picture/kept_frames.h"
+#include "platform/picture/scale.h"
 #include "platform/picture/screen_hash.h"
 
 #include <algorithm>
@@ -55,6 +57,15 @@ int64_t stream_end = 0;
 std::atomic<bool> crt{false};
 compose_plan crt_plan_state;
 
+// Blended motion: a turn for each refresh of the frontend's display, which shows the frames
+// kept as the window does (presentation.h), the one before mixed in between two frames.
+double display_rate = 0;            // 0: a turn for each frame of the show
+clock_time display_period = 0;
+clock_time next_refresh = 0;      // the scan-out of the refresh the next turn gives
+kept_frames kept;
+presentation rule;
+uint32_t mode_sets = 0;
+
 std::mutex keys_lock;
 std::vector<key_event> keys;
 
@@ -71,18 +82,23 @@ void end_show_turn()
         throw show_stopped{};
 }
 
-// Hands the oldest kept frame over with the music up to sample `end`, and waits for the next turn.
-void hand_over(int64_t end)
+// Hands a frame over with the music up to sample `end`, and waits for the next turn.
+void hand_over(core_frame&& frame, int64_t end)
 {
-    pending_frame& oldest = pending.front();
     const int64_t count = std::clamp<int64_t>(end - delivered, 0, stream_end - delivered);
-    *handed = std::move(oldest.frame);
+    *handed = std::move(frame);
     handed->audio.assign(heard.begin(), heard.begin() + count * 2);
     heard.erase(heard.begin(), heard.begin() + count * 2);
     delivered += count;
-    pending.pop_front();
     handed_any = true;
     end_show_turn();
+}
+
+void hand_oldest(int64_t end)
+{
+    core_frame frame = std::move(pending.front().frame);
+    pending.pop_front();
+    hand_over(std::move(frame), end);
 }
 
 void add_silence_to(int64_t end)
@@ -98,6 +114,9 @@ void core_begin()
     pending.clear();
     heard.clear();
     delivered = stream_end = sample_at(clock_now());
+    kept = kept_frames{};
+    rule = presentation{};
+    next_refresh = clock_now() + display_period;
 }
 
 double mode_hz(vga_mode mode)
@@ -106,35 +125,70 @@ double mode_hz(vga_mode mode)
     return static_cast<double>(vga_pixel_clock_hz) / static_cast<double>(clocks);
 }
 
-void core_present(int64_t, const vga_view& view, clock_time, clock_time shown_until)
+// The picture as the frontend takes it: the mode's size, or the CRT look's.
+void draw_frame(const shown_picture& shown, core_frame& frame)
 {
-    if (view.mode == vga_mode::text)
-        return;
-    pending_frame kept;
-    core_frame& frame = kept.frame;
     frame.shown = true;
-    frame.hz = mode_hz(view.mode);
-    frame.fingerprint = hash_screen(view);
-    kept.until = shown_until;
-    shown_picture shown;
-    shown.frame = view;
-    shown.crt = crt.load();
+    frame.fingerprint = hash_screen(shown.frame);
     if (shown.crt) {
         frame.width = crt_width;
         frame.height = crt_height;
         frame.pixels.resize(static_cast<size_t>(crt_width) * crt_height);
         draw_crt_picture(shown, colour_map{}, crt_plan_state, reinterpret_cast<uint8_t*>(frame.pixels.data()),
                          crt_width, crt_height, crt_width * 4);
-    } else {
-        uint32_t colours[256];
-        make_output_colours(view, colour_map{}, colours);
-        frame.width = view.width;
-        frame.height = view.height;
-        frame.pixels.resize(static_cast<size_t>(view.width) * view.height);
-        for (size_t i = 0; i < frame.pixels.size(); ++i)
-            frame.pixels[i] = colours[view.pixels[i]];
+        return;
     }
-    pending.push_back(std::move(kept));
+    const vga_view& view = shown.frame;
+    uint32_t colours[256];
+    make_output_colours(view, colour_map{}, colours);
+    frame.width = view.width;
+    frame.height = view.height;
+    frame.pixels.resize(static_cast<size_t>(view.width) * view.height);
+    if (shown.older_weight > 0) {
+        uint32_t older_colours[256];
+        make_output_colours(shown.older, colour_map{}, older_colours);
+        mix_screens(shown.older, older_colours, view, colours, shown.older_weight, frame.pixels.data());
+        return;
+    }
+    for (size_t i = 0; i < frame.pixels.size(); ++i)
+        frame.pixels[i] = colours[view.pixels[i]];
+}
+
+void core_set_mode(vga_mode) { ++mode_sets; }
+
+void core_present(int64_t n, const vga_view& view, clock_time shown_from, clock_time shown_until)
+{
+    if (view.mode == vga_mode::text)
+        return;
+    if (display_rate > 0) {
+        keep_frame(kept, n, view, shown_from, shown_until, mode_sets);
+        return;
+    }
+    pending_frame frame;
+    shown_picture shown;
+    shown.frame = view;
+    shown.crt = crt.load();
+    draw_frame(shown, frame.frame);
+    frame.frame.hz = mode_hz(view.mode);
+    frame.until = shown_until;
+    pending.push_back(std::move(frame));
+}
+
+// Blended motion: the refresh that scans out at next_refresh, with the music up to then.
+void hand_refresh()
+{
+    const refresh_picture picture =
+        choose_refresh_picture(kept, rule, next_refresh, static_cast<double>(display_period), true);
+    core_frame frame;
+    if (picture.frame) {
+        shown_picture shown = picture.shown();
+        shown.crt = crt.load();
+        draw_frame(shown, frame);
+        frame.hz = display_rate;
+    }
+    const int64_t end = sample_at(next_refresh);
+    next_refresh += display_period;
+    hand_over(std::move(frame), end);
 }
 
 void core_music_started() { add_silence_to(sample_at(clock_now())); }
@@ -170,21 +224,22 @@ void core_poll_input()
     if (!machine_music_playing())
         add_silence_to(sample_at(clock_now()));
     while (!pending.empty() && stream_end >= sample_at(pending.front().until))
-        hand_over(sample_at(pending.front().until));
+        hand_oldest(sample_at(pending.front().until));
+    while (display_rate > 0 && clock_now() >= next_refresh && stream_end >= sample_at(next_refresh))
+        hand_refresh();
 }
 
 // The exit path: the frames kept go over with what music there is, the last with all of it.
 void core_finish(int)
 {
     while (!pending.empty())
-        hand_over(pending.size() == 1 ? stream_end : sample_at(pending.front().until));
-    if (stream_end > delivered) {
-        pending.push_back(pending_frame{});
-        hand_over(stream_end);
-    }
+        hand_oldest(pending.size() == 1 ? stream_end : sample_at(pending.front().until));
+    if (stream_end > delivered)
+        hand_over(core_frame{}, stream_end);
 }
 
 const machine_output core_output{
+    .set_mode = core_set_mode,
     .present = core_present,
     .poll_input = core_poll_input,
     .music_started = core_music_started,
@@ -239,9 +294,11 @@ void give_show_turn()
 
 }  // namespace
 
-void core_start_show(bool with_title)
+void core_start_show(bool with_title, double display_hz)
 {
     core_stop_show();
+    display_rate = display_hz;
+    display_period = display_hz > 0 ? static_cast<clock_time>(1e9 / display_hz + 0.5) : 0;
     machine_set_hosted(true);
     stop_asked = false;
     show_done = false;

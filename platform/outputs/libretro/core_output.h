@@ -13,7 +13,7 @@ struct core_frame {
     std::vector<uint32_t> pixels;   // 0x00RRGGBB, width * height
     int width = 0;
     int height = 0;
-    double hz = 0;                  // the rate of the mode the frame is in
+    double hz = 0;                  // the rate of the mode the frame is in, or the display's
     uint64_t fingerprint = 0;       // the screen's (screen_hash.h), as the capture tool lists it
     std::vector<int16_t> audio;     // 44,100 Hz stereo, interleaved
 };
@@ -24,8 +24,10 @@ struct core_frame {
 [[noreturn]] void run_core_show(bool with_title);
 void reset_core_show();
 
-// Starts the show's thread, which waits for the first turn.
-void core_start_show(bool with_title);
+// Starts the show's thread, which waits for the first turn. A turn for each frame of the show
+// (display_hz 0), or for blended motion one for each refresh of a display at display_hz: the
+// frame on the VGA's screen a frame earlier, the frame before it mixed in between two frames.
+void core_start_show(bool with_title, double display_hz);
 // The show runs to its next frame: false once it has ended (its exit path run), with nothing
 // more to give.
 bool core_run_frame(core_frame* frame);
