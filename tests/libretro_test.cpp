@@ -221,6 +221,25 @@ TEST_F(libretro_core, takes_the_keyboards_jumps_and_the_pads_escape)
     unload_core();
 }
 
+// The CRT look: each frame at 1280x960, the title's in its own rate and the size said to the
+// frontend; turned off from the frontend's menu, the next frame is the mode's again.
+TEST_F(libretro_core, draws_the_crt_look_while_its_option_is_on)
+{
+    ASSERT_TRUE(load_core({{"quobind_crt", "on"}}));
+    frontend_record record;
+    run_core(record, 3);
+    set_core_option("quobind_crt", "off");
+    run_core(record, 3);
+    ASSERT_EQ(record.frames.size(), 6u);
+    for (size_t i = 0; i < record.frames.size(); ++i) {
+        EXPECT_EQ(record.frames[i].width, i < 3 ? 1280 : 640) << i;
+        EXPECT_EQ(record.frames[i].height, i < 3 ? 960 : 480) << i;
+        EXPECT_EQ(record.frames[i].hz, title_hz) << i;
+    }
+    EXPECT_NE(record.frames[2].pixels_hash, record.frames[3].pixels_hash);
+    unload_core();
+}
+
 // Blended motion: a turn for each refresh of a 60 Hz display (the frontend names no rate), some
 // of them two frames mixed, and the music still the capture tool's WAV to the sample.
 TEST_F(libretro_core, blends_motion_at_the_displays_rate)
