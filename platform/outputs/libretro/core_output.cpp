@@ -2,7 +2,8 @@
 // one lock), each frame is kept as the frontend's pixels when the machine presents it, and it is
 // handed over once the music heard up to its end has been mixed, with exactly that music: the
 // samples of the show's clock from the last frame's end to this one's, counted on the clock so
-// that no fraction of a sample is lost over a run.
+// that no fraction of a sample is lost over a run. With blended motion the turns follow the
+// refreshes of the frontend's display instead, each with the music up to its scan-out.
 #include "core_output.h"
 
 #include "platform/machine/machine.h"
@@ -59,9 +60,9 @@ compose_plan crt_plan_state;
 
 // Blended motion: a turn for each refresh of the frontend's display, which shows the frames
 // kept as the window does (presentation.h), the one before mixed in between two frames.
-double display_rate = 0;            // 0: a turn for each frame of the show
+double display_rate = 0;       // 0: a turn for each frame of the show
 clock_time display_period = 0;
-clock_time next_refresh = 0;      // the scan-out of the refresh the next turn gives
+clock_time next_refresh = 0;   // the scan-out of the refresh the next turn gives
 kept_frames kept;
 presentation rule;
 uint32_t mode_sets = 0;
