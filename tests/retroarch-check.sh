@@ -5,39 +5,32 @@
 # PulseAudio null sink, recorded and measured, and RetroArch ends with it.
 #     tests/retroarch-check.sh [BUILD]      (BUILD: the build folder, build/ by default)
 # Needs Debian's retroarch, xvfb, dbus, pulseaudio and pulseaudio-utils, and python3-pil; the
-# screenshots run JOBS at a time (4 by default). About four minutes in all.
+# screenshots run JOBS at a time (4 by default). Four to eight minutes in all.
 set -eu
 fail() { echo "retroarch check: $*" >&2; exit 1; }
-# RetroArch asks GameMode over D-Bus when it starts, and aborts when there is no session bus.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+# RetroArch asks GameMode over D-Bus when it starts, and aborts when there is no session bus:
+# the check runs in a session bus of its own, on a virtual X display of its own.
+if [ -z "${QUOBIND_RETROARCH_CHECK:-}" ]; then
     command -v dbus-run-session > /dev/null || fail "needs dbus-run-session (Debian's dbus)"
-    exec dbus-run-session -- sh "$0" "$@"
+    command -v Xvfb > /dev/null || fail "needs Xvfb (Debian's xvfb)"
+    QUOBIND_RETROARCH_CHECK=1 exec dbus-run-session -- sh "$(dirname "$0")/with-x-display.sh" sh "$0" "$@"
 fi
-cd "$(dirname "$0")/.."
-build=$(cd "${1:-build}" && pwd)
+build=$(cd "${1:-$(dirname "$0")/../build}" && pwd)
 core=$build/programs/quobind_libretro.so
 capture=$build/tools/capture/demo-capture
-for tool in retroarch Xvfb pulseaudio parec; do
+for tool in retroarch pulseaudio parec; do
     command -v $tool > /dev/null || fail "needs $tool (Debian: retroarch xvfb pulseaudio pulseaudio-utils)"
 done
 /usr/bin/python3 -c "import PIL" 2> /dev/null || fail "needs python3-pil"
 [ -f "$core" ] && [ -x "$capture" ] || fail "no core or capture tool in $build: build them first"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quobind-retroarch-XXXXXX")
-x_server=
 pulse=
 finish() {
-    [ -z "$x_server" ] || kill "$x_server" 2> /dev/null || true
     [ -z "$pulse" ] || kill "$pulse" 2> /dev/null || true
     [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap finish EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-x_server=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
 
 # A run of RetroArch in a folder of its own (its home, history and settings files, and the show's
 # swap file, which two runs cannot share), with the core's options and the settings given, for
