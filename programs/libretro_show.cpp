@@ -9,9 +9,16 @@ void run_core_show(bool with_title)
 {
     const int first = with_title ? 0 : 1;
     machine_set_parts(part_names + first, part_count - first, false);
-    if (with_title)
-        run_demo();
-    run_demo_vga();
+    for (;;) {
+        try {
+            if (with_title)
+                run_demo();
+            run_demo_vga();
+        } catch (const show_jump&) {
+            reset_show();
+            machine_begin_jump();
+        }
+    }
 }
 
 void reset_core_show() { reset_show(); }

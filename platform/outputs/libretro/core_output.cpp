@@ -6,11 +6,10 @@
 // refreshes of the frontend's display instead, each with the music up to its scan-out.
 #include "core_output.h"
 
-#include "platform/machine/machine.h"
+#include "platform/host/swap_file.h"
 #include "platform/machine/output.h"
-#include "platform/machine/pc.h"
 #include "platform/machine/sound.h"
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/compose.h"
 #include "platform/picture/kept_frames.h"
 #include "platform/picture/scale.h"
@@ -258,14 +257,7 @@ void run_show(bool with_title)
             return;
     }
     machine_start_again(&core_output);
-    for (;;) {
-        try {
-            run_core_show(with_title);
-        } catch (const show_jump&) {
-            reset_core_show();
-            machine_begin_jump();
-        }
-    }
+    run_core_show(with_title);
 }
 
 void show_main(bool with_title)

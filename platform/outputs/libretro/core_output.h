@@ -19,8 +19,8 @@ struct core_frame {
 };
 
 // The show itself, which the program that builds the core gives: runs it from its beginning
-// (with the title picture or without it) and does not return; puts its program-wide state back
-// as at the program's start.
+// (with the title picture or without it), again from another part at each jump, and does not
+// return; puts its program-wide state back as at the program's start.
 [[noreturn]] void run_core_show(bool with_title);
 void reset_core_show();
 
