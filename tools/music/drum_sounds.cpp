@@ -1,4 +1,4 @@
-// The synthesised drums and cymbals: kick, snare, hats and the crash.
+// The synthesised drums and cymbals: kick, impact, snare, hats and the crash.
 
 #include "sounds.h"
 
