@@ -6,6 +6,7 @@
 set -eu
 work="$(mktemp -d)"
 server=""
+: > "$work/display"
 trap '[ -z "$server" ] || { kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; }; rm -rf "$work"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/server.log" 2>&1 &
 server=$!
