@@ -1,7 +1,10 @@
+// Screenshots as PNG files with the first free number, in the folder the viewer chose.
 #include "screenshot.h"
 
 #include "png_file.h"
 #include "scale.h"
+
+#include "platform/host/settings_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,15 +19,25 @@ namespace {
 
 constexpr int smallest_picture_width = 960;
 
+// The folder the screenshots go to, empty for the current one; made at the first screenshot.
+std::string folder;
+
 // Claims the first free name by creating the file exclusively, so that no file is replaced
 // even when two screenshots race for a number; empty when none is free, with the reason.
-std::string claim_screenshot_name(int* failure)
+std::string claim_screenshot_name(int* failure, std::string* reason)
 {
+    if (!folder.empty()) {
+        *reason = make_user_folders(std::filesystem::path(folder));
+        if (!reason->empty())
+            return "";
+    }
+    const std::string start = folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
     for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "quobind-%03d.png", n);
+        char number[32];
+        std::snprintf(number, sizeof number, "quobind-%03d.png", n);
+        const std::string name = start + number;
         // open's O_EXCL rather than fopen's "x", which Windows' C runtime does not know.
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
             close(fd);
             return name;
@@ -43,7 +56,8 @@ template <typename write>
 bool save_screenshot(screenshot_outcome* outcome, write write_file)
 {
     int failure = 0;
-    const std::string name = claim_screenshot_name(&failure);
+    std::string reason;
+    const std::string name = claim_screenshot_name(&failure, &reason);
     bool written = !name.empty() && write_file(name.c_str(), &failure);
     if (!name.empty() && !written)
         std::remove(name.c_str());
@@ -51,6 +65,8 @@ bool save_screenshot(screenshot_outcome* outcome, write write_file)
         outcome->written = written;
         if (written)
             outcome->text = "screenshot saved as " + name;
+        else if (!reason.empty())
+            outcome->text = "screenshot not saved: " + reason;
         else if (name.empty() && failure == EEXIST)
             outcome->text = "screenshot not saved: quobind-001.png to quobind-999.png all exist";
         else
@@ -60,6 +76,8 @@ bool save_screenshot(screenshot_outcome* outcome, write write_file)
 }
 
 }  // namespace
+
+void set_screenshot_folder(const std::string& name) { folder = name; }
 
 bool write_screenshot_as_seen(const shown_picture& shown, int w, int h, screenshot_outcome* outcome)
 {

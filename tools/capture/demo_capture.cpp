@@ -86,7 +86,7 @@ capture_pause parse_pause(const char* text)
     const char* rest = nullptr;
     const int64_t frame = parse_frame(text, &rest);
     int64_t duration = 0;
-    if (*rest != ':' || !parse_seconds(rest + 1, 3600, &duration))
+    if (*rest != ':' || !parse_seconds(rest + 1, pause_seconds_max, &duration))
         fail_usage("bad pause (FRAME:SECONDS, at most an hour)", text);
     return {frame, duration};
 }
