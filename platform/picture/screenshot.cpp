@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +52,21 @@ std::string claim_screenshot_name(int* failure, std::string* reason)
     return "";
 }
 
+// The file's name as the viewer knows it: in the current folder its name alone, in the home
+// folder from "~".
+std::string shown_name(const std::string& name)
+{
+    if (name.rfind("./", 0) == 0)
+        return std::string(name, 2);
+#ifndef _WIN32
+    const char* home = std::getenv("HOME");
+    const size_t length = home ? std::strlen(home) : 0;
+    if (length > 1 && name.compare(0, length, home) == 0 && name[length] == '/')
+        return std::string("~").append(name, length);
+#endif
+    return name;
+}
+
 // Writes the file under a name claimed for it; a file not written whole is removed.
 template <typename write>
 bool save_screenshot(screenshot_outcome* outcome, write write_file)
@@ -64,7 +80,7 @@ bool save_screenshot(screenshot_outcome* outcome, write write_file)
     if (outcome) {
         outcome->written = written;
         if (written)
-            outcome->text = "screenshot saved as " + name;
+            outcome->text = "screenshot saved as " + shown_name(name);
         else if (!reason.empty())
             outcome->text = "screenshot not saved: " + reason;
         else if (name.empty() && failure == EEXIST)
