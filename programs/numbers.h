@@ -12,7 +12,9 @@ constexpr int window_position_max = 65536; // a window's place, either way from 
 constexpr int volume_max = 100;            // the volume, 0 to this, with at most one decimal
 constexpr int display_number_max = 63;     // the display (monitor) a window opens on, from 0
 constexpr int64_t capture_max_frame = int64_t{1} << 40;  // a frame number of the capture tool
-constexpr int video_size_digits_max = 99999;             // either side of a video size, before its own checks
+constexpr int video_size_digits_max = 99999;             // either side of a video size, read before its bounds
+constexpr int video_width_min = 64, video_height_min = 48;       // a video's size, in even numbers
+constexpr int video_width_max = 7680, video_height_max = 4320;
 constexpr int pause_seconds_max = 3600;                  // a pause of the capture tool
 
 // Reads the decimal digits at p, a number of at most `max`, and moves p past them; false when

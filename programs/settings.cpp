@@ -7,11 +7,8 @@
 #include "platform/machine/sound.h"
 #include "platform/outputs/window/window.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
