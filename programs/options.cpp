@@ -1,3 +1,4 @@
+// The command line of demo and demo-vga, read into their options.
 #include "options.h"
 
 #include "core/part_names.h"
@@ -139,7 +140,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
             options.loop = true;
         } else if (name == "--display") {
             if (!parse_whole_text(value, 0, display_number_max, &options.window.display))
-                fail(program, ("bad display number (0 for the first, up to " + std::to_string(display_number_max) + ")").c_str(),
+                fail(program,
+                     ("bad display number (0 for the first, up to " + std::to_string(display_number_max) + ")").c_str(),
                      value);
         } else if (name == "--audio-device") {
             if (!value[0])

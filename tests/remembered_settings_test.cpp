@@ -5,19 +5,17 @@
 #include "platform/host/settings_path.h"
 #include "platform/machine/sound.h"
 #include "settings.h"
+#include "support/child_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,14 +29,6 @@ std::string file_text(const std::string& path)
 }
 
 void write_text(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-// A run of the program in a child process, with XDG_CONFIG_HOME and HOME in a folder of its
-// own: the command line, then `during` (what the viewer changes), then the end. Its standard
-// error, and what `after` says of the options the run had.
-struct run_result {
-    std::string errors;
-    std::string said;
-};
 
 struct settings_home {
     std::string dir;
@@ -58,19 +48,12 @@ struct settings_home {
     }
     std::string file() const { return dir + "/quobind/settings"; }
 
-    template <typename during, typename after>
-    run_result run(std::vector<std::string> args, during change, after say, bool unprivileged = false) const
+    // A run of the program in a child process, with XDG_CONFIG_HOME and HOME here: the command
+    // line, then what the viewer changes, then the end; what `say` says of its options.
+    child_result run(std::vector<std::string> args, void (*during)(),
+                     const std::function<std::string(const program_options&)>& say, bool unprivileged = false) const
     {
-        int pipes[2][2];
-        if (pipe(pipes[0]) != 0 || pipe(pipes[1]) != 0)
-            return {"no pipe", ""};
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(pipes[1][1], 2);
-            alarm(20);
-            if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(3);
+        return run_in_child([&] {
             setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
             setenv("HOME", dir.c_str(), 1);
             unsetenv("XDG_PICTURES_DIR");
@@ -78,32 +61,15 @@ struct settings_home {
             std::vector<char*> argv;
             for (std::string& a : args)
                 argv.push_back(a.data());
-            program_options options = parse_program_options(static_cast<int>(args.size()), argv.data(), "quobind", true);
+            program_options options =
+                parse_program_options(static_cast<int>(args.size()), argv.data(), "quobind", true);
             apply_remembered_settings(&options, "quobind");
             sound_set_volume(options.volume);
             sound_set_muted(options.mute);
-            change();
+            during();
             remember_settings_at_end();
-            const std::string said = say(options);
-            std::fflush(stderr);
-            (void)!write(pipes[0][1], said.data(), said.size());
-            _exit(0);
-        }
-        close(pipes[0][1]);
-        close(pipes[1][1]);
-        run_result result;
-        char buffer[4096];
-        for (ssize_t n; (n = read(pipes[0][0], buffer, sizeof buffer)) > 0;)
-            result.said.append(buffer, static_cast<size_t>(n));
-        for (ssize_t n; (n = read(pipes[1][0], buffer, sizeof buffer)) > 0;)
-            result.errors.append(buffer, static_cast<size_t>(n));
-        close(pipes[0][0]);
-        close(pipes[1][0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            result.errors += "the run failed";
-        return result;
+            return say(options);
+        }, unprivileged);
     }
 };
 
@@ -144,7 +110,7 @@ TEST(remembered_settings, a_file_that_is_not_used_is_left_as_it_is_and_the_show_
             chmod(home.file().c_str(), 0);
         }
         const fs::file_status before = fs::symlink_status(home.file());
-        const run_result run = home.run({}, volume_down, mute_and_volume, c.unprivileged);
+        const child_result run = home.run({}, volume_down, mute_and_volume, c.unprivileged);
         EXPECT_EQ(run.errors, "quobind: the settings in " + home.file() + " " + c.line +
                                   ": the show starts with the defaults, and the file is left as it is.\n");
         EXPECT_EQ(run.said, "heard 100");
@@ -160,7 +126,7 @@ TEST(remembered_settings, a_damaged_line_is_passed_over_alone_and_the_file_s_oth
 {
     const settings_home home;
     write_text(home.file(), "# mine\nvolume=loud\nmute=yes\nshader=lanczos\ncrt=on\n");
-    const run_result first = home.run({}, nothing, mute_and_volume);
+    const child_result first = home.run({}, nothing, mute_and_volume);
     EXPECT_EQ(first.errors, "quobind: in the settings in " + home.file() +
                                 ", lines 2 and 5 are not understood and passed over.\n");
     EXPECT_EQ(first.said, "muted 100");

@@ -7,6 +7,7 @@
 #include "platform/host/settings_path.h"
 #include "platform/machine/sound.h"
 #include "settings.h"
+#include "support/child_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <iterator>
 #include <set>
 #include <string>
@@ -57,42 +57,11 @@ std::string file_text(const std::string& path)
 
 void write_text(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// What `work` returns, run in a child process (as nobody when `unprivileged` and root, for whom
-// permissions do not bite), with its standard error after a newline; "timed out" when it hangs.
+// What `work` returns, run in a child process, with its standard error after a newline.
 std::string in_child(const std::function<std::string()>& work, bool unprivileged = false)
 {
-    int result[2], errors[2];
-    if (pipe(result) != 0 || pipe(errors) != 0)
-        return "no pipe";
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(errors[1], 2);
-        alarm(20);
-        if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        const std::string said = work();
-        std::fflush(stderr);
-        (void)!write(result[1], said.data(), said.size());
-        _exit(0);
-    }
-    close(result[1]);
-    close(errors[1]);
-    std::string said, error_text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(result[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, static_cast<size_t>(n));
-    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
-        error_text.append(buffer, static_cast<size_t>(n));
-    close(result[0]);
-    close(errors[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return "timed out";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed";
-    return said + "\n" + error_text;
+    const child_result r = run_in_child(work, unprivileged);
+    return r.said + "\n" + r.errors;
 }
 
 std::string outcome_name(settings_read_outcome outcome)
