@@ -1,4 +1,5 @@
 // The one reader of the programs' and the capture tool's numbers.
+
 #include "numbers.h"
 
 bool parse_whole_number(const char*& p, int64_t max, int64_t* value)

@@ -1,4 +1,5 @@
 // The command line of demo and demo-vga, read into their options.
+
 #include "options.h"
 
 #include "core/part_names.h"

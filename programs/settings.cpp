@@ -1,4 +1,5 @@
-// The settings read at the start and kept at the end.
+// The settings the programs remember between runs, read at the start and written at the end.
+
 #include "settings.h"
 
 #include "options.h"

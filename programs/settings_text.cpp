@@ -1,4 +1,5 @@
 // The settings file's text: its lines read into settings, and the settings written back into it.
+
 #include "settings.h"
 
 #include "numbers.h"

@@ -1,4 +1,5 @@
 // Screenshots as PNG files with the first free number, in the folder the viewer chose.
+
 #include "screenshot.h"
 
 #include "png_file.h"

@@ -1,4 +1,5 @@
 // Runs a piece of a test in a child process, its result and standard error read through pipes.
+
 #include "child_run.h"
 
 #include <csignal>

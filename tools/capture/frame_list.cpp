@@ -1,4 +1,5 @@
 // The capture tool's frame lists, video sizes and pauses, read with the programs' number reader.
+
 #include "frame_list.h"
 
 #include <cstring>

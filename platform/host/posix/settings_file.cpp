@@ -1,4 +1,5 @@
 // A user's settings file on POSIX systems: open, fstat, mkdir, and a rename over the old file.
+
 #include "platform/host/settings_file.h"
 
 #include <cerrno>

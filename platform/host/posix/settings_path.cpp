@@ -1,4 +1,5 @@
 // Where a user's settings and pictures are on POSIX systems: the XDG base and user folders.
+
 #include "platform/host/settings_path.h"
 
 #include <cstdlib>

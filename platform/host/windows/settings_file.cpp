@@ -1,5 +1,6 @@
 // A user's settings file on Windows: the C runtime's exclusive create and _commit, and
 // MoveFileEx over the old file.
+
 #include "platform/host/settings_file.h"
 
 #include <algorithm>

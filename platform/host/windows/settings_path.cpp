@@ -1,4 +1,5 @@
 // Where a user's settings and pictures are on Windows: AppData and the Pictures known folder.
+
 #include "platform/host/settings_path.h"
 
 #include <cstdlib>
