@@ -5,8 +5,6 @@
 #include "png_file.h"
 #include "scale.h"
 
-#include "platform/host/settings_file.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +13,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 
 namespace {
 
@@ -24,12 +26,35 @@ constexpr int smallest_picture_width = 960;
 // The folder the screenshots go to, empty for the current one; made at the first screenshot.
 std::string folder;
 
+int make_folder(const std::string& name)
+{
+#ifdef _WIN32
+    return _mkdir(name.c_str());  // the narrow name in the code page the programs' manifest sets
+#else
+    return mkdir(name.c_str(), 0777);  // as any other program's pictures, the umask deciding
+#endif
+}
+
+// Makes the folder and those above it that are missing; the reason, or empty.
+std::string make_folders(const std::string& name)
+{
+    if (make_folder(name) == 0 || errno == EEXIST)
+        return "";
+    const size_t slash = name.find_last_of("/\\");
+    if (errno != ENOENT || slash == std::string::npos || slash == 0)
+        return std::strerror(errno);
+    const std::string above = make_folders(name.substr(0, slash));
+    if (!above.empty())
+        return above;
+    return make_folder(name) == 0 || errno == EEXIST ? "" : std::strerror(errno);
+}
+
 // Claims the first free name by creating the file exclusively, so that no file is replaced
 // even when two screenshots race for a number; empty when none is free, with the reason.
 std::string claim_screenshot_name(int* failure, std::string* reason)
 {
     if (!folder.empty()) {
-        *reason = make_user_folders(std::filesystem::path(folder));
+        *reason = make_folders(folder);
         if (!reason->empty())
             return "";
     }
