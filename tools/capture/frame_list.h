@@ -3,7 +3,7 @@
 // prefix or exponent, and the whole value must be one.
 #pragma once
 
-#include "numbers.h"
+#include "programs/numbers.h"
 #include "platform/outputs/capture/capture.h"
 
 #include <cstdint>
