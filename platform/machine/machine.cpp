@@ -31,6 +31,7 @@ bool closing = false;
 void (*close_handler)() = nullptr;
 int polls_since_wait = 0;
 bool paused = false;
+clock_time waited_until = 0;  // the show's time where its last wait ended, as virtual time has it
 
 // The output and time the show goes on with once the part named here begins.
 struct part_switch {
@@ -107,6 +108,7 @@ void start(const machine_output* chosen)
     install_exit_signals(machine_request_close);
     vga_reset();
     keyboard_reset();
+    waited_until = clock_now();
     advance(clock_now());
 }
 
@@ -140,6 +142,17 @@ void log_stall()
     char fields[48];
     std::snprintf(fields, sizeof fields, "\"ms\":%lld", static_cast<long long>(stalled / 1000000));
     machine_log_event("stall", fields);
+}
+
+// The music's start held the show's time until the audio device played its first frame.
+void log_hold()
+{
+    const clock_time held = clock_take_held();
+    if (held <= 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"held_ms\":%lld", static_cast<long long>(held / 1000000));
+    machine_log_event("music_heard", fields);
 }
 
 // The jumps to another part and the loop: the parts in running order, the one running now,
@@ -226,8 +239,10 @@ void machine_set_close_handler(void (*handler)()) { close_handler = handler; }
 
 void machine_touch()
 {
-    if (!virtual_time)
+    if (!virtual_time) {
         log_stall();
+        log_hold();
+    }
     if (output->poll_input)
         output->poll_input();
     if (paused)
@@ -294,12 +309,19 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
+    // A held clock (the music's start waits for the audio device) ends in its own time; the
+    // window takes input meanwhile.
+    while (!virtual_time && clock_is_held()) {
+        clock_wait_released(pause_poll);
+        machine_touch();
+    }
     const clock_time asleep = clock_now();
     if (output->sleep_until && !virtual_time)
         output->sleep_until(t);
     else
         clock_sleep_until(t);
     const clock_time now = clock_now();
+    waited_until = std::max(waited_until, t);
     if (!virtual_time)
         vga_note_late_wake(std::max(t, asleep), now);
     advance(now > t ? now : t);
@@ -307,6 +329,8 @@ void machine_sleep_until(clock_time t)
     if (!virtual_time)
         stats_woke(clock_now());
 }
+
+clock_time machine_waited_until() { return virtual_time ? clock_now() : waited_until; }
 
 void machine_request_close() { close_requested.store(true); }
 

@@ -39,6 +39,10 @@ void machine_begin_jump();
 // The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
 void machine_wait_point();
 void machine_sleep_until(clock_time t);
+// The show's time where its last wait ended, as virtual time has it: the moment it waited for,
+// however late it woke, for the show's work since takes none of its time. What starts there
+// (the music) starts at that moment, as in the capture tool.
+clock_time machine_waited_until();
 
 // Notifications from the emulated VGA.
 void machine_retrace_began(int64_t n);

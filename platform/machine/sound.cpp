@@ -208,7 +208,9 @@ void reset_stream(sound_mixer m)
     history = stamp_history{};
     published.store(0);
     consumed_total.store(0);
-    start_time = clock_now();
+    // The music starts where the show's last wait ended, as in virtual time: the work since
+    // (loading the module) does not make it late against the picture.
+    start_time = machine_waited_until();
     device_reset_gain();
 }
 
@@ -221,6 +223,7 @@ void start_silent_thread()
 }  // namespace
 
 uint64_t stream_handed() { return queue.handed(); }
+uint64_t stream_consumed() { return queue.consumed; }
 
 void stream_consume(int16_t* out, int frames) { consume(out, frames); }
 
@@ -262,6 +265,8 @@ void sound_use_real_time()
         device_reset_gain();
         if (mixer)
             device_play();
+        else
+            clock_release(0);  // the device holds the clock for a music that has not started
         return;
     }
     output = output_kind::silent;

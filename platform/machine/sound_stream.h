@@ -17,6 +17,8 @@ constexpr bool sound_has_threads = true;
 // (silence included); `frames` more into `out`, silence where the mixer had nothing; and the
 // clock as heard, from the frame handed `latency` frames ago.
 uint64_t stream_handed();
+// Mixed frames handed to the output so far (silence not counted).
+uint64_t stream_consumed();
 void stream_consume(int16_t* out, int frames);
 void stream_publish_heard(uint64_t latency);
 
