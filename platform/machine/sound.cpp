@@ -4,6 +4,7 @@
 #include "sound.h"
 
 #include "machine.h"
+#include "sound_heard.h"
 #include "sound_stream.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ std::atomic<uint64_t> starved{0};
 std::atomic<uint64_t> consumed_total{0};
 bool held = false;
 uint32_t held_value = 0;
+bool device_paused = false;  // the show's thread's: the device takes no music
 
 std::thread silent_thread;
 std::atomic<bool> silent_running{false};
@@ -149,13 +151,22 @@ void publish_heard()
     publish(heard > queue.silence ? heard - queue.silence : 0);
 }
 
-uint32_t clock_value()
+// The clock as heard now. Through the audio device: at the show's time where its last wait
+// ended (sound_heard.h), once the device has played the music's first frame.
+uint32_t heard_value()
 {
-    if (held)
-        return held_value;
+    uint32_t stamp = 0;
+    if (output == output_kind::device && !heard_clock) {
+        const clock_time show = machine_waited_until();
+        const clock_time wall = clock_wall_now() - (clock_now() - show);
+        if (heard_stamp(show, wall, device_paused, &stamp))
+            return stamp;
+    }
     publish_heard();
     return published.load(std::memory_order_acquire);
 }
+
+uint32_t clock_value() { return held ? held_value : heard_value(); }
 
 uint64_t frames_due(clock_time now)
 {
@@ -207,6 +218,7 @@ void reset_stream(sound_mixer m)
     queue.mixed = queue.consumed = queue.silence = 0;
     history = stamp_history{};
     published.store(0);
+    heard_forget();
     consumed_total.store(0);
     // The music starts where the show's last wait ended, as in virtual time: the work since
     // (loading the module) does not make it late against the picture.
@@ -227,7 +239,26 @@ uint64_t stream_consumed() { return queue.consumed; }
 
 void stream_consume(int16_t* out, int frames) { consume(out, frames); }
 
-void stream_publish_heard(uint64_t latency) { publish(queue.consumed > latency ? queue.consumed - latency : 0); }
+void stream_publish_heard(uint64_t latency)
+{
+    const uint64_t heard = queue.consumed > latency ? queue.consumed - latency : 0;
+    publish(heard);
+    heard_note note;
+    note.heard = heard;
+    note.handed = queue.consumed;
+    note.wall = clock_wall_now();
+    // The latest blocks that begin by the last frame handed, oldest first.
+    for (int i = std::min(history.count, heard_note::most); i >= 1; --i) {
+        const int at = (history.next - i + stamp_history::size) % stamp_history::size;
+        if (history.first[at] <= queue.consumed) {
+            note.first[note.blocks] = history.first[at];
+            note.stamp[note.blocks++] = pack(history.stamp[at]);
+        }
+    }
+    heard_take_note(note);
+}
+
+void stream_anchor_heard() { heard_anchor(machine_waited_until(), queue.consumed); }
 
 void stream_use_heard_clock(uint64_t (*heard)()) { heard_clock = heard; }
 
@@ -309,16 +340,15 @@ void sound_catch_up(clock_time now)
 void sound_reset_clock()
 {
     published.store(0);
+    heard_forget();
     held = false;
     held_value = 0;
 }
 
 void sound_hold_clock(bool hold)
 {
-    if (hold && !held) {
-        publish_heard();
-        held_value = published.load(std::memory_order_acquire);
-    }
+    if (hold && !held)
+        held_value = heard_value();
     held = hold;
 }
 
@@ -327,6 +357,7 @@ uint16_t sound_clock_row() { return static_cast<uint16_t>(clock_value() & 0xFFFF
 
 void sound_set_paused(bool pause)
 {
+    device_paused = pause;
     device_set_paused(pause);
     {
         std::lock_guard<std::mutex> lock(silent_lock);

@@ -185,6 +185,7 @@ void device_play()
     start_from = stream_consumed();
     if (!clock_is_held())
         hold_for_start();
+    stream_anchor_heard();
     awaiting_start.store(true);
     SDL_PauseAudioDevice(device, 0);
 }

@@ -21,6 +21,9 @@ uint64_t stream_handed();
 uint64_t stream_consumed();
 void stream_consume(int16_t* out, int frames);
 void stream_publish_heard(uint64_t latency);
+// The device plays the next frame handed to it at the show's time where its last wait ended
+// (the music's start, held until then).
+void stream_anchor_heard();
 
 // A device with an audio clock of its own (the browser page's, which plays on the show's one
 // thread) says which frame handed to it is heard now, asked whenever the show reads the music
