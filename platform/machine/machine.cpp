@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,8 @@ void (*close_handler)() = nullptr;
 int polls_since_wait = 0;
 bool paused = false;
 clock_time waited_until = 0;  // the show's time where its last wait ended, as virtual time has it
+bool held_to_wait = false;    // the clock stands until the show's next wait
+constexpr clock_time most_held_to_wait = 5000000000;  // then it goes on all the same
 
 // The output and time the show goes on with once the part named here begins.
 struct part_switch {
@@ -109,6 +112,7 @@ void start(const machine_output* chosen)
     vga_reset();
     keyboard_reset();
     waited_until = clock_now();
+    held_to_wait = false;
     advance(clock_now());
 }
 
@@ -188,6 +192,15 @@ void machine_start_real(const machine_output* chosen)
         virtual_time = false;
     }
     start(chosen);
+    machine_hold_to_next_wait();
+}
+
+void machine_hold_to_next_wait()
+{
+    if (virtual_time)
+        return;
+    clock_hold(most_held_to_wait);
+    held_to_wait = true;
 }
 
 void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
@@ -309,8 +322,10 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
-    // A held clock (the music's start waits for the audio device) ends in its own time; the
-    // window takes input meanwhile.
+    // The clock held to this wait goes on, unless the music begins here through the audio
+    // device, which holds it until its first frame is heard; the window takes input meanwhile.
+    if (std::exchange(held_to_wait, false) && !sound_begin_at_wait())
+        clock_release(0);
     while (!virtual_time && clock_is_held()) {
         clock_wait_released(pause_poll);
         machine_touch();

@@ -277,14 +277,19 @@ void sound_start(sound_mixer m)
     if (output == output_kind::device) {
         reset_stream(m);
         device_play();
+        machine_hold_to_next_wait();
     } else if (output == output_kind::silent) {
         reset_stream(m);
         if (clock_is_virtual())
             machine_music_started();
-        if (!clock_is_virtual() && sound_has_threads)
+        if (!clock_is_virtual() && sound_has_threads) {
+            machine_hold_to_next_wait();
             start_silent_thread();
+        }
     }
 }
+
+bool sound_begin_at_wait() { return output == output_kind::device && device_begin(); }
 
 void sound_use_real_time()
 {
@@ -294,15 +299,19 @@ void sound_use_real_time()
     // The same stream goes on: the queue, its stamps and the clock as heard are kept.
     if (sound_open_device()) {
         device_reset_gain();
-        if (mixer)
+        if (mixer) {
             device_play();
-        else
+            machine_hold_to_next_wait();
+        } else {
             clock_release(0);  // the device holds the clock for a music that has not started
+        }
         return;
     }
     output = output_kind::silent;
-    if (mixer && sound_has_threads)
+    if (mixer && sound_has_threads) {
+        machine_hold_to_next_wait();
         start_silent_thread();
+    }
 }
 
 void sound_stop()

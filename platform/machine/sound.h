@@ -39,6 +39,10 @@ void sound_count_unpaced_drivers_as_devices(bool count);
 void sound_open_silent();
 // Consumption begins: the next frame mixed is heard next.
 void sound_start(sound_mixer mixer);
+// In real time the show's clock stands from the music's start to the show's next wait, as in
+// virtual time, where its work takes none of it: there the music begins, and through the
+// audio device the clock stands on until the device plays it (true: the device ends the hold).
+bool sound_begin_at_wait();
 // Consumption ends; when this returns no consumer runs. Never waits for the mixer's lock.
 void sound_stop();
 void sound_close();

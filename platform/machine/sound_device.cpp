@@ -37,6 +37,7 @@ gain_ramp ramp;
 // show go on after this long.
 constexpr clock_time start_most = 5000000000;
 std::atomic<bool> awaiting_start{false};
+std::atomic<bool> begun{false};  // the device plays the music, and silence until then
 uint64_t start_from = 0;   // mixed frames handed before the start; set while no callback runs
 clock_time start_lead = 0; // the show's time since the music's start, which the hold makes up
 
@@ -50,8 +51,9 @@ float heard_gain()
 void device_callback(void*, Uint8* stream, int bytes)
 {
     set_gain_target(ramp, heard_gain());
-    // Paused or ending, and silent already: no music is taken, so its clock stands still.
-    if (ramp.current == 0 && (paused.load() || ending.load())) {
+    // Not begun yet, or paused or ending and silent already: no music is taken, so its clock
+    // stands still.
+    if (!begun.load() || (ramp.current == 0 && (paused.load() || ending.load()))) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
         if (ending.load())
             faded_out.store(true);
@@ -185,9 +187,18 @@ void device_play()
     start_from = stream_consumed();
     if (!clock_is_held())
         hold_for_start();
-    stream_anchor_heard();
+    begun.store(false);
     awaiting_start.store(true);
     SDL_PauseAudioDevice(device, 0);
+}
+
+bool device_begin()
+{
+    if (!awaiting_start.load() || begun.load())
+        return false;
+    stream_anchor_heard();
+    begun.store(true);
+    return true;
 }
 
 void device_stop()

@@ -31,9 +31,13 @@ void stream_anchor_heard();
 void stream_use_heard_clock(uint64_t (*heard)());
 
 // The device: opened (SDL's audio subsystem with it), false when there is none. Then played,
-// stopped (after a fade to silence) and closed.
+// stopped (after a fade to silence) and closed. Played, SDL's device plays silence until
+// device_begin (at the show's next wait) and holds the show's clock until the music's first
+// frame is handed over; device_begin is false where there is nothing to begin so (the page
+// plays at once).
 bool device_open();
 void device_play();
+bool device_begin();
 void device_stop();
 void device_close();
 // A new stream: what is heard starts at the gain the volume, mute and pause ask for.
