@@ -148,15 +148,16 @@ void log_stall()
     machine_log_event("stall", fields);
 }
 
-// The music's start held the show's time until the audio device played its first frame.
+// The show's time stood from the program's or the music's start to its next wait (through
+// the audio device, to the music's first frame heard): the wall time it stood, into the record.
 void log_hold()
 {
     const clock_time held = clock_take_held();
     if (held <= 0)
         return;
     char fields[48];
-    std::snprintf(fields, sizeof fields, "\"held_ms\":%lld", static_cast<long long>(held / 1000000));
-    machine_log_event("music_heard", fields);
+    std::snprintf(fields, sizeof fields, "\"ms\":%lld", static_cast<long long>(held / 1000000));
+    machine_log_event("held", fields);
 }
 
 // The jumps to another part and the loop: the parts in running order, the one running now,
