@@ -1,3 +1,5 @@
+// What a display refresh shows and how it is drawn: a frame, or two blended.
+
 #include "compose.h"
 
 void make_output_colours(const vga_view& view, const colour_map& map, uint32_t* colours)
