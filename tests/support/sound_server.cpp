@@ -1,3 +1,5 @@
+// Sound servers of a test's own (sound_server.h): started in their own directory, waited for, stopped.
+
 #include "support/sound_server.h"
 
 #include <chrono>
