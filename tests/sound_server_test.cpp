@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <ostream>
 #include <thread>
@@ -36,6 +37,18 @@ std::vector<part_start> part_starts(const std::vector<log_event>& events, const 
     }
     return parts;
 }
+
+// The milliseconds the music heard went late before frame `frame`, which the show followed.
+double late_before(const std::vector<log_event>& events, int64_t frame)
+{
+    double late = 0;
+    for (const log_event& e : events)
+        if (e.event == "music_apart" && e.frame <= frame)
+            late -= static_cast<double>(e.number("ms"));
+    return late > 0 ? late : 0;
+}
+
+constexpr double row_ms = 40;  // the song's rows: two ticks of 20 ms
 
 bool log_has_part(const std::string& log, const std::string& name)
 {
@@ -79,8 +92,16 @@ TEST_P(sound_server_show, every_part_up_to_the_spark_fire_begins_with_the_captur
     kill(show.pid, SIGTERM);
     const int status = wait_for_end(show, 20);
     const std::string errors = output_of(show, "stderr.txt");
-    const std::vector<part_start> seen = part_starts(read_log_file(log), last);
+    const std::vector<log_event> events = read_log_file(log);
+    const std::vector<part_start> seen = part_starts(events, last);
     stop_sound_server(server);
+    // What the clock did: how long it stood at the music's start, and where the show followed
+    // the device away from its own time.
+    std::string clock;
+    for (const log_event& e : events)
+        if (e.event == "held" || e.event == "music_apart")
+            clock += " " + e.event + " " + std::to_string(e.number("ms")) + " ms at " + std::to_string(e.frame) + ";";
+    SCOPED_TRACE("the clock:" + clock);
 
     // The show played to the server: a show without a device says so, and its music follows
     // the clock.
@@ -88,9 +109,14 @@ TEST_P(sound_server_show, every_part_up_to_the_spark_fire_begins_with_the_captur
     ASSERT_EQ(seen.size(), expected.size()) << "the show did not reach the " << last << " within 90 s";
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
+        // Where the server could not keep up (an underrun: the music heard went late, and the
+        // show followed it), a part may begin as much later, or at as many rows earlier.
+        const double late_ms = late_before(events, seen[i].frame);
+        const int64_t frames = 1 + static_cast<int64_t>(std::ceil(late_ms * 70.086 / 1000));
+        const int64_t rows = static_cast<int64_t>(std::ceil(late_ms / row_ms));
         EXPECT_EQ(seen[i].name, expected[i].name);
-        EXPECT_NEAR(seen[i].frame, expected[i].frame, 1);
-        EXPECT_EQ(seen[i].position * 64 + seen[i].row, expected[i].position * 64 + expected[i].row)
+        EXPECT_NEAR(seen[i].frame, expected[i].frame, frames);
+        EXPECT_NEAR(seen[i].position * 64 + seen[i].row, expected[i].position * 64 + expected[i].row, rows)
             << "at " << seen[i].position << ":" << seen[i].row << " where the capture tool has " << expected[i].position
             << ":" << expected[i].row;
     }

@@ -162,6 +162,18 @@ void log_hold()
     machine_log_event("held", fields);
 }
 
+// The music heard went away from the show's time (an underrun of the audio device, a card
+// whose clock drifts), and the show follows it: by how much, into the record.
+void log_device_apart()
+{
+    const int apart = sound_take_device_apart_ms();
+    if (apart == 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%d", apart);
+    machine_log_event("music_apart", fields);
+}
+
 // The jumps to another part and the loop: the parts in running order, the one running now,
 // the one asked for (-1: none) and the output the show goes on with there.
 struct jump_state {
@@ -258,6 +270,7 @@ void machine_touch()
     if (!virtual_time) {
         log_stall();
         log_hold();
+        log_device_apart();
     }
     if (output->poll_input)
         output->poll_input();

@@ -60,7 +60,6 @@ std::atomic<uint64_t> starved{0};
 std::atomic<uint64_t> consumed_total{0};
 bool held = false;
 uint32_t held_value = 0;
-bool device_paused = false;  // the show's thread's: the device takes no music
 
 std::thread silent_thread;
 std::atomic<bool> silent_running{false};
@@ -156,12 +155,8 @@ void publish_heard()
 uint32_t heard_value()
 {
     uint32_t stamp = 0;
-    if (output == output_kind::device && !heard_clock) {
-        const clock_time show = machine_waited_until();
-        const clock_time wall = clock_wall_now() - (clock_now() - show);
-        if (heard_stamp(show, wall, device_paused, &stamp))
-            return stamp;
-    }
+    if (output == output_kind::device && !heard_clock && heard_stamp(machine_waited_until(), &stamp))
+        return stamp;
     publish_heard();
     return published.load(std::memory_order_acquire);
 }
@@ -245,17 +240,14 @@ void stream_publish_heard(uint64_t latency)
     publish(heard);
     heard_note note;
     note.heard = heard;
-    note.handed = queue.consumed;
     note.wall = clock_wall_now();
-    // The latest blocks that begin by the last frame handed, oldest first.
+    // The latest blocks mixed, the ones ahead of the device included, oldest first.
     for (int i = std::min(history.count, heard_note::most); i >= 1; --i) {
         const int at = (history.next - i + stamp_history::size) % stamp_history::size;
-        if (history.first[at] <= queue.consumed) {
-            note.first[note.blocks] = history.first[at];
-            note.stamp[note.blocks++] = pack(history.stamp[at]);
-        }
+        note.first[note.blocks] = history.first[at];
+        note.stamp[note.blocks++] = pack(history.stamp[at]);
     }
-    heard_take_note(note);
+    heard_take_note(note, clock_now());
 }
 
 void stream_anchor_heard() { heard_anchor(machine_waited_until(), queue.consumed); }
@@ -366,7 +358,6 @@ uint16_t sound_clock_row() { return static_cast<uint16_t>(clock_value() & 0xFFFF
 
 void sound_set_paused(bool pause)
 {
-    device_paused = pause;
     device_set_paused(pause);
     {
         std::lock_guard<std::mutex> lock(silent_lock);
@@ -374,6 +365,8 @@ void sound_set_paused(bool pause)
     }
     silent_wake.notify_all();
 }
+
+int sound_take_device_apart_ms() { return static_cast<int>(heard_take_moved() * 1000 / sound_rate); }
 
 uint64_t sound_starved_count() { return starved.load(std::memory_order_relaxed); }
 uint64_t sound_consumed_frames() { return consumed_total.load(std::memory_order_relaxed); }

@@ -5,78 +5,87 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
-// How far the device may be from the show's time before what it says is followed: its
-// callbacks come some milliseconds late on a busy machine, or in bursts, each on its own. More
-// is an underrun, which the device plays late, or a card whose clock drifts from the system's.
+// How far the device may be from the show's time, and for how long, before what it says is
+// followed: its callbacks come some milliseconds late on a busy machine, or in bursts, and
+// catch up. Longer is an underrun, which the device plays late, or a card whose clock drifts
+// from the system's.
 constexpr int64_t most_apart = sound_rate * 3 / 100;  // 30 ms
+constexpr clock_time apart_for = 100000000;           // 100 ms
 
-std::mutex note_lock;  // held for the copy of a note: the callback never waits long
+// Under the lock: the last note, and the anchor (the frame heard at a show's time), which the
+// show's thread sets at the music's start and the callback when the device has gone its own way.
+std::mutex lock;
 heard_note last;
 bool noted = false;
-
-// The show's thread only.
 clock_time anchor_show = 0;
 uint64_t anchor_frame = 0;
+clock_time apart_since = -1;  // the wall time the device has been apart since; -1: it is not
+int64_t moved = 0;            // frames the callback moved the anchor by, since heard_take_moved
+uint64_t read_frame = 0;      // the frame the show read last: the clock as heard never goes back
 
-uint64_t frames_in(clock_time t) { return static_cast<uint64_t>(t) * sound_rate / 1000000000; }
+uint64_t frames_in(clock_time t) { return static_cast<uint64_t>(t > 0 ? t : 0) * sound_rate / 1000000000; }
 
-// What the device says is heard at the wall clock's `wall`, never past what it was handed.
-uint64_t said_heard(const heard_note& note, clock_time wall)
-{
-    const uint64_t heard = wall >= note.wall ? note.heard + frames_in(wall - note.wall)
-                                             : note.heard - std::min(note.heard, frames_in(note.wall - wall));
-    return heard < note.handed ? heard : note.handed;
-}
-
-// The frame heard at the show's time `show` by the anchor, unless the device says otherwise
-// by more than it may, when what it says becomes the anchor.
-uint64_t frame_at(const heard_note& note, clock_time show, clock_time wall, bool paused)
-{
-    const uint64_t by_show = anchor_frame + frames_in(show > anchor_show ? show - anchor_show : 0);
-    const uint64_t said = said_heard(note, wall);
-    const int64_t apart = static_cast<int64_t>(said) - static_cast<int64_t>(by_show);
-    if (paused || (apart <= most_apart && apart >= -most_apart))
-        return by_show < note.handed ? by_show : note.handed;
-    heard_anchor(show, said);
-    return said;
-}
+uint64_t frame_by_show(clock_time show) { return anchor_frame + frames_in(show - anchor_show); }
 
 }  // namespace
 
-void heard_take_note(const heard_note& note)
+void heard_take_note(const heard_note& note, clock_time show)
 {
-    std::lock_guard<std::mutex> lock(note_lock);
+    std::lock_guard<std::mutex> guard(lock);
     last = note;
     noted = true;
+    const int64_t apart = static_cast<int64_t>(note.heard) - static_cast<int64_t>(frame_by_show(show));
+    if (apart <= most_apart && apart >= -most_apart) {
+        apart_since = -1;
+        return;
+    }
+    if (apart_since < 0)
+        apart_since = note.wall;
+    if (note.wall - apart_since < apart_for)
+        return;
+    anchor_show = show;
+    anchor_frame = note.heard;
+    apart_since = -1;
+    moved += apart;
 }
 
 void heard_forget()
 {
-    std::lock_guard<std::mutex> lock(note_lock);
+    std::lock_guard<std::mutex> guard(lock);
     noted = false;
+    read_frame = 0;
 }
 
 void heard_anchor(clock_time show, uint64_t frame)
 {
+    std::lock_guard<std::mutex> guard(lock);
     anchor_show = show;
     anchor_frame = frame;
+    apart_since = -1;
 }
 
-bool heard_stamp(clock_time show, clock_time wall, bool paused, uint32_t* stamp)
+bool heard_stamp(clock_time show, uint32_t* stamp)
 {
-    heard_note note;
-    {
-        std::lock_guard<std::mutex> lock(note_lock);
-        if (!noted)
-            return false;
-        note = last;
-    }
-    const uint64_t frame = frame_at(note, show, wall, paused);
-    *stamp = note.blocks > 0 ? note.stamp[0] : 0;
-    for (int i = 0; i < note.blocks && note.first[i] <= frame; ++i)
-        *stamp = note.stamp[i];
+    std::lock_guard<std::mutex> guard(lock);
+    if (!noted)
+        return false;
+    // Followed to later (the device played late), the clock stands until the show's time
+    // reaches it, as the music heard stood. A callback that comes late on its own is not
+    // waited for: the device has frames enough buffered for that.
+    const uint64_t frame = std::max(frame_by_show(show), read_frame);
+    read_frame = frame;
+    *stamp = last.blocks > 0 ? last.stamp[0] : 0;
+    for (int i = 0; i < last.blocks && last.first[i] <= frame; ++i)
+        *stamp = last.stamp[i];
     return true;
+}
+
+int64_t heard_take_moved()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return std::exchange(moved, 0);
 }
