@@ -8,8 +8,8 @@
 # RUNS runs of each case (10), JOBS shows at once (1), each with its own Xvfb and server.
 # SERVERS ("pulseaudio pipewire-pulse pipewire"), PROGRAMS ("demo demo-vga"), LOADS
 # ("idle load") and CORES (2-14: where the shows, the servers and the load run) choose the
-# cases; OUT (build/bench-sound) keeps each run's log, a line a run in runs.txt and the table
-# in table.md.
+# cases; BUILD (build) is the build whose programs run; OUT (build/bench-sound) keeps each
+# run's log, a line a run in runs.txt and the table in table.md.
 set -eu
 cd "$(dirname "$0")/.."
 runs="${1:-10}" jobs="${2:-1}"
@@ -18,8 +18,9 @@ programs="${PROGRAMS:-demo demo-vga}"
 loads="${LOADS:-idle load}"
 cores="${CORES:-2-14}"
 out="${OUT:-build/bench-sound}"
-capture=build/tools/capture/demo-capture
-for tool in "$capture" build/programs/demo build/programs/demo-vga; do
+build="$(cd "${BUILD:-build}" && pwd)"
+capture="$build/tools/capture/demo-capture"
+for tool in "$capture" "$build/programs/demo" "$build/programs/demo-vga"; do
     [ -x "$tool" ] || { echo "sound-servers.sh: no $tool: build build/ first" >&2; exit 2; }
 done
 for tool in Xvfb pulseaudio pipewire pipewire-pulse wireplumber dbus-daemon pactl stress-ng; do
@@ -101,7 +102,7 @@ run_one() {
         set +a
         cd "$dir"
         DISPLAY=":$(head -1 display)" SDL_AUDIODRIVER="$driver" DEMO_LOG=log.jsonl XDG_CONFIG_HOME="$dir/config" \
-            timeout 300 taskset -c "$cores" "$OLDPWD/build/programs/$program" --window 320x240 > stdout.txt 2> stderr.txt
+            timeout 300 taskset -c "$cores" "$build/programs/$program" --window 320x240 > stdout.txt 2> stderr.txt
     ) || echo "exit status $?" >> "$dir/stderr.txt"
     kill "$xvfb" 2> /dev/null || true
     wait "$xvfb" 2> /dev/null || true
@@ -114,6 +115,7 @@ judge() {
     python3 - "$@" << 'EOF'
 import json, sys
 reference, log, label = sys.argv[1:4]
+apart = []
 def parts(path):
     found, held = [], []
     for line in open(path):
@@ -125,8 +127,11 @@ def parts(path):
             found.append((e['name'], e['frame'], e['song_position'] * 64 + e['pattern_row']))
         elif e['event'] == 'held':
             held.append(e['ms'])
+        elif e['event'] == 'music_apart':
+            apart.append(e['ms'])
     return found, held
 expected, _ = parts(reference)
+apart.clear()
 try:
     seen, held = parts(log)
 except OSError:
@@ -138,7 +143,8 @@ whole = len(seen) == len(expected) and all(s[0] == e[0] for s, e in zip(seen, ex
 device = 'No audio device' not in errors
 ok = whole and device and worst <= 1 and rows == 0
 print(f'{label} worst_frames={worst} rows_off={rows} parts={len(seen)}/{len(expected)} '
-      f'held_ms={max(held, default=0)} device={"yes" if device else "no"} {"ok" if ok else "FAILED"}')
+      f'held_ms={max(held, default=0)} followed_ms={-sum(apart)} device={"yes" if device else "no"} '
+      f'{"ok" if ok else "FAILED"}')
 EOF
 }
 
@@ -183,12 +189,13 @@ for line in open(sys.argv[1]):
     fields = dict(re.findall(r'(\w+)=(\S+)', line))
     c = cases.setdefault((load, server, program), [])
     c.append((line.rstrip().endswith(' ok'), int(fields['worst_frames']), int(fields['rows_off']),
-              int(fields['held_ms']), float(fields['load_avg'])))
-print('| load | server | program | runs exact | worst frame offset | parts at another row | music start held (ms) | load average |')
-print('|---|---|---|---|---|---|---|---|')
+              int(fields['held_ms']), int(fields['followed_ms']), float(fields['load_avg'])))
+print('| load | server | program | runs exact | worst frame offset | parts at another row, in all |'
+      ' clock held at the start (ms) | music followed later, worst run (ms) | load average |')
+print('|---|---|---|---|---|---|---|---|---|')
 for (load, server, program), c in cases.items():
     print(f'| {load} | {server} | {program} | {sum(r[0] for r in c)} of {len(c)} | {max(r[1] for r in c)} | '
-          f'{sum(r[2] for r in c)} | {min(r[3] for r in c)}-{max(r[3] for r in c)} | '
-          f'{min(r[4] for r in c):.0f}-{max(r[4] for r in c):.0f} |')
+          f'{sum(r[2] for r in c)} | {min(r[3] for r in c)}-{max(r[3] for r in c)} | {max(r[4] for r in c)} | '
+          f'{min(r[5] for r in c):.0f}-{max(r[5] for r in c):.0f} |')
 EOF
 cat "$out/table.md"
