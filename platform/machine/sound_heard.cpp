@@ -10,11 +10,12 @@
 namespace {
 
 // How far the device may be from the show's time, and for how long, before what it says is
-// followed: its callbacks come some milliseconds late on a busy machine, or in bursts, and
-// catch up. Longer is an underrun, which the device plays late, or a card whose clock drifts
-// from the system's.
-constexpr int64_t most_apart = sound_rate * 3 / 100;  // 30 ms
-constexpr clock_time apart_for = 100000000;           // 100 ms
+// followed: its callbacks come some milliseconds late on a busy machine, or a few early in a
+// burst, and catch up. Longer is an underrun, which the device plays late, or a card whose
+// clock drifts from the system's, which plays ahead as often as behind.
+constexpr int64_t most_behind = sound_rate * 3 / 100;  // 30 ms
+constexpr int64_t most_ahead = sound_rate / 100;       // 10 ms
+constexpr clock_time apart_for = 100000000;            // 100 ms
 
 // Under the lock: the last note, and the anchor (the frame heard at a show's time), which the
 // show's thread sets at the music's start and the callback when the device has gone its own way.
@@ -39,7 +40,7 @@ void heard_take_note(const heard_note& note, clock_time show)
     last = note;
     noted = true;
     const int64_t apart = static_cast<int64_t>(note.heard) - static_cast<int64_t>(frame_by_show(show));
-    if (apart <= most_apart && apart >= -most_apart) {
+    if (apart <= most_ahead && apart >= -most_behind) {
         apart_since = -1;
         return;
     }
