@@ -37,6 +37,7 @@ bool paused = false;
 clock_time waited_until = 0;  // the show's time where its last wait ended, as virtual time has it
 bool held_to_wait = false;    // the clock stands until the show's next wait
 constexpr clock_time most_held_to_wait = 5000000000;  // then it goes on all the same
+bool hosted = false;
 
 // The output and time the show goes on with once the part named here begins.
 struct part_switch {
@@ -110,12 +111,15 @@ namespace {
 void start(const machine_output* chosen)
 {
     output = chosen ? chosen : &no_output;
-    install_exit_signals(machine_request_close);
+    if (!hosted)
+        install_exit_signals(machine_request_close);
     vga_reset();
     keyboard_reset();
     waited_until = clock_now();
     held_to_wait = false;
     advance(clock_now());
+    if (output->begin)
+        output->begin();
 }
 
 // Hands the running show over to another output, and from virtual to real time: the clock,
@@ -128,6 +132,8 @@ void switch_output(const machine_output* chosen, bool real)
     // milliseconds to open), so that the part's first frames are on time.
     // In text mode (a run that starts before the part's first mode set) the output is left as
     // it is: a window stays open for the mode the part sets.
+    if (output->begin)
+        output->begin();
     const vga_mode mode = vga_current_view().mode;
     if (output->set_mode && mode != vga_mode::text)
         output->set_mode(mode);
@@ -180,6 +186,7 @@ struct jump_state {
     std::vector<std::string> parts;
     int current = -1;
     int target = -1;
+    bool real = true;  // the run-up goes on in real time (in virtual time when asked in it)
     bool loop = false;
     const machine_output* output = nullptr;
 };
@@ -299,6 +306,7 @@ const char* machine_jump_by(int step)
     if (target >= static_cast<int>(jumps.parts.size()))
         return nullptr;
     jumps.target = target;
+    jumps.real = !virtual_time;
     jumps.output = output;
     return jumps.parts[static_cast<size_t>(target)].c_str();
 }
@@ -313,7 +321,26 @@ void machine_begin_jump()
     sound_reset_clock();
     held = held_screen{};
     polls_since_wait = 0;
-    machine_start_at_part(part.c_str(), jumps.output, true);
+    machine_start_at_part(part.c_str(), jumps.output, jumps.real);
+}
+
+void machine_set_hosted(bool host) { hosted = host; }
+
+bool machine_is_hosted() { return hosted; }
+
+void machine_start_again(const machine_output* chosen)
+{
+    close_requested.store(false);
+    closing = false;
+    paused = false;
+    sound_set_paused(false);
+    sound_reset_clock();
+    held = held_screen{};
+    polls_since_wait = 0;
+    pending_switch = part_switch{};
+    jumps.target = -1;
+    jumps.current = -1;
+    machine_start_virtual(chosen);
 }
 
 void show_reached_end()
@@ -321,6 +348,7 @@ void show_reached_end()
     if (!jumps.loop || jumps.parts.empty() || virtual_time)
         return;
     jumps.target = 0;
+    jumps.real = true;
     jumps.output = output;
     machine_log_event("loop", "");
     throw show_jump{};
