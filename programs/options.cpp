@@ -117,6 +117,44 @@ bool parse_window_size(const char* text, window_options* window)
     return true;
 }
 
+// A time of the show as [M:]SS[.d], minutes and seconds (with a colon, the seconds 00 to 59 in
+// two digits) and up to three decimals, in milliseconds; -1 when it is none.
+int64_t parse_show_time(const char* text)
+{
+    const char* end = nullptr;
+    const char* colon = std::strchr(text, ':');
+    int64_t minutes = 0;
+    const char* seconds_text = text;
+    if (colon) {
+        minutes = parse_whole(text, ':', &end, 0, 999);
+        if (minutes < 0 || colon[1] < '0' || colon[1] > '9' || colon[2] < '0' || colon[2] > '9' ||
+            (colon[3] != '\0' && colon[3] != '.'))
+            return -1;
+        seconds_text = colon + 1;
+    }
+    const char* dot = std::strchr(seconds_text, '.');
+    const int seconds = parse_whole(seconds_text, dot ? '.' : '\0', &end, 0, colon ? 59 : 59999);
+    if (seconds < 0)
+        return -1;
+    int64_t ms = (minutes * 60 + seconds) * 1000;
+    if (dot) {
+        int scale = 100, digits = 0;
+        for (const char* p = dot + 1; *p; ++p, ++digits, scale /= 10) {
+            if (*p < '0' || *p > '9' || digits == 3)
+                return -1;
+            ms += (*p - '0') * scale;
+        }
+        if (digits == 0)
+            return -1;
+    }
+    return ms;
+}
+
+void print_minutes(char* text, size_t size, int64_t ms)
+{
+    std::snprintf(text, size, "%lld:%02lld", static_cast<long long>(ms / 60000), static_cast<long long>(ms / 1000 % 60));
+}
+
 }  // namespace
 
 program_options parse_program_options(int argc, char** argv, const char* program, bool with_title)
@@ -131,7 +169,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
             value = argv[i] + equals + 1;
             name.resize(equals);
         }
-        const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--display" ||
+        const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--at" ||
+                                 name == "--display" ||
                                  name == "--audio-device" || name == "--motion" || name == "--refresh";
         if (takes_value && !value) {
             if (i + 1 == argc)
@@ -197,9 +236,19 @@ program_options parse_program_options(int argc, char** argv, const char* program
                 std::exit(2);
             }
             options.from = value;
+        } else if (name == "--at") {
+            const int64_t length = find_show_timeline(with_title).length_ms;
+            char longest[32];
+            print_minutes(longest, sizeof longest, length - 1);
+            const std::string expected = std::string("bad time (M:SS or M:SS.s, before the show's end at ") + longest + ")";
+            options.at_ms = parse_show_time(value);
+            if (options.at_ms < 0 || options.at_ms >= length)
+                fail(program, expected.c_str(), value);
         } else {
             fail(program, "unknown option", argv[i]);
         }
     }
+    if (options.from && options.at_ms >= 0)
+        fail(program, "--from and --at cannot go together", "--at");
     return options;
 }
