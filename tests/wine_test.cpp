@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <poll.h>
+#include <pwd.h>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -364,7 +365,8 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_o
     const frame_image expected = read_frame(native, smear_frame);
 
     const std::string dir = make_dir("window");
-    const pid_t show = start_windows_program(dir, "demo-vga.exe");
+    // Its screenshots in its folder rather than the user's Pictures.
+    const pid_t show = start_windows_program(dir, "demo-vga.exe", {"--screenshots", "."});
     ASSERT_EQ(window_helper("size QUOBIND 60"), "960x720\n");
     const auto window_opened = std::chrono::steady_clock::now();  // the music has started
 
@@ -431,6 +433,30 @@ TEST_F(wine, a_failure_without_a_console_shows_its_words_in_a_message_box)
     }
 }
 
+TEST_F(wine, the_settings_in_appdata_keep_a_damaged_line_and_are_replaced_whole)
+{
+    ASSERT_FALSE(wine_display().empty()) << "cannot run: Xvfb is not installed (Debian package xvfb)";
+    const passwd* user = getpwuid(getuid());
+    ASSERT_TRUE(user);
+    const std::string folder = setup().prefix + "/drive_c/users/" + user->pw_name + "/AppData/Roaming/quobind";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/settings", std::ios::binary) << "# mine\r\nvolume=loud\r\nmute=yes\r\n";
+    const std::string dir = make_dir("settings");
+    const pid_t show = start_windows_program(dir, "demo-vga.exe");
+    ASSERT_EQ(window_helper("size QUOBIND 60"), "960x720\n");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(window_helper("key QUOBIND m"), "ok");  // unmuted: a change to keep
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(window_helper("key QUOBIND ctrl+q"), "ok");
+    EXPECT_EQ(wait_for_end(show, 30s), 0);
+    EXPECT_NE(read_file(dir + "/show.err").find("line 2 is not understood and passed over"), std::string::npos)
+        << read_file(dir + "/show.err");
+    EXPECT_EQ(read_file(folder + "/settings"), "# mine\r\nvolume=loud\r\nmute=no\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "a temporary file left";
+    fs::remove_all(folder);
+    fs::remove_all(dir);
+}
+
 TEST_F(wine, a_show_left_without_a_console_ends_with_no_message_box)
 {
     ASSERT_FALSE(wine_display().empty()) << "cannot run: Xvfb is not installed (Debian package xvfb)";
@@ -494,6 +520,48 @@ TEST_F(wine, the_capture_tool_writes_to_names_in_any_script)
         const std::string expected = read_file(native.dir + "/" + file);
         EXPECT_FALSE(expected.empty());
         EXPECT_TRUE(read_file(dir + "/" + file) == expected) << "missing or different";
+    }
+    fs::remove_all(dir);
+}
+
+// The libretro core's DLL in a frontend of the tests' own: every frame of the show (each one's
+// fingerprint) and all its music are the native capture tool's, for both shows.
+TEST_F(wine, the_libretro_core_gives_the_native_frames_and_music)
+{
+    const char* runner = std::getenv("DEMO_LIBRETRO_RUNNER");
+    const char* core = std::getenv("DEMO_LIBRETRO_DLL");
+    ASSERT_TRUE(runner && fs::exists(runner) && core && fs::exists(core))
+        << "DEMO_LIBRETRO_RUNNER and DEMO_LIBRETRO_DLL name no runner and core (the windows preset builds "
+           "build-windows/tests/windows/run-libretro-core.exe and build-windows/programs/quobind_libretro.dll)";
+    const std::string dir = make_dir("libretro");
+    // The core's one library beside it, as a frontend's folder would have it.
+    fs::copy_file(core, dir + "/quobind_libretro.dll");
+    fs::copy_file(setup().programs + "/libmikmod.dll", dir + "/libmikmod.dll");
+    for (const bool title : {true, false}) {
+        SCOPED_TRACE(title ? "demo" : "demo-vga");
+        std::vector<std::string> args = {"--hashes", "hashes.txt", "--wav", "music.wav"};
+        if (!title)
+            args.push_back("--no-title");
+        const capture_run native = run_capture(args);
+        ASSERT_EQ(native.status, 0);
+        EXPECT_EQ(run_windows_file(dir, fs::absolute(runner).string(),
+                                   std::string("quobind_libretro.dll fingerprints.txt music.raw ") + (title ? "on" : "off"),
+                                   "runner"),
+                  0)
+            << read_file(dir + "/runner.err");
+        std::istringstream listed(read_file(native.dir + "/hashes.txt"));
+        std::string fingerprints;
+        for (std::string number, hash; listed >> number >> hash;)
+            fingerprints += hash + "\n";
+        EXPECT_TRUE(read_file(dir + "/fingerprints.txt") == fingerprints);
+        // The music after the silence before it (the title picture's) is the WAV's samples.
+        const std::string music = read_file(dir + "/music.raw");
+        const std::string wav = read_file(native.dir + "/music.wav").substr(44);
+        ASSERT_GE(music.size(), wav.size());
+        const size_t lead = music.size() - wav.size();
+        EXPECT_TRUE(music.compare(0, lead, std::string(lead, '\0')) == 0);
+        EXPECT_TRUE(music.compare(lead, std::string::npos, wav) == 0);
+        EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
     }
     fs::remove_all(dir);
 }

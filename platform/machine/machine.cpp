@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,10 +34,16 @@ bool closing = false;
 void (*close_handler)() = nullptr;
 int polls_since_wait = 0;
 bool paused = false;
+clock_time waited_until = 0;  // the show's time where its last wait ended, as virtual time has it
+bool held_to_wait = false;    // the clock stands until the show's next wait
+constexpr clock_time most_held_to_wait = 5000000000;  // then it goes on all the same
+bool hosted = false;
 
-// The output and time the show goes on with once the part named here begins.
+// The output and time the show goes on with once the part named here begins, or (`at` not
+// negative) at the first touch point at or after the show's time `at`.
 struct part_switch {
     std::string part;
+    clock_time at = -1;
     const machine_output* output = nullptr;
     bool real = false;
 };
@@ -106,10 +113,15 @@ namespace {
 void start(const machine_output* chosen)
 {
     output = chosen ? chosen : &no_output;
-    install_exit_signals(machine_request_close);
+    if (!hosted)
+        install_exit_signals(machine_request_close);
     vga_reset();
     keyboard_reset();
+    waited_until = clock_now();
+    held_to_wait = false;
     advance(clock_now());
+    if (output->begin)
+        output->begin();
 }
 
 // Hands the running show over to another output, and from virtual to real time: the clock,
@@ -122,6 +134,8 @@ void switch_output(const machine_output* chosen, bool real)
     // milliseconds to open), so that the part's first frames are on time.
     // In text mode (a run that starts before the part's first mode set) the output is left as
     // it is: a window stays open for the mode the part sets.
+    if (output->begin)
+        output->begin();
     const vga_mode mode = vga_current_view().mode;
     if (output->set_mode && mode != vga_mode::text)
         output->set_mode(mode);
@@ -144,12 +158,38 @@ void log_stall()
     machine_log_event("stall", fields);
 }
 
+// The show's time stood from the program's or the music's start to its next wait (through
+// the audio device, to the music's first frame heard): the wall time it stood, into the record.
+void log_hold()
+{
+    const clock_time held = clock_take_held();
+    if (held <= 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%lld", static_cast<long long>(held / 1000000));
+    machine_log_event("held", fields);
+}
+
+// The music heard fell behind the show's time (an underrun of the audio device), and the
+// show follows it: by how much, into the record.
+void log_device_apart()
+{
+    const int apart = sound_take_device_apart_ms();
+    if (apart == 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%d", apart);
+    machine_log_event("music_apart", fields);
+}
+
 // The jumps to another part and the loop: the parts in running order, the one running now,
 // the one asked for (-1: none) and the output the show goes on with there.
 struct jump_state {
     std::vector<std::string> parts;
     int current = -1;
     int target = -1;
+    clock_time target_time = -1;  // a seek's time (-1: none); the run-up goes on to it
+    bool real = true;  // the run-up goes on in real time (in virtual time when asked in it)
     bool loop = false;
     const machine_output* output = nullptr;
 };
@@ -161,7 +201,7 @@ void stay_paused()
     // Only an output that takes input can end a pause.
     if (!output->poll_input)
         return;
-    while (paused && !close_requested.load() && jumps.target < 0) {
+    while (paused && !close_requested.load() && jumps.target < 0 && jumps.target_time < 0) {
         clock_sleep_wall(pause_poll);
         output->poll_input();
     }
@@ -177,13 +217,44 @@ void machine_start_real(const machine_output* chosen)
         virtual_time = false;
     }
     start(chosen);
+    machine_hold_to_next_wait();
+}
+
+void machine_hold_to_next_wait()
+{
+    if (virtual_time)
+        return;
+    clock_hold(most_held_to_wait);
+    held_to_wait = true;
 }
 
 void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
 {
     machine_start_virtual(nullptr);
-    pending_switch = part_switch{part, chosen, real};
+    pending_switch = part_switch{part, -1, chosen, real};
 }
+
+void machine_start_at_time(clock_time at, const machine_output* chosen, bool real)
+{
+    machine_start_virtual(nullptr);
+    pending_switch = part_switch{std::string(), std::max<clock_time>(at, 0), chosen, real};
+}
+
+namespace {
+
+// A run-up to a time goes on with its output once the show's time reaches it. The screen is
+// not held: the output shows the show's frames from there on, as they stand.
+void switch_at_time()
+{
+    if (pending_switch.at < 0 || clock_now() < pending_switch.at)
+        return;
+    const part_switch chosen = pending_switch;
+    pending_switch = part_switch{};
+    switch_output(chosen.output, chosen.real);
+    held = held_screen{};
+}
+
+}  // namespace
 
 void machine_part_began(const char* name)
 {
@@ -228,8 +299,12 @@ void machine_set_close_handler(void (*handler)()) { close_handler = handler; }
 
 void machine_touch()
 {
-    if (!virtual_time)
+    switch_at_time();
+    if (!virtual_time) {
         log_stall();
+        log_hold();
+        log_device_apart();
+    }
     if (output->poll_input)
         output->poll_input();
     if (paused)
@@ -239,7 +314,7 @@ void machine_touch()
         close_handler();
     }
     // The show leaves the part it is in: the program catches this and runs it again.
-    if (jumps.target >= 0 && !closing)
+    if ((jumps.target >= 0 || jumps.target_time >= 0) && !closing)
         throw show_jump{};
 }
 
@@ -257,28 +332,73 @@ const char* machine_jump_by(int step)
     if (target >= static_cast<int>(jumps.parts.size()))
         return nullptr;
     jumps.target = target;
+    jumps.real = !virtual_time;
     jumps.output = output;
     return jumps.parts[static_cast<size_t>(target)].c_str();
 }
 
+clock_time machine_seek_by(clock_time step)
+{
+    if (jumps.parts.empty() || pending_switch.output)
+        return -1;
+    const clock_time from = jumps.target_time >= 0 ? jumps.target_time : clock_now();
+    jumps.target_time = std::max<clock_time>(0, from + step);
+    jumps.target = -1;
+    jumps.real = !virtual_time;
+    jumps.output = output;
+    return jumps.target_time;
+}
+
 void machine_begin_jump()
 {
-    const std::string part = jumps.parts.at(static_cast<size_t>(jumps.target));
+    const clock_time at = jumps.target_time;
+    const std::string part = at >= 0 ? std::string() : jumps.parts.at(static_cast<size_t>(jumps.target));
     jumps.target = -1;
+    jumps.target_time = -1;
     // Whatever the run left midway held: a pause, the music's clock held, a screen held.
     paused = false;
     sound_set_paused(false);
     sound_reset_clock();
     held = held_screen{};
     polls_since_wait = 0;
-    machine_start_at_part(part.c_str(), jumps.output, true);
+    if (at >= 0)
+        machine_start_at_time(at, jumps.output, jumps.real);
+    else
+        machine_start_at_part(part.c_str(), jumps.output, jumps.real);
+}
+
+void machine_set_hosted(bool host) { hosted = host; }
+
+bool machine_is_hosted() { return hosted; }
+
+void machine_start_again(const machine_output* chosen)
+{
+    close_requested.store(false);
+    closing = false;
+    paused = false;
+    sound_set_paused(false);
+    sound_reset_clock();
+    held = held_screen{};
+    polls_since_wait = 0;
+    pending_switch = part_switch{};
+    jumps.target = -1;
+    jumps.target_time = -1;
+    jumps.current = -1;
+    machine_start_virtual(chosen);
 }
 
 void show_reached_end()
 {
+    // A run-up to a time past the show's end goes on with its output at the end, as a player
+    // does: the show ends there, or plays again from its beginning with --loop.
+    if (pending_switch.at >= 0) {
+        pending_switch.at = 0;
+        switch_at_time();
+    }
     if (!jumps.loop || jumps.parts.empty() || virtual_time)
         return;
     jumps.target = 0;
+    jumps.real = true;
     jumps.output = output;
     machine_log_event("loop", "");
     throw show_jump{};
@@ -296,12 +416,21 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
+    // The clock held to this wait goes on, unless the music begins here through the audio
+    // device, which holds it until its first frame is heard; the window takes input meanwhile.
+    if (std::exchange(held_to_wait, false) && !sound_begin_at_wait())
+        clock_release(0);
+    while (!virtual_time && clock_is_held()) {
+        clock_wait_released(pause_poll);
+        machine_touch();
+    }
     const clock_time asleep = clock_now();
     if (output->sleep_until && !virtual_time)
         output->sleep_until(t);
     else
         clock_sleep_until(t);
     const clock_time now = clock_now();
+    waited_until = std::max(waited_until, t);
     if (!virtual_time)
         vga_note_late_wake(std::max(t, asleep), now);
     advance(now > t ? now : t);
@@ -309,6 +438,8 @@ void machine_sleep_until(clock_time t)
     if (!virtual_time)
         stats_woke(clock_now());
 }
+
+clock_time machine_waited_until() { return virtual_time ? clock_now() : waited_until; }
 
 void machine_request_close() { close_requested.store(true); }
 

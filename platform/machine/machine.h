@@ -19,6 +19,10 @@ bool machine_is_virtual();
 // trace point), then goes on from there with `output`: in real time when `real`, so the
 // window opens on the show exactly as it stands at that part.
 void machine_start_at_part(const char* part, const machine_output* output, bool real);
+// The same, on to the show's time `at` (from the program's start; a negative time is 0): the
+// output takes over at the first touch point at or after it, with the frame of that time.
+// A time past the show's end: at its end.
+void machine_start_at_time(clock_time at, const machine_output* output, bool real);
 // The sequencer's trace point: part `name` begins.
 void machine_part_began(const char* name);
 
@@ -39,6 +43,14 @@ void machine_begin_jump();
 // The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
 void machine_wait_point();
 void machine_sleep_until(clock_time t);
+// Real time: the show's clock stands until the show's next wait, so that the work before it
+// (the window's opening, a picture's loading, the music's start) takes none of its time, as
+// in virtual time. At the program's start and at the music's.
+void machine_hold_to_next_wait();
+// The show's time where its last wait ended, as virtual time has it: the moment it waited for,
+// however late it woke, for the show's work since takes none of its time. What starts there
+// (the music) starts at that moment, as in the capture tool.
+clock_time machine_waited_until();
 
 // Notifications from the emulated VGA.
 void machine_retrace_began(int64_t n);

@@ -28,6 +28,9 @@ struct machine_output {
     void (*log)(const char* fields) = nullptr;
     // The program is about to end with `status`: close what is open.
     void (*finish)(int status) = nullptr;
+    // The show goes on with this output from now on (at the machine's start, and when a run
+    // started at a part reaches it): the moment to line its own record of time up with the clock.
+    void (*begin)() = nullptr;
     // Real time: the show sleeps until t. An output with timed work of its own (the window
     // draws at the display's refreshes) does it meanwhile and returns at t; null: the clock's
     // sleep.
@@ -58,6 +61,11 @@ void machine_key_event(uint8_t make_code, bool extended, bool pressed);
 // negative step: before it; at most back to the first), at the next touch point; returns that
 // part's name, or null when there is none (past the last, or the program gave no parts).
 const char* machine_jump_by(int step);
+// Asks the show to go on from its time `step` later (negative: earlier, at most back to its
+// beginning; past its end: at its end), counted from now or from a seek not yet begun, at the
+// next touch point, with everything as it would be there; returns the time sought, or -1 when
+// there is none (a run-up is under way, or the program gave no parts).
+clock_time machine_seek_by(clock_time step);
 // What the screen shows at this moment (a window that opens shows it at once).
 vga_view machine_current_view();
 // Ends the program at once with `status`, for an output that cannot go on (a file it cannot
@@ -65,3 +73,18 @@ vga_view machine_current_view();
 // and the swap file is removed; nothing else of the exit path runs, no output's finish and no
 // destructor (the music's thread may be running). Safe inside an output's own callbacks.
 [[noreturn]] void machine_end_at_once(int status);
+
+// The machine inside another program's process (a frontend that loads the show as a library):
+// it installs no signal handler, and the show's exit path, its outputs finished, throws
+// show_exit to the thread that runs the show in place of ending the process.
+struct show_exit {
+    int status;
+};
+void machine_set_hosted(bool hosted);
+// The show run again from its beginning in virtual time, in the same process: whatever a run
+// left midway (a close asked for, the exit path begun, a pause, a jump asked for, the music's
+// clock held, a screen held) put back first. The show's own state is the program's to reset
+// (reset_show, core/run_demo.h).
+void machine_start_again(const machine_output* output);
+// Whether the music plays: between its start and its stop the output hears every frame of it.
+bool machine_music_playing();
