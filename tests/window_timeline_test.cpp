@@ -122,23 +122,39 @@ TEST_F(realtime, at_and_the_seek_keys_go_on_at_the_frame_of_that_time_with_the_m
     expect_left_through_the_exit_path(show, wait_for_end(show, 10));
 }
 
-TEST_F(realtime, a_seek_past_the_show_s_end_ends_it_as_its_end_does)
+TEST_F(realtime, a_seek_past_the_show_s_end_ends_it_as_its_end_does_or_plays_it_again_with_loop)
 {
-    // demo-vga's show lasts 2:24.
-    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--at", "2:17"});
-    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
-    std::vector<log_event> parts;
-    ASSERT_FALSE(run_drawn(show, 1, 10, &parts).empty());
-    const auto pressed = std::chrono::steady_clock::now();
-    EXPECT_TRUE(send_keys({"Right"}));
-    const int status = wait_for_end(show, 60);
-    // Well before the 7 s the show had left to run.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count(), 5);
-    const std::vector<log_event> events = read_log_file(show.dir + "/log.jsonl");
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().event, "exit");
-    EXPECT_EQ(events.back().text("reason"), "end");
-    expect_left_through_the_exit_path(show, status);
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "--loop" : "once");
+        // demo-vga's show lasts 2:24.
+        std::vector<std::string> args = {"--at", "2:17"};
+        if (loop)
+            args.push_back("--loop");
+        const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, args);
+        ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+        std::vector<log_event> parts;
+        ASSERT_FALSE(run_drawn(show, 1, 10, &parts).empty());
+        const auto pressed = std::chrono::steady_clock::now();
+        EXPECT_TRUE(send_keys({"Right"}));
+        if (loop) {
+            // From the beginning again, as captured: the next run opens on the logo slide.
+            const std::vector<log_event> pictures = run_drawn(show, 2, 100, &parts);
+            ASSERT_FALSE(parts.empty());
+            EXPECT_EQ(parts[0].text("name"), "logo_slide");
+            expect_as_captured(pictures, parts, 0);
+            press_quit_key();
+        }
+        const int status = wait_for_end(show, 60);
+        if (!loop) {
+            // Well before the 7 s the show had left to run, through its own end.
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count(), 5);
+            const std::vector<log_event> events = read_log_file(show.dir + "/log.jsonl");
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back().event, "exit");
+            EXPECT_EQ(events.back().text("reason"), "end");
+        }
+        expect_left_through_the_exit_path(show, status);
+    }
 }
 
 TEST(options, at_takes_a_time_before_the_show_s_end_and_refuses_the_rest_with_status_2)
