@@ -327,6 +327,9 @@ TEST(capture_tool, takes_numbers_only_as_plain_decimals_and_no_empty_file_name_a
         {{"--log", ""}, 2, "empty file name for: --log"},
         {{"--wav", ""}, 2, "empty file name for: --wav"},
         {{"--hashes", ""}, 2, "empty file name for: --hashes"},
+        {{"--video", "-v.raw"}, 2, "write ./-NAME"},  // most likely an option whose file was left out
+        {{"--out", "-"}, 2, "write ./-NAME"},         // frames are files, not a stream
+        {{"--wav", "-", "--hashes", "-"}, 2, "only one output can go to standard output"},
         {{"--log", "log.jsonl", "--", "--part", "final_blur"}, 2, "unexpected argument: --part"},
         {{"--part", "final_blur", "--frames", "20000-30000"}, 2, "selects no frame of the run"},
         // What is well formed still runs.
@@ -344,4 +347,19 @@ TEST(capture_tool, takes_numbers_only_as_plain_decimals_and_no_empty_file_name_a
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     }
+}
+
+TEST(capture_tool, writes_a_stream_named_dash_to_standard_output_and_its_own_text_to_standard_error)
+{
+    const capture_run to_file = run_capture({"--part", "final_blur", "--wav", "w.wav"});
+    const capture_run to_output = run_capture({"--part", "final_blur", "--wav", "-"});
+    ASSERT_EQ(to_file.status, 0);
+    ASSERT_EQ(to_output.status, 0);
+    EXPECT_EQ(to_output.output, read_file(to_file.dir + "/w.wav"));  // nothing of the show among it
+    ASSERT_FALSE(to_file.output.empty());
+    EXPECT_NE(to_output.errors.find(to_file.output), std::string::npos) << to_output.errors;
+    // A file whose name starts with '-' is still written when asked for plainly.
+    const capture_run dashed = run_capture({"--part", "final_blur", "--wav", "./-w.wav"});
+    EXPECT_EQ(dashed.status, 0);
+    EXPECT_EQ(read_file(dashed.dir + "/-w.wav"), read_file(to_file.dir + "/w.wav"));
 }

@@ -177,8 +177,31 @@ TEST(show, captures_are_the_same_on_every_run_and_the_music_is_heard)
     std::ifstream a(first.dir + "/log.jsonl"), b(second.dir + "/log.jsonl");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 
-    // 44-byte header, then 16-bit stereo from the music start to the stop: not silence.
+    // The canonical 44-byte header of 16-bit stereo PCM at 44.1 kHz, every field as the format
+    // defines it (players that trust the byte rate seek and time by it), then the samples from
+    // the music start to the stop: not silence.
     ASSERT_GT(wav.size(), 44u);
+    auto field = [&](size_t at, int size) {
+        uint32_t v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = v << 8 | static_cast<uint8_t>(wav[at + i]);
+        return v;
+    };
+    auto tag = [&](size_t at) { return std::string(wav.begin() + at, wav.begin() + at + 4); };
+    const uint32_t data_bytes = static_cast<uint32_t>(wav.size() - 44);
+    EXPECT_EQ(tag(0), "RIFF");
+    EXPECT_EQ(field(4, 4), 36 + data_bytes);
+    EXPECT_EQ(tag(8), "WAVE");
+    EXPECT_EQ(tag(12), "fmt ");
+    EXPECT_EQ(field(16, 4), 16u);          // the PCM format chunk's size
+    EXPECT_EQ(field(20, 2), 1u);           // PCM
+    EXPECT_EQ(field(22, 2), 2u);           // channels
+    EXPECT_EQ(field(24, 4), 44100u);       // sample rate
+    EXPECT_EQ(field(28, 4), 44100u * 4);   // byte rate: rate x channels x 2 bytes
+    EXPECT_EQ(field(32, 2), 4u);           // block align: channels x 2 bytes
+    EXPECT_EQ(field(34, 2), 16u);          // bits a sample
+    EXPECT_EQ(tag(36), "data");
+    EXPECT_EQ(field(40, 4), data_bytes);
     const double seconds = static_cast<double>(wav.size() - 44) / 4 / 44100;
     EXPECT_NEAR(seconds, (2400 - first.first("music_start").frame) / retrace_hz, 0.02);
     int loud = 0;

@@ -231,6 +231,22 @@ void check_font_sheet(const decoded_picture& p)
         EXPECT_LE(first, 1) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
         EXPECT_GE(last, 5) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
         EXPECT_LE(last, 6) << "cell " << k << " (" << static_cast<char>('A' + k) << ") reaches the shadow's column";
+        // Capitals that fill the 16-row cell, so that lines 18 rows apart read as text, not
+        // as sparse rows of small letters.
+        int top = 16, bottom = -1;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (p.at(8 * k + x, y) > 16) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, 12) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
+        EXPECT_LE(bottom - top + 1, 13) << "cell " << k << " (" << static_cast<char>('A' + k) << ")";
+        EXPECT_LE(bottom, 14) << "cell " << k << ": no row left for the shadow";
+        if (k == 'M' - 'A' || k == 'W' - 'A') {
+            EXPECT_EQ(first, 0) << static_cast<char>('A' + k) << " is squeezed";
+            EXPECT_EQ(last, 6) << static_cast<char>('A' + k) << " is squeezed";
+        }
     }
     // The credits set the cells side by side, 8 columns apart: between any two letters, shadows
     // included, at least one column stays empty, so that no pair touches (KK, MR).
@@ -322,6 +338,23 @@ void check_wipe(const decoded_picture& p)
             stray += !near_core;
         }
     EXPECT_EQ(stray, 0) << "pixels of the pulsed reds away from the lava";
+    // Drawn shapes, no noise: no pixel unlike all four of its neighbours.
+    int specks = 0;
+    for (int y = 1; y < 199; ++y)
+        for (int x = 1; x < 319; ++x) {
+            const int v = p.at(x, y);
+            specks += v != p.at(x - 1, y) && v != p.at(x + 1, y) && v != p.at(x, y - 1) && v != p.at(x, y + 1);
+        }
+    EXPECT_EQ(specks, 0) << "lone pixels";
+    // Lava runs down the slopes; a band of it across the picture would cross every flow.
+    int widest = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0, run = 0; x < 320; ++x) {
+            const int v = p.at(x, y);
+            run = v == 6 || v == 7 || v == 8 || v == 15 ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    EXPECT_LE(widest, 40) << "lava across the picture";
 }
 
 void check_reveal(const decoded_picture& p)

@@ -33,5 +33,8 @@ const char capture_usage[] =
     "  --pause FRAME:SECONDS  pause at retrace FRAME for SECONDS, as the Pause key does\n"
     "  --video-rate        print the video's frame rate as a fraction, and exit\n"
     "  --version           print the version, and exit\n"
+    "FILE - for --log, --wav, --video, --video-audio or --hashes is standard output\n"
+    "(one of them at most; the show's own text then goes to standard error). A name\n"
+    "that starts with - is refused: write ./-NAME for such a file.\n"
     "KEY is esc, space, enter, lshift, a letter or a digit. Frame n follows retrace n,\n"
     "counted from the program's start. NAME is one of:\n";

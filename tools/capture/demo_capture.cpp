@@ -141,6 +141,7 @@ int main(int argc, char** argv)
     const char* from = nullptr;
     bool no_title = false;
     bool frames_given = false;
+    bool to_standard_output = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
@@ -149,11 +150,20 @@ int main(int argc, char** argv)
                 fail_usage("missing value for", argv[i]);
             return argv[++i];
         };
-        // An empty name would silently write nothing.
-        auto file_name = [&]() -> const char* {
+        // An empty name would silently write nothing; one that starts with '-' is most likely
+        // an option whose file name was left out (`--video --wav x`). A stream may take "-",
+        // standard output, one stream at most.
+        auto file_name = [&](bool stream) -> const char* {
             const char* name = value();
             if (!name[0])
                 fail_usage("empty file name for", argv[i - 1]);
+            if (stream && std::strcmp(name, "-") == 0) {
+                if (to_standard_output)
+                    fail_usage("only one output can go to standard output, not also", argv[i - 1]);
+                to_standard_output = true;
+            } else if (name[0] == '-') {
+                fail_usage("a file name cannot start with '-' (write ./-NAME for a file of that name)", name);
+            }
             return name;
         };
         // The options end here; the tool takes no other arguments.
@@ -170,18 +180,18 @@ int main(int argc, char** argv)
         } else if (arg == "--no-title") {
             no_title = true;
         } else if (arg == "--out") {
-            options.frame_dir = file_name();
+            options.frame_dir = file_name(false);
         } else if (arg == "--frames") {
             const char* list = value();
             if (!parse_frame_list(list, &options))
                 fail_usage("bad frame list", list);
             frames_given = true;
         } else if (arg == "--log") {
-            options.log_path = file_name();
+            options.log_path = file_name(true);
         } else if (arg == "--wav") {
-            options.wav_path = file_name();
+            options.wav_path = file_name(true);
         } else if (arg == "--video") {
-            options.video_path = file_name();
+            options.video_path = file_name(true);
         } else if (arg == "--video-size") {
             const char* size = value();
             if (!parse_video_size(size, &options.video_width, &options.video_height) || options.video_width < 64 ||
@@ -196,11 +206,11 @@ int main(int argc, char** argv)
         } else if (arg == "--gentle") {
             options.video_gentle = true;
         } else if (arg == "--video-audio") {
-            options.video_audio_path = file_name();
+            options.video_audio_path = file_name(true);
         } else if (arg == "--hashes") {
-            options.hashes_path = file_name();
+            options.hashes_path = file_name(true);
         } else if (arg == "--contact-sheet") {
-            options.sheet_path = file_name();
+            options.sheet_path = file_name(false);
         } else if (arg == "--key") {
             add_key(options, value(), true, true);
         } else if (arg == "--key-down") {

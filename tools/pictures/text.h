@@ -9,7 +9,6 @@
 namespace fonts {
 constexpr const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* sans_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* mono_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
 constexpr const char* serif_bold = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 constexpr const char* free_sans_bold = "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf";
 constexpr const char* free_serif = "/usr/share/fonts/truetype/freefont/FreeSerif.ttf";

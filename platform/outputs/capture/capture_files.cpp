@@ -5,20 +5,44 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
+
+namespace {
+
+// Standard output, taken for a stream: the stream keeps the descriptor, and descriptor 1
+// becomes standard error's, so that what the show prints (its farewell) cannot end up among
+// the stream's bytes.
+FILE* take_standard_output()
+{
+    std::fflush(stdout);
+    const int fd = dup(1);
+    if (fd < 0 || dup2(2, 1) < 0)
+        return nullptr;
+#ifdef _WIN32
+    _setmode(fd, _O_BINARY);
+#endif
+    return fdopen(fd, "wb");
+}
+
+}  // namespace
 
 void fail_capture_file(const std::string& path, int error)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path.c_str(), std::strerror(error ? error : EIO));
+    std::fprintf(stderr, "demo-capture: cannot write %s: %s\n", path == "-" ? "standard output" : path.c_str(),
+                 std::strerror(error ? error : EIO));
     machine_end_at_once(1);
 }
 
 FILE* open_capture_file(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = path == "-" ? take_standard_output() : std::fopen(path.c_str(), "wb");
     if (!file)
         fail_capture_file(path, errno);
     return file;

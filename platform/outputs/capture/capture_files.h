@@ -10,6 +10,7 @@
 // Ends the program for the file at `path`, which failed with `error` (0: an I/O error).
 [[noreturn]] void fail_capture_file(const std::string& path, int error);
 
+// "-" is standard output (the program's own text then goes to standard error).
 FILE* open_capture_file(const std::string& path);
 // Closes the file if it is open; a close that fails (the last of the data could not be
 // written) fails the run.
