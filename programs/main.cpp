@@ -3,11 +3,14 @@
 #include "core/run_demo.h"
 #include "options.h"
 #include "settings.h"
+#include "usage.h"
 #include "platform/machine/machine.h"
 #include "platform/host/standard_descriptors.h"
 #include "platform/machine/sound.h"
+#include "platform/keys/port_status.h"
 #include "platform/outputs/window/window.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifdef SHOW_TITLE_PICTURE
@@ -50,11 +53,15 @@ int main(int argc, char** argv)
     options.window.class_name = installed_name;
     if (options.list_audio_devices)
         return sound_list_devices(stdout);
+    // The photosensitivity warning is the first thing a viewer at a terminal reads.
+    if (standard_error_is_terminal())
+        std::fprintf(stderr, "%s\n", usage_warning);
     apply_remembered_settings(&options, installed_name);
     std::atexit(remember_settings_at_end);  // the show ends through std::exit
     sound_choose_device(options.audio_device);
     sound_set_volume(options.volume);
     sound_set_muted(options.mute);
+    set_key_help(key_help_lines(), key_help_line_count());
     const machine_output* window = window_output(options.window);
     const int first = with_title ? 0 : 1;
     machine_set_parts(part_names + first, part_count - first, options.loop);

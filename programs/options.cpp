@@ -60,6 +60,7 @@ void print_usage(FILE* out, const char* program)
 void print_help(const char* program, bool with_title)
 {
     print_usage(stdout, program);
+    print_wrapped(stdout, usage_warning, 0, 0);
     print_wrapped(stdout, usage_description[0], 0, 0);
     std::puts("\nOptions:");
     for (int i = 0; i < usage_option_count; ++i) {
@@ -150,6 +151,9 @@ program_options parse_program_options(int argc, char** argv, const char* program
         } else if (name == "--crt") {
             options.window.crt = true;
             options.crt_given = true;
+        } else if (name == "--gentle") {
+            options.window.gentle = true;
+            options.gentle_given = true;
         } else if (name == "--mute") {
             options.mute = true;
             options.mute_given = true;

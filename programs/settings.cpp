@@ -92,6 +92,8 @@ bool parse_line(const std::string& name, const std::string& value, settings* s)
         return s->has_crt = parse_yes_no(value, &s->crt);
     if (name == "motion")
         return s->has_motion = parse_motion(value, &s->blend);
+    if (name == "gentle")
+        return s->has_gentle = parse_yes_no(value, &s->gentle);
     return true;  // a later version's
 }
 
@@ -174,6 +176,8 @@ std::string format_settings(const settings& s)
         text += std::string("crt=") + (s.crt ? "yes" : "no") + "\n";
     if (s.has_motion)
         text += std::string("motion=") + (s.blend ? "blend" : "exact") + "\n";
+    if (s.has_gentle)
+        text += std::string("gentle=") + (s.gentle ? "yes" : "no") + "\n";
     return text;
 }
 
@@ -213,10 +217,13 @@ void apply_remembered_settings(program_options* options, const char* program)
         w.crt = r.crt;
     if (r.has_motion && !options->motion_given)
         w.blend = r.blend;
+    if (r.has_gentle && !options->gentle_given)
+        w.gentle = r.gentle;
     at_start.volume = options->volume;
     at_start.mute = options->mute;
     at_start.crt = w.crt;
     at_start.blend = w.blend;
+    at_start.gentle = w.gentle;
 }
 
 void remember_settings_at_end()
@@ -243,7 +250,7 @@ void remember_settings_at_end()
             remembered.fullscreen = last.fullscreen;
         }
     }
-    // C and B change the picture's choices in the window only.
+    // C, B and G change the picture's choices in the window only.
     const window_options picture = window_current_options();
     if (last.known && picture.crt != at_start.crt) {
         remembered.has_crt = true;
@@ -252,6 +259,10 @@ void remember_settings_at_end()
     if (last.known && picture.blend != at_start.blend) {
         remembered.has_motion = true;
         remembered.blend = picture.blend;
+    }
+    if (last.known && picture.gentle != at_start.gentle) {
+        remembered.has_gentle = true;
+        remembered.gentle = picture.gentle;
     }
     if (std::fabs(sound_volume() - at_start.volume) > 0.05f) {
         remembered.has_volume = true;

@@ -1,5 +1,5 @@
 // The settings the programs remember between runs: the window's size and place, fullscreen, the
-// sound's volume and mute, and the picture's CRT look and motion. They are read at the start, where an option on the command line
+// sound's volume and mute, and the picture's CRT look, motion and gentle mode. They are read at the start, where an option on the command line
 // wins for that run, and written at the end with what the viewer changed during the run (a key,
 // the window moved or resized); what the command line set for one run is not kept. The file is
 // plain lines of NAME=VALUE (platform/host/settings_path.h says where); a damaged one is
@@ -23,6 +23,8 @@ struct settings {
     bool crt = false;
     bool has_motion = false;
     bool blend = false;          // motion=blend, else exact
+    bool has_gentle = false;
+    bool gentle = false;         // flashes softened (gentle=yes)
 };
 
 // The text's settings; false when a line is damaged (not NAME=VALUE, or a value out of range),
