@@ -1,7 +1,8 @@
 // Flashes in a sequence of presented pictures, counted as WCAG 2.3.1 defines them: a general
 // flash is a pair of opposing changes of 0.1 or more in relative luminance (sRGB) where the
 // darker state is below 0.8; a red flash a pair of opposing changes of 20 or more in the
-// saturated-red value (R - G - B) * 320 of a pixel whose red is 80% of R + G + B or more.
+// saturated-red value (R - G - B) * 320 of a pixel whose red is 80% of R + G + B or more, the
+// colours in linear light from 0 to 1.
 // Each pixel's changes are followed between its own extremes, so a fade counts once however
 // many pictures it takes. A transition of the picture is made when a quarter (`area_share`) of
 // some 10-degree field has changed the same way within `together`, since the picture's last

@@ -20,7 +20,6 @@ constexpr int over_limit = 7;  // transitions in a second: more than three flash
 struct worst_second {
     int transitions[flash_signals] = {};
     int64_t at[flash_signals] = {};
-    int64_t frames_over = 0;
 };
 
 [[noreturn]] void fail_usage(const char* what)
@@ -97,14 +96,6 @@ int main(int argc, char** argv)
     }
     if (video_path.empty())
         fail_usage("no video named");
-    std::vector<part_span> parts;
-    std::string error;
-    if (log_path.empty())
-        parts.push_back(part_span{"all", 0});
-    else if (!read_log_parts(log_path, &parts, &error)) {
-        std::fprintf(stderr, "flash-table: %s\n", error.c_str());
-        return 1;
-    }
     FILE* in = video_path == "-" ? stdin : std::fopen(video_path.c_str(), "rb");
     if (!in) {
         std::fprintf(stderr, "flash-table: cannot read %s\n", video_path.c_str());
@@ -113,7 +104,8 @@ int main(int argc, char** argv)
     flash_meter meter;
     start_flash_meter(meter, w, h, 0.25);
     std::vector<uint32_t> frame(static_cast<size_t>(w) * h);
-    std::vector<worst_second> worst(parts.size());
+    // Each video frame's second, counted back from it: general and red transitions.
+    std::vector<int> counts[flash_signals];
     int64_t frames = 0, frames_over = 0;
     while (std::fread(frame.data(), 4, frame.size(), in) == frame.size()) {
         // bgr0's bytes B, G, R, 0 are 0x00RRGGBB read little-endian.
@@ -121,21 +113,35 @@ int main(int argc, char** argv)
             p &= 0xFFFFFF;
         const int64_t time = vga_clocks_to_ns(frames * vga_clocks_320x200);
         keep_flashes(meter, measure_flashes(meter, frame.data(), time));
-        worst_second& part = worst[static_cast<size_t>(part_at(parts, time))];
         bool over = false;
         for (int s = 0; s < flash_signals; ++s) {
-            const int n = transitions_in_second(meter, s, time);
-            if (n > part.transitions[s]) {
-                part.transitions[s] = n;
-                part.at[s] = time;
-            }
-            over = over || n >= over_limit;
+            counts[s].push_back(transitions_in_second(meter, s, time));
+            over = over || counts[s].back() >= over_limit;
         }
         frames_over += over;
         ++frames;
     }
     if (in != stdin)
         std::fclose(in);
+    // The log is read once the video has ended: the capture tool writing both, it is whole then.
+    std::vector<part_span> parts;
+    std::string error;
+    if (log_path.empty())
+        parts.push_back(part_span{"all", 0});
+    else if (!read_log_parts(log_path, &parts, &error)) {
+        std::fprintf(stderr, "flash-table: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<worst_second> worst(parts.size());
+    for (int64_t k = 0; k < frames; ++k) {
+        const int64_t time = vga_clocks_to_ns(k * vga_clocks_320x200);
+        worst_second& part = worst[static_cast<size_t>(part_at(parts, time))];
+        for (int s = 0; s < flash_signals; ++s)
+            if (counts[s][static_cast<size_t>(k)] > part.transitions[s]) {
+                part.transitions[s] = counts[s][static_cast<size_t>(k)];
+                part.at[s] = time;
+            }
+    }
     print_table(parts, worst, markdown);
     std::printf("%lld frames (%s), %lld of them end a second over the limits\n", static_cast<long long>(frames),
                 seconds_text(vga_clocks_to_ns(frames * vga_clocks_320x200)).c_str(),

@@ -164,7 +164,7 @@ const machine_output* web_output(const web_options& options)
     };
     web = web_state{};
     web.options = options;
-    start_page_picture(page_picture_options{options.hashes, options.blend, options.crt});
+    start_page_picture(page_picture_options{options.hashes, options.blend, options.crt, options.gentle});
     if (!options.test) {
         clock_web_hold(hold_for_gesture);
         // Only the show's own waits yield to the browser: SDL's delays must not.
