@@ -39,13 +39,14 @@ struct most {
 most measure(int frames, const std::function<std::vector<uint32_t>(int)>& make)
 {
     flash_meter meter;
-    start_flash_meter(meter, w, h, 0.25);
+    start_flash_meter(meter, w, h, 0.25, 70);
     most m;
     for (int k = 0; k < frames; ++k) {
         const std::vector<uint32_t> p = make(k);
-        keep_flashes(meter, measure_flashes(meter, p.data(), k * frame_ns));
+        measure_flashes(meter, p.data(), k * frame_ns);
+        keep_flashes(meter);
         for (int s = 0; s < flash_signals; ++s)
-            m.transitions[s] = std::max(m.transitions[s], transitions_in_second(meter, s, k * frame_ns));
+            m.transitions[s] = std::max(m.transitions[s], most_transitions(meter, s));
     }
     return m;
 }
@@ -113,16 +114,17 @@ TEST(gentle, a_flashing_picture_is_presented_under_the_limits_and_a_calm_one_exa
         SCOPED_TRACE(s.what);
         gentle_state gentle;
         flash_meter meter;
-        start_flash_meter(meter, w, h, 0.25);
+        start_flash_meter(meter, w, h, 0.25, 70);
         int worst = 0;
         bool exact = true;
         for (int k = 0; k < 280; ++k) {
             const std::vector<uint32_t> target = s.make(k);
             const uint32_t* shown = soften_picture(gentle, target.data(), w, h, k * frame_ns, nullptr);
             exact = exact && std::equal(target.begin(), target.end(), shown);
-            keep_flashes(meter, measure_flashes(meter, shown, k * frame_ns));
+            measure_flashes(meter, shown, k * frame_ns);
+            keep_flashes(meter);
             for (int signal = 0; signal < flash_signals; ++signal)
-                worst = std::max(worst, transitions_in_second(meter, signal, k * frame_ns));
+                worst = std::max(worst, most_transitions(meter, signal));
         }
         EXPECT_LE(worst, 6) << "three flashes a second at most";
         EXPECT_EQ(exact, s.calm) << "softened only where it flashes";

@@ -6,17 +6,18 @@
 
 namespace {
 
-// A field's share of a picture counted as changed: below the quarter the analyser counts, so
+// A field's share of a picture counted as flashing: below the quarter the analyser counts, so
 // that what the presented picture's scale blurs across a field's edge never tips it over.
 constexpr double gentle_area_share = 0.15;
-// The picture's transitions a second presented, of either signal: two flashes, under three.
-constexpr int transitions_allowed = 3;
+// Transitions a second a pixel may make, of either signal: two flashes, under three.
+constexpr int transitions_allowed = 4;
 constexpr int search_steps = 4;
 
-bool within_limits(const gentle_state& g, const flash_step& step)
+// Whether the picture last measured keeps every field within the limits.
+bool within_limits(gentle_state& g)
 {
     for (int s = 0; s < flash_signals; ++s)
-        if (step.added[s] > 0 && transitions_in_second(g.meter, s, step.time) + step.added[s] > transitions_allowed)
+        if (field_reaches(g.meter, s, transitions_allowed + 1))
             return false;
     return true;
 }
@@ -51,37 +52,40 @@ const uint32_t* soften_picture(gentle_state& g, const uint32_t* target, int w, i
     g.last_time = time;
     if (g.shown.size() != count || g.meter.w != w || g.meter.h != h) {
         // Another size: the first picture of a mode, shown as it is.
-        start_flash_meter(g.meter, w, h, gentle_area_share);
+        start_flash_meter(g.meter, w, h, gentle_area_share, transitions_allowed + 1);
         g.shown.assign(target, target + count);
         g.candidate.resize(count);
-        keep_flashes(g.meter, measure_flashes(g.meter, g.shown.data(), time));
+        measure_flashes(g.meter, g.shown.data(), time);
+        keep_flashes(g.meter);
         if (changed)
             *changed = true;
         return g.shown.data();
     }
     const bool same = std::memcmp(g.shown.data(), target, count * 4) == 0;
-    flash_step step = measure_flashes(g.meter, target, time);
-    if (same || within_limits(g, step)) {
-        keep_flashes(g.meter, step);
+    measure_flashes(g.meter, target, time);
+    if (same || within_limits(g)) {
+        keep_flashes(g.meter);
         if (!same)
             std::memcpy(g.shown.data(), target, count * 4);
         if (changed)
             *changed = !same;
         return g.shown.data();
     }
-    // The largest step toward the target that keeps within the limits; none at all always does.
+    // The largest step toward the target that keeps within the limits; none at all always does,
+    // as it adds no transition.
     int safe = 0, unsafe = 256;
     for (int k = 0; k < search_steps; ++k) {
         const int weight = (safe + unsafe) / 2;
         mix_toward(g, target, weight);
-        if (within_limits(g, measure_flashes(g.meter, g.candidate.data(), time)))
+        measure_flashes(g.meter, g.candidate.data(), time);
+        if (within_limits(g))
             safe = weight;
         else
             unsafe = weight;
     }
     mix_toward(g, target, safe);
-    step = measure_flashes(g.meter, g.candidate.data(), time);
-    keep_flashes(g.meter, step);
+    measure_flashes(g.meter, g.candidate.data(), time);
+    keep_flashes(g.meter);
     const bool moved = std::memcmp(g.shown.data(), g.candidate.data(), count * 4) != 0;
     std::swap(g.shown, g.candidate);
     if (changed)

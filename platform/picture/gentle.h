@@ -1,8 +1,8 @@
 // The gentle mode: the pictures presented kept under the flash limits (flashes.h) with a
-// margin, however the show flashes. Each picture is presented as the show has it while that
-// adds no more than two flashes of the picture in any second; otherwise it is presented only
-// as far toward the show's picture from the one presented before as keeps within them, so a
-// flashing stretch shows as a slower swell and a white flash as a short fade. It works on what
+// margin, however the show flashes. Each picture is presented as the show has it while no
+// field's share of pixels makes more than two flashes in any second; otherwise it is presented
+// only as far toward the show's picture from the one presented before as keeps within that, so
+// a flashing stretch shows as a slower swell, and a lone flash as it is. It works on what
 // is presented, as the CRT look does: the show's frames, its timing and its music are as ever.
 #pragma once
 

@@ -1,7 +1,8 @@
 // flash-table: the flashes of the capture tool's video (demo-capture --video, bgr0), counted
 // by the flash meter (platform/picture/flashes.h) over any one second at the video's 70.086
-// frames a second, and for each part of the show its worst second of general and of red
-// flashes. Over the limits is more than three flashes in a second (seven transitions).
+// frames a second, a quarter of a 10-degree field flashing, and for each part of the show its
+// worst second of general and of red flashes. Over the limits is more than three flashes in a
+// second (seven transitions).
 #include "flash_parts.h"
 
 #include "platform/machine/vga.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr int over_limit = 7;  // transitions in a second: more than three flashes
+constexpr int over_limit = 7;   // transitions in a second: more than three flashes
+constexpr int remembered = 70;  // a pixel's transitions counted in a second: one a frame
 
 struct worst_second {
     int transitions[flash_signals] = {};
@@ -102,7 +104,7 @@ int main(int argc, char** argv)
         return 1;
     }
     flash_meter meter;
-    start_flash_meter(meter, w, h, 0.25);
+    start_flash_meter(meter, w, h, 0.25, remembered);
     std::vector<uint32_t> frame(static_cast<size_t>(w) * h);
     // Each video frame's second, counted back from it: general and red transitions.
     std::vector<int> counts[flash_signals];
@@ -112,10 +114,11 @@ int main(int argc, char** argv)
         for (uint32_t& p : frame)
             p &= 0xFFFFFF;
         const int64_t time = vga_clocks_to_ns(frames * vga_clocks_320x200);
-        keep_flashes(meter, measure_flashes(meter, frame.data(), time));
+        measure_flashes(meter, frame.data(), time);
+        keep_flashes(meter);
         bool over = false;
         for (int s = 0; s < flash_signals; ++s) {
-            counts[s].push_back(transitions_in_second(meter, s, time));
+            counts[s].push_back(most_transitions(meter, s));
             over = over || counts[s].back() >= over_limit;
         }
         frames_over += over;
