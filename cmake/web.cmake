@@ -23,7 +23,7 @@ if(DEMO_WEB_ASYNCIFY)
     target_link_options(quobind PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536)
 endif()
 
-# The page's favicon is the program's icon, drawn from the title picture by tools/icon in a
+# The page's favicon is the program's icon, drawn by tools/icon in a
 # build of the tree for the machine that builds (its icons target alone).
 include(ExternalProject)
 set(page_icon ${CMAKE_BINARY_DIR}/host-tools/icons/quobind-32.png)

@@ -11,7 +11,7 @@ add_compile_definitions(__USE_MINGW_ACCESS)
 # build of a commit gives the same bytes.
 add_link_options(-static -Wl,--no-insert-timestamp)
 
-# The icon, drawn from the title picture by tools/icon, and the zip's README.txt, made from
+# The icon, drawn by tools/icon, and the zip's README.txt, made from
 # docs/windows.md by tools/readme: in a build of the tree for the machine that builds (those
 # two targets alone), made again when their sources change.
 include(ExternalProject)

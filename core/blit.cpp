@@ -1,3 +1,5 @@
+// Rectangle operations between 320-pixel-wide byte images: copy, transparent, add, or and subtract.
+
 #include "blit.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Display and palette services: the mode, frames to video memory, the DAC, fades and retrace waits.
+
 #include "display.h"
 
 #include "platform/machine/pc.h"

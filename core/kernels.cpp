@@ -1,3 +1,5 @@
+// Small pieces of computation several parts share: the wave table, the plasma, the random numbers.
+
 #include "kernels.h"
 
 #include "types.h"

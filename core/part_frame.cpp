@@ -1,3 +1,5 @@
+// The part frame: what every part does the same way (buffers, the keyboard drain, the ending).
+
 #include "part_frame.h"
 
 #include "display.h"

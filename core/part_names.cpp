@@ -1,3 +1,5 @@
+// The show's parts by name, in running order.
+
 #include "part_names.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The PCX picture loader: 256-colour, run-length encoded, 8 bits a pixel.
+
 #include "pcx.h"
 
 #include "display.h"

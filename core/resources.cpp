@@ -1,3 +1,5 @@
+// Embedded resources and their staging through the swap file on their way to the decoders.
+
 #include "resources.h"
 
 #include "part_frame.h"

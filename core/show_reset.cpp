@@ -1,3 +1,5 @@
+// Puts the show's program-wide state back as it was at the program's start, for a new run.
+
 #include "core/run_demo.h"
 
 #include "core/kernels.h"

@@ -1,3 +1,5 @@
+// The sound drivers registered with libmikmod in place of the DOS cards.
+
 #include "drivers.h"
 
 #include <mikmod.h>

@@ -1,3 +1,5 @@
+// The show's music: libmikmod playing the embedded module, and the song position the parts read.
+
 #include "music.h"
 
 #include "core/part_frame.h"

@@ -1,3 +1,5 @@
+// The command line of demo and demo-vga.
+
 #include "options.h"
 
 #include "core/part_names.h"

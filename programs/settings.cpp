@@ -1,3 +1,5 @@
+// The settings the programs remember between runs, read at the start and written at the end.
+
 #include "settings.h"
 
 #include "options.h"

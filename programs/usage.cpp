@@ -1,3 +1,5 @@
+// What the programs say of themselves: their options, their keys and their description.
+
 #include "usage.h"
 
 #include <iterator>

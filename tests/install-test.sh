@@ -5,6 +5,7 @@
 #     tests/install-test.sh BUILD_DIR
 set -eu
 build="$(cd "$1" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -12,8 +13,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 need() { command -v "$1" > /dev/null || fail "$1 is missing (Debian package $2, in scripts/debian-packages.txt's [test])"; }
 need groff groff-base
 need desktop-file-validate desktop-file-utils
-need xvfb-run xvfb
-need xauth xauth
+need Xvfb xvfb
 
 cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" || { cat "$prefix/install.log"; fail "install failed"; }
 doc="$prefix/share/doc/quobind-demo"
@@ -71,12 +71,12 @@ for program in quobind quobind-vga quobind-capture; do
 done
 "$prefix/bin/quobind-capture" --from final_blur > farewell.txt || fail "quobind-capture failed"
 grep -q '^Thx for watching' farewell.txt || fail "quobind-capture wrote no farewell"
-SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/bin/quobind" --from final_blur > shown.txt 2> errors.txt ||
+SDL_AUDIODRIVER=dummy "$here/with-x-display.sh" "$prefix/bin/quobind" --from final_blur > shown.txt 2> errors.txt ||
     { cat errors.txt; fail "quobind failed in a window"; }
 grep -q '^Thx for watching' shown.txt || fail "quobind wrote no farewell"
 # With no sound device (ALSA given no configuration, so it finds none, and says so at length):
 # the show plays on, and one line of its own says why it is silent.
-ALSA_CONFIG_PATH=/nonexistent SDL_AUDIODRIVER=alsa xvfb-run -a "$prefix/bin/quobind" --from final_blur \
+ALSA_CONFIG_PATH=/nonexistent SDL_AUDIODRIVER=alsa "$here/with-x-display.sh" "$prefix/bin/quobind" --from final_blur \
     > shown.txt 2> errors.txt || { cat errors.txt; fail "quobind failed without a sound device"; }
 grep -q '^Thx for watching' shown.txt || fail "quobind without a sound device wrote no farewell"
 [ "$(wc -l < errors.txt)" -eq 1 ] && grep -q '^No audio device through SDL_AUDIODRIVER=alsa: the show plays without sound' errors.txt ||

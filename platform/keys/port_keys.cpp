@@ -1,3 +1,5 @@
+// The port's own keys, the same in the window and the browser page.
+
 #include "port_keys.h"
 
 #include "port_status.h"

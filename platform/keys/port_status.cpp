@@ -1,3 +1,5 @@
+// What the port tells its viewer on the screen when its state changes.
+
 #include "port_status.h"
 
 #include "platform/machine/output.h"

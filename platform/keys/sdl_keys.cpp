@@ -1,3 +1,5 @@
+// The keys of an SDL window as the emulated keyboard sees them: set-1 scan codes.
+
 #include "sdl_keys.h"
 
 #include "platform/machine/output.h"

@@ -1,3 +1,5 @@
+// The one clock every wait and time-dependent read of the show goes through.
+
 #include "clock.h"
 
 #include "platform/host/sleep.h"

@@ -1,3 +1,5 @@
+// The loudness of what is heard: a gain that moves to a new target over a few milliseconds.
+
 #include "gain.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The emulated keyboard: the controller's data port 60h and the BIOS keyboard buffer.
+
 #include "keyboard.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The machine that ties the emulated pieces together: its clocks, touch points and output.
+
 #include "machine.h"
 #include "machine_shared.h"
 

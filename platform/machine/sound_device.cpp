@@ -1,3 +1,5 @@
+// SDL2's audio device that plays the stream of mixed blocks.
+
 #include "sound_stream.h"
 
 #include "gain.h"

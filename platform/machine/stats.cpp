@@ -1,3 +1,5 @@
+// Figures of a real-time run, written to standard error at the end when DEMO_STATS is set.
+
 #include "stats.h"
 
 #include "platform/host/process_usage.h"

@@ -1,3 +1,5 @@
+// The emulated VGA: display mode, video memory, DAC, border and the retrace timing.
+
 #include "vga.h"
 
 #include "machine.h"

@@ -1,3 +1,5 @@
+// What a display refresh shows and how it is drawn: a frame, or two blended.
+
 #include "compose.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The CRT look: the picture as a VGA monitor of the time showed it.
+
 #include "crt.h"
 
 #include "simd.h"

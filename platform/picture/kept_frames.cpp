@@ -1,3 +1,5 @@
+// The frames an output keeps for the display refreshes to come.
+
 #include "kept_frames.h"
 
 #include <cstring>

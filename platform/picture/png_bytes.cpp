@@ -1,3 +1,5 @@
+// The pieces of PNG files made whole in memory: signature, chunks, CRCs and deflated data.
+
 #include "png_bytes.h"
 
 #include <libdeflate.h>

@@ -1,3 +1,5 @@
+// PNG files of the emulated screen written to disk.
+
 #include "png_file.h"
 
 #include "rgb_png.h"

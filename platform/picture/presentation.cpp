@@ -1,3 +1,5 @@
+// Which of the show's frames each refresh of the viewer's display shows.
+
 #include "presentation.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Truecolour PNGs made whole in memory: the screenshots as the window shows the picture.
+
 #include "rgb_png.h"
 
 #include "png_bytes.h"

@@ -1,3 +1,5 @@
+// Crisp scaling of the emulated screen: nearest neighbour to a whole multiple, then bilinear to the size.
+
 #include "scale.h"
 
 #include "scale_kernels.h"

@@ -1,3 +1,5 @@
+// A fingerprint of what the screen shows: a 64-bit FNV-1a hash.
+
 #include "screen_hash.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Indexed PNGs of the screen made whole in memory: the capture tool's frames.
+
 #include "screen_png.h"
 
 #include "png_bytes.h"

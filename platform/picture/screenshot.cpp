@@ -1,3 +1,5 @@
+// Screenshots as quobind-NNN.png with the first free number, never replacing a file.
+
 #include "screenshot.h"
 
 #include "png_file.h"

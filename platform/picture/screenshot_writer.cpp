@@ -1,3 +1,5 @@
+// Screenshots made off the show's thread: the show's thread only copies the screen.
+
 #include "screenshot_writer.h"
 
 #include "screenshot.h"

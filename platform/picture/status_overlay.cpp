@@ -1,3 +1,5 @@
+// The status overlay: a few short lines of the port's state over the picture.
+
 #include "status_overlay.h"
 
 #include <algorithm>

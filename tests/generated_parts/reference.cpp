@@ -1,3 +1,5 @@
+// What the generated parts should show, computed straight from their definitions.
+
 #include "reference.h"
 
 #include "core/pcx.h"

@@ -1,3 +1,5 @@
+// Reading rendered WAV files and measuring them as a listener would notice.
+
 #include "audio_check.h"
 
 #include <algorithm>

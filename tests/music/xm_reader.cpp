@@ -1,3 +1,5 @@
+// Reads back an XM file for the tests: header fields, pattern cells and instruments.
+
 #include "xm_reader.h"
 
 #include <fstream>

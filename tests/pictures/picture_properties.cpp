@@ -64,6 +64,17 @@ void expect_identity_greys(const decoded_picture& p)
 // A photograph or a rendered scene uses most of its 256 entries.
 void expect_rich_colours(const decoded_picture& p) { EXPECT_GE(values_used(p).size(), 200u); }
 
+double mean_value_luma(const decoded_picture& p, box b)
+{
+    double sum = 0;
+    for (int y = b.y0; y <= b.y1; ++y)
+        for (int x = b.x0; x <= b.x1; ++x) {
+            const uint8_t* c = p.palette8 + 3 * p.at(x, y);
+            sum += 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+        }
+    return sum / ((b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1));
+}
+
 double mean_value(const decoded_picture& p, box b)
 {
     double sum = 0;
@@ -181,10 +192,28 @@ void check_smear_caption(const decoded_picture& p)
     EXPECT_EQ(ink_bands(p), 2);
 }
 
+double luma(const decoded_picture& p, int value)
+{
+    const uint8_t* c = p.palette8 + 3 * value;
+    return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+}
+
 void check_dissolve(const decoded_picture& p)
 {
     expect_dac(p, 0, 8, 8, 8);
     expect_rich_colours(p);
+    // Dusk: a dark sky above the roof, and the lamplit stone warm, not white or cyan.
+    EXPECT_LT(mean_value_luma(p, {200, 0, 319, 15}), 50) << "the sky is not dark";
+    double red = 0, blue = 0;
+    int bright = 0;
+    for (int v : p.pixels)
+        if (luma(p, v) > 150) {
+            red += p.palette8[3 * v];
+            blue += p.palette8[3 * v + 2];
+            ++bright;
+        }
+    ASSERT_GT(bright, 0);
+    EXPECT_GT((red - blue) / bright, 40) << "the lit stone is not warm";
 }
 
 void check_flash_poster(const decoded_picture& p)
@@ -203,6 +232,10 @@ void check_portrait(const decoded_picture& p)
     EXPECT_LE(*used.begin(), 4);
     EXPECT_GE(*used.rbegin(), 251);
     EXPECT_GE(used.size(), 240u);
+    // A face on a dark ground, as the set has them: about an eighth of the picture near black.
+    const double blacks = static_cast<double>(std::count_if(p.pixels.begin(), p.pixels.end(), [](int v) { return v <= 20; }));
+    EXPECT_GE(blacks / p.pixels.size(), 0.10);
+    EXPECT_LE(blacks / p.pixels.size(), 0.16);
 }
 
 void check_font_sheet(const decoded_picture& p)
@@ -361,6 +394,18 @@ void check_reveal(const decoded_picture& p)
 {
     expect_dac(p, 0, 0, 0, 0);
     expect_rich_colours(p);
+    // No speck of green among the red fur: a greenish pixel with reddish ones on three or
+    // four sides.
+    const auto reddish = [&](int v) { return p.palette8[3 * v] > p.palette8[3 * v + 1] + 30; };
+    int specks = 0;
+    for (int y = 1; y < 199; ++y)
+        for (int x = 1; x < 319; ++x) {
+            const uint8_t* c = p.palette8 + 3 * p.at(x, y);
+            if (c[1] <= c[0] + 8 || c[1] <= c[2])
+                continue;
+            specks += reddish(p.at(x - 1, y)) + reddish(p.at(x + 1, y)) + reddish(p.at(x, y - 1)) + reddish(p.at(x, y + 1)) >= 3;
+        }
+    EXPECT_EQ(specks, 0) << "green specks in the fur";
 }
 
 void check_end_caption(const decoded_picture& p)

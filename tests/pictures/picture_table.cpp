@@ -1,3 +1,5 @@
+// The show's sixteen picture files and what each using part requires of them.
+
 #include "picture_table.h"
 
 #include "core/pcx.h"

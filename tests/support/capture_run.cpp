@@ -1,3 +1,5 @@
+// Runs the capture tool in a fresh folder and reads back what it wrote.
+
 #include "capture_run.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The show's programs in real time, in a window on a virtual X display, for the tests.
+
 #include "support/realtime_show.h"
 
 #include <csignal>

@@ -1,3 +1,5 @@
+// Small XM modules the music tests write for themselves.
+
 #include "test_module.h"
 
 #include "xm_writer.h"

@@ -9,7 +9,7 @@ struct x_display {
     std::string name;   // ":N", empty when no server could be started
 };
 
-// An Xvfb on a display number of this program's own, once it accepts clients; it dies with
+// An Xvfb on a free display number that Xvfb picks, once it accepts clients; it dies with
 // the test program, however that ends. Its screen is 1280x1024; `second_screen` ("800x600")
 // adds a second X screen, which SDL takes for a second display.
 x_display start_x_server(const char* second_screen = nullptr);

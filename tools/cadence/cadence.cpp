@@ -1,3 +1,5 @@
+// How evenly a display stepped through the show's frames while they scrolled a row each.
+
 #include "cadence.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// What the capture tool says of its options, for its --help and its manual page.
+
 #include "capture_usage.h"
 
 const char capture_usage[] =

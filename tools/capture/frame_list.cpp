@@ -1,3 +1,5 @@
+// The numbers on the capture tool's command line: frame numbers, frame lists, sizes.
+
 #include "frame_list.h"
 
 #include <cstring>

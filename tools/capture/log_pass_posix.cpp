@@ -1,3 +1,5 @@
+// The contact sheet's first pass in a process of its own, on POSIX systems (fork).
+
 #include "log_pass.h"
 
 #include "core/run_demo.h"

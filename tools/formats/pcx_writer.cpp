@@ -1,3 +1,5 @@
+// Writes 256-colour PCX files (version 5, run-length encoded, 8 bits a pixel, one plane).
+
 #include "pcx_writer.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Writes FastTracker 2 modules (XM version 1.04) with 16-bit samples.
+
 #include "xm_writer.h"
 
 #include <cstdio>

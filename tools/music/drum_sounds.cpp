@@ -1,3 +1,5 @@
+// The synthesised drums and cymbals: kick, snare, hats and the crash.
+
 #include "sounds.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The module's ten instruments: their samples, envelopes, fade-outs and panning.
+
 #include "instruments.h"
 
 #include "sounds.h"

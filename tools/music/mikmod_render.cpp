@@ -1,3 +1,5 @@
+// Plays a module through libmikmod's software mixer exactly as the show sets it up.
+
 #include "mikmod_render.h"
 
 #include <mikmod.h>

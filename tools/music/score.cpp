@@ -1,3 +1,5 @@
+// Writing music into XM patterns: notes, chords and the layers a pattern is built from.
+
 #include "score.h"
 
 #include "instruments.h"

@@ -1,3 +1,5 @@
+// Deterministic synthesis helpers for the music generator.
+
 #include "synth.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Reads the source photographs (PNG, through libpng).
+
 #include "photo.h"
 
 #include <png.h>

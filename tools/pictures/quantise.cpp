@@ -1,3 +1,5 @@
+// Palettes and the reduction of drawn images to palette indexes.
+
 #include "quantise.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Float images the pictures are drawn in, and the filters the generator shares.
+
 #include "raster.h"
 
 #include <algorithm>

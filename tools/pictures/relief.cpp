@@ -1,3 +1,5 @@
+// Raised lettering: a height field from a coverage mask, and its surface normals.
+
 #include "relief.h"
 
 #include <algorithm>

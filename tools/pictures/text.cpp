@@ -1,3 +1,5 @@
+// Lines of text drawn through FreeType as coverage masks.
+
 #include "text.h"
 
 #include <ft2build.h>

@@ -1,3 +1,5 @@
+// File names from the command line for std::filesystem, on POSIX systems: the bytes as given.
+
 #include "platform/host/file_names.h"
 
 // A POSIX file name is its bytes.

@@ -1,3 +1,5 @@
+// What a POSIX system says of this process (CPU time, peak memory), for a run's figures.
+
 #include "platform/host/process_usage.h"
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// A library's own messages kept out of the terminal, on POSIX systems.
+
 #include "platform/host/quiet_errors.h"
 
 #include <cstdio>

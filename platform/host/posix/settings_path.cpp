@@ -1,3 +1,5 @@
+// Where a POSIX desktop keeps a user's settings (XDG_CONFIG_HOME, or ~/.config).
+
 #include "platform/host/settings_path.h"
 
 #include <cstdlib>

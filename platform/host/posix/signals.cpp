@@ -1,3 +1,5 @@
+// The signals that ask the show to leave, on POSIX systems.
+
 #include "platform/host/signals.h"
 
 #include <csignal>

@@ -1,3 +1,5 @@
+// The waits' sleep on POSIX systems.
+
 #include "platform/host/sleep.h"
 
 #include <thread>

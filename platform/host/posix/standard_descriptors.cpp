@@ -1,3 +1,5 @@
+// The standard descriptors a program may be started without, opened on /dev/null on POSIX systems.
+
 #include "platform/host/standard_descriptors.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The swap file on POSIX systems: the one scratch file every resource passes through.
+
 #include "platform/machine/pc.h"
 
 #include <cerrno>

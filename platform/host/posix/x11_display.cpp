@@ -1,3 +1,5 @@
+// The X server behind SDL's x11 driver going away: Xlib's I/O error handler, in the Xlib SDL loaded.
+
 #include "platform/host/x11_display.h"
 
 #include <dlfcn.h>

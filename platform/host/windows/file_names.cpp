@@ -1,3 +1,5 @@
+// File names from the command line for std::filesystem, on Windows: UTF-16 from the wide command line.
+
 #include "platform/host/file_names.h"
 
 #include <windows.h>

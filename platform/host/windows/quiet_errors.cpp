@@ -1,3 +1,5 @@
+// A library's own messages kept out of the terminal, on Windows.
+
 #include "platform/host/quiet_errors.h"
 
 // Windows' sound drivers say nothing on the console: nothing to keep out.

@@ -1,3 +1,5 @@
+// Where Windows keeps a user's settings for a program.
+
 #include "platform/host/settings_path.h"
 
 #include <cstdlib>

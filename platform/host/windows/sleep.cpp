@@ -1,3 +1,5 @@
+// The waits' sleep on Windows.
+
 #include "platform/host/sleep.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// The capture tool's files: opened before anything runs, and a failure to write one ends the run.
+
 #include "capture_files.h"
 
 #include "platform/host/file_names.h"
@@ -30,6 +32,19 @@ FILE* take_standard_output()
     return fdopen(fd, "wb");
 }
 
+// A stream into a pipe (an encoder reading a FIFO, a shell's pipe) holds 1 MiB rather than the
+// default 64 KiB: a frame of video goes in a few large copies, and on a busy machine the show
+// runs on for seconds of music while an encoder waits for a core, rather than stopping each
+// time a sixth of a second of sound is unread.
+void widen_pipe(FILE* file)
+{
+#ifdef F_SETPIPE_SZ
+    fcntl(fileno(file), F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)file;
+#endif
+}
+
 }  // namespace
 
 void fail_capture_file(const std::string& path, int error)
@@ -45,6 +60,7 @@ FILE* open_capture_file(const std::string& path)
     FILE* file = path == "-" ? take_standard_output() : std::fopen(path.c_str(), "wb");
     if (!file)
         fail_capture_file(path, errno);
+    widen_pipe(file);
     return file;
 }
 

@@ -1,3 +1,5 @@
+// The contact sheet: chosen frames in tiles of 320x240, as the window shows them.
+
 #include "contact_sheet.h"
 
 #include "capture_files.h"

@@ -1,3 +1,5 @@
+// The capture tool's frame files: each screen an indexed PNG, encoded on worker threads.
+
 #include "frame_files.h"
 
 #include "platform/picture/png_file.h"

@@ -1,3 +1,5 @@
+// The video stream's pixel formats (bgr0, yuv420p) from the scaled screen's pixels.
+
 #include "video_formats.h"
 
 #include <algorithm>

@@ -1,28 +1,16 @@
+// The video stream: the screen as the window shows it, scaled, at the 320x200 mode's rate.
+
 #include "video_stream.h"
 
 #include "capture_files.h"
 #include "video_formats.h"
 
 #include <cerrno>
-#ifdef __linux__
-#include <fcntl.h>
-#endif
 
 namespace {
 
 // Video frame k is the picture in force at start + k periods of the 320x200 mode.
 clock_time video_frame_time(const video_stream& v, int64_t k) { return v.start + vga_clocks_to_ns(k * vga_clocks_320x200); }
-
-// A video stream into a pipe (an encoder reading a FIFO) moves a frame in a few large copies
-// rather than many of the pipe's default 64 KiB.
-void widen_pipe(FILE* file)
-{
-#ifdef F_SETPIPE_SZ
-    fcntl(fileno(file), F_SETPIPE_SZ, 1 << 20);
-#else
-    (void)file;
-#endif
-}
 
 void start_video(video_stream& v, clock_time shown_from)
 {
@@ -47,7 +35,6 @@ void open_video(video_stream& video, const std::string& path, int w, int h, bool
     video.height = h;
     video.yuv420p = yuv420p;
     video.file = open_capture_file(path);
-    widen_pipe(video.file);
 }
 
 namespace {

@@ -1,3 +1,5 @@
+// The music as heard in a WAV file: 44,100 Hz, 16-bit stereo, little-endian on any host.
+
 #include "wav_file.h"
 
 #include "capture_files.h"

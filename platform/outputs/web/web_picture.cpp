@@ -1,3 +1,5 @@
+// The page's picture: the frames kept for the display's refreshes, drawn at each refresh.
+
 #include "web_picture.h"
 
 #include "platform/keys/port_status.h"

@@ -1,3 +1,5 @@
+// The status overlay in the page, drawn by the page's script over the canvas.
+
 #include "web_status.h"
 
 #include "platform/keys/port_status.h"

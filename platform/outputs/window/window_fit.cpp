@@ -1,3 +1,5 @@
+// Keeps the window the size SDL takes it for, whatever the window manager does.
+
 #include "window_fit.h"
 
 #include <SDL_syswm.h>

@@ -1,3 +1,5 @@
+// The window drawn through its own framebuffer, where the renderer is a software rasteriser.
+
 #include "window_draw.h"
 #include "window_status.h"
 

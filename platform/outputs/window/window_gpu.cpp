@@ -1,3 +1,5 @@
+// The window drawn by the GPU through SDL's renderer.
+
 #include "window_draw.h"
 #include "window_status.h"
 

@@ -1,3 +1,5 @@
+// The window's icon: the program's icon at 64x64.
+
 #include "window_icon.h"
 
 void set_window_icon(SDL_Window* window)

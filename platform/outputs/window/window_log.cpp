@@ -1,3 +1,5 @@
+// The real-time show's record of what ran when (DEMO_LOG), for tests and for looking into a run.
+
 #include "window_log.h"
 
 #include "platform/picture/screen_hash.h"

@@ -1,3 +1,5 @@
+// The mouse pointer over the show: hidden in fullscreen, and in a window once it rests.
+
 #include "window_pointer.h"
 
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// The status overlay in the window, drawn over the picture.
+
 #include "window_status.h"
 
 #include "platform/keys/port_status.h"
