@@ -112,9 +112,9 @@ constexpr uint8_t glyphs[95][glyph_rows] = {
 
 // A letter's cell, in dots: its 5 and a dot between letters; its 9 rows and 2 between lines.
 constexpr int cell_w = 6, cell_h = 11;
-// A dark slate panel, about 80% opaque, inside an outline of light grey: on black parts the
+// A dark slate panel, about 85% opaque, inside an outline of light grey: on black parts the
 // panel still stands out, on bright ones its letters.
-constexpr uint32_t panel_colour = 0xCC1C2030;
+constexpr uint32_t panel_colour = 0xD81C2030;
 constexpr uint32_t edge_colour = 0xE0808898;
 constexpr uint32_t text_colour = 0xFFE8E8E8;
 constexpr uint32_t shade_colour = 0xFF000000;  // a dot's shadow, below and to the right
