@@ -6,7 +6,9 @@
 // volume and mute the page kept in the browser from before.
 #include "core/part_names.h"
 #include "core/run_demo.h"
+#include "usage.h"
 #include "platform/machine/machine.h"
+#include "platform/keys/port_status.h"
 #include "platform/machine/sound.h"
 #include "platform/outputs/web/web.h"
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--mute") == 0)
             sound_set_muted(true);
     }
+    set_key_help(key_help_lines(), key_help_line_count());
     if (options.test)
         machine_start_virtual(web_output(options));
     else if (from && find_part_name(from, !no_title) >= 0)
