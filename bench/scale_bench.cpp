@@ -3,7 +3,7 @@
 // that converts each source row once through the 256 colours and copies it to the rows it
 // repeats in; and the video stream's frame in ffmpeg's bgr0 order, beside the floor of one
 // memcpy of its bytes.
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/outputs/capture/video_formats.h"
 #include "platform/picture/compose.h"
 #include "platform/picture/scale.h"

@@ -1,9 +1,10 @@
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS, cmake/package.cmake) on what it installed for the
 # Debian package, before packing it: the programs stripped as Debian strips them, the manual
-# pages compressed and quobind-vga's a link to
-# quobind's, the copyright file and the changelog in the documentation's folder, every
-# file's time the commit's (SOURCE_DATE_EPOCH, as release.sh sets it, or the last commit's)
-# and its mode that of its kind.
+# pages compressed and quobind-vga's a link to quobind's, debian/'s copyright file
+# (machine-readable), changelog and notes for Debian in the documentation's folder and
+# the documentation's pictures left out (they are the source's and the web's, and would be
+# most of an architecture's package), every file's time the commit's (SOURCE_DATE_EPOCH, as
+# release.sh sets it, or the last commit's) and its mode that of its kind.
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(source ${CPACK_DEMO_SOURCE_DIR})
 set(doc ${root}/share/doc/quobind)
@@ -36,36 +37,33 @@ foreach(page ${pages})
 endforeach()
 file(CREATE_LINK quobind.6.gz ${man}/man6/quobind-vga.6.gz SYMBOLIC)
 
-# The copyright file: the project's licence, then the NOTICE's sources and terms of the
-# pictures made from other works.
-file(READ ${source}/LICENSE licence)
-file(READ ${source}/NOTICE notice)
-file(WRITE ${doc}/copyright
-"This is the Debian package of the QUOBIND demo's port, made by the project's release.sh
-from its source tree. The project's code, its music and the pictures it draws itself are
-under the MIT licence:
-
-${licence}
-The pictures made from other works, and the fonts the lettering was drawn with:
-
-${notice}
-On Debian systems, the complete texts of the GNU General Public License version 3 and of the
-GNU Lesser General Public License version 2.1 are in /usr/share/common-licenses/GPL-3 and
-/usr/share/common-licenses/LGPL-2.1.
-")
+# The source package's copyright file (machine-readable) and notes for Debian.
+file(COPY_FILE ${source}/debian/copyright ${doc}/copyright)
+file(COPY_FILE ${source}/debian/README.Debian ${doc}/README.Debian)
 file(REMOVE ${doc}/LICENSE)
 
-# Debian's changelog of a native package: one entry for this version, at the commit's time.
-execute_process(COMMAND date -u -R -d @${epoch} OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE
-                COMMAND_ERROR_IS_FATAL ANY)
-file(WRITE ${doc}/changelog
-"quobind (${CPACK_DEMO_VERSION}) unstable; urgency=medium
+# The documentation without its pictures: the README and docs/ as text.
+file(GLOB_RECURSE pictures ${doc}/docs/*)
+list(FILTER pictures EXCLUDE REGEX "[.]md$")
+file(REMOVE ${pictures})
+file(GLOB_RECURSE doc_entries LIST_DIRECTORIES true ${doc}/docs/*)
+foreach(entry ${doc_entries})
+    if(IS_DIRECTORY ${entry})
+        file(GLOB inside ${entry}/*)
+        if(NOT inside)
+            file(REMOVE_RECURSE ${entry})
+        endif()
+    endif()
+endforeach()
 
-  * The release ${CPACK_DEMO_VERSION} of the port, from its source tree.
-
- -- ${CPACK_PACKAGE_CONTACT}  ${date}
-")
+# The source package's changelog, which must begin with this version.
+file(STRINGS ${source}/debian/changelog top LIMIT_COUNT 1)
+if(NOT top MATCHES "^quobind [(]${CPACK_DEMO_VERSION}[)] ")
+    message(FATAL_ERROR "debian/changelog begins with \"${top}\", not with version ${CPACK_DEMO_VERSION}")
+endif()
+file(COPY_FILE ${source}/debian/changelog ${doc}/changelog)
 compress(${doc}/changelog)
+file(REMOVE ${doc}/CHANGELOG.md)
 
 # Modes by kind, and one time for every file and folder.
 file(GLOB_RECURSE entries LIST_DIRECTORIES true ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)

@@ -41,6 +41,7 @@ file(COPY ${share}/${source}.tar.xz DESTINATION ${folder}/source)
 foreach(script scripts/windows-libraries.sh scripts/debian-source.sh cmake/mingw-w64.cmake)
     file(COPY ${SOURCE_DIR}/${script} DESTINATION ${folder}/source)
 endforeach()
+get_filename_component(strip_name ${STRIP} NAME)
 file(WRITE ${WORK}/libmikmod-source.txt
 "libmikmod.dll is libmikmod ${version}, built unchanged from
 Debian's source package libmikmod of that version (Debian 12), under the GNU Lesser
@@ -52,7 +53,13 @@ it is also `apt-get source libmikmod` on Debian 12. The scripts that built the D
 beside it: windows-libraries.sh (its lines for libmikmod: the `build libmikmod` line
 gives CMake's options) with the toolchain file mingw-w64.cmake, on Debian 12 with
 Debian's mingw-w64 toolchain (packages g++-mingw-w64-x86-64 and cmake);
-debian-source.sh fetched the source.
+debian-source.sh fetched the source. The DLL in this zip is the one built, stripped
+as the zip's programs are:
+
+    SOURCE_DATE_EPOCH=0 ${strip_name} -o libmikmod.dll BUILT-DLL
+
+(SOURCE_DATE_EPOCH=0 keeps strip from writing the time it runs into the DLL's
+header), so the same versions of the source and the toolchain build the same bytes.
 ")
 as_text(${WORK}/libmikmod-source.txt ${folder}/licences/libmikmod-source.txt)
 file(REMOVE ${WORK}/libmikmod-source.txt)

@@ -2,13 +2,16 @@
 # release preset's package; ./release.sh makes it): what `cmake --install` puts under /usr,
 # the programs in /usr/games as Debian keeps games, made into what Debian expects there by
 # cmake/debian-package.cmake (the programs stripped, the manual pages compressed, the
-# copyright file and changelog, one time on every file), its dependencies found by
-# dpkg-shlibdeps from the libraries the programs link.
+# copyright file and changelog, the notes for Debian, no pictures of the documentation, one
+# time on every file), its dependencies found by dpkg-shlibdeps from the libraries the
+# programs link. DEMO_MAINTAINER names who answers for the package: by default the project
+# itself, under the name and address its commits carry; whoever else packages it sets theirs.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quobind)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR QUOBIND)
-set(CPACK_PACKAGE_CONTACT "QUOBIND <quobind@example.org>")
+set(DEMO_MAINTAINER "QUOBIND port <dev@quobind.example.org>" CACHE STRING "The Debian package's maintainer")
+set(CPACK_PACKAGE_CONTACT "${DEMO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mid-nineties PC demo by QUOBIND, with its tracker music")
 set(CPACK_PACKAGE_DESCRIPTION
 "A faithful port of QUOBIND's first PC demo, a mid-nineties show for DOS, a VGA

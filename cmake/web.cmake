@@ -4,12 +4,9 @@
 # generated files below leave a configure that changes nothing with nothing to rebuild.
 set(DEMO_WEB_ASYNCIFY ON CACHE BOOL "Waits yield to the browser (off only to measure what that costs)")
 
-# Both shows, as the capture tool carries them: run_demo with the title, run_demo_vga without.
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/web_run_demo_vga.cpp
-    CONTENT "#define RUN_DEMO run_demo_vga\n#undef SHOW_TITLE_PICTURE\n#include \"core/run_demo.cpp\"\n")
+# Both shows, as the capture tool runs them: run_demo with the title, run_demo_vga without.
 # The key table the key help shows is the programs' own (programs/usage.cpp).
-add_executable(quobind programs/web_main.cpp programs/usage.cpp core/run_demo.cpp ${CMAKE_BINARY_DIR}/web_run_demo_vga.cpp)
-target_compile_definitions(quobind PRIVATE SHOW_TITLE_PICTURE=1)
+add_executable(quobind programs/web_main.cpp programs/usage.cpp)
 target_link_libraries(quobind PRIVATE demo_title demo_show demo_web)
 set_target_properties(quobind PROPERTIES SUFFIX .js)
 # SDL's Web Audio output uses these from emscripten's library (a file: make would take the $).

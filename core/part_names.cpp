@@ -4,13 +4,9 @@
 
 #include <cstring>
 
-const char* const part_names[part_count] = {
-    "title_picture",        "logo_slide",          "picture_fade_in",    "picture_smear",
-    "mosaic_plasma",        "spark_fire",          "plasma_bouncing_sprite", "random_dissolve",
-    "plasma_orbit_trails",  "flashing_picture",    "banded_plasma_wipe", "roll_down_reveal",
-    "double_mosaic_plasma", "picture_morph",       "blob_trail_zoom",    "credits_scroller",
-    "final_blur",
-};
+#define PART_NAME(name, ...) #name,
+const char* const part_names[part_count] = {TITLE_PART(PART_NAME) SHOW_PARTS(PART_NAME)};
+#undef PART_NAME
 
 int find_part_name(const char* name, bool with_title)
 {

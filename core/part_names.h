@@ -1,10 +1,15 @@
-// The show's parts by name, in running order: each the name of its entry function without
-// "part_". The programs' --from and the capture tool's --part take these names.
+// The show's parts by name, in running order (parts/part_table.h): each the name of its entry
+// function without "part_". The programs' --from and the capture tool's --part take these
+// names.
 #pragma once
+
+#include "parts/part_table.h"
 
 #include <cstdio>
 
-constexpr int part_count = 17;
+#define COUNT_PART(name, ...) +1
+constexpr int part_count = 0 TITLE_PART(COUNT_PART) SHOW_PARTS(COUNT_PART);
+#undef COUNT_PART
 extern const char* const part_names[part_count];
 
 // The index of a part in part_names, or -1 when there is none of that name. Without the title

@@ -36,7 +36,11 @@ namespace {
 {
     for (;;) {
         try {
+#ifdef SHOW_TITLE_PICTURE
             run_demo();
+#else
+            run_demo_vga();  // demo-vga links neither the title picture nor its part
+#endif
         } catch (const show_jump&) {
             reset_show();
             machine_begin_jump();

@@ -5,7 +5,9 @@
 # The groups are those of scripts/debian-packages.txt. It says in one line how many packages
 # it installs, what for and about how long it takes, keeps apt's output in
 # build/logs/packages.log and shows that log's end when the install fails. Not root, it
-# installs with sudo; where there is no sudo, it says so before trying.
+# installs with sudo; where there is no sudo, it says so before trying. Where there is no apt
+# (Fedora, Arch, openSUSE), it names what is missing by that distribution's names
+# (scripts/other-packages.txt), with the command that installs them, and stops.
 set -eu
 here="$(cd "$(dirname "$0")/.." && pwd)"
 groups_file="$here/scripts/debian-packages.txt"
@@ -32,6 +34,17 @@ if [ -n "$list_only" ]; then
     exit 0
 fi
 
+# What the groups are for, in the order they are first named: "a, b and c".
+purposes=$(for group in "$@"; do sed -n "s/^\[$group\][[:space:]]*//p" "$groups_file"; done |
+    awk '!seen[$0]++ { items[++n] = $0 } END { for (i = 1; i <= n; i++) printf "%s%s", (i == 1 ? "" : i == n ? " and " : ", "), items[i] }')
+
+if ! command -v apt-get > /dev/null || ! command -v dpkg-query > /dev/null; then
+    # shellcheck source=scripts/other-distribution.sh
+    . "$here/scripts/other-distribution.sh"
+    check_other_distribution
+    exit 0
+fi
+
 # shellcheck disable=SC2086
 installed=" $(dpkg-query -W -f='${Package} ${db:Status-Status}\n' $packages 2> /dev/null |
     awk '$2 == "installed" { printf "%s ", $1 }')"
@@ -41,9 +54,6 @@ for package in $packages; do
 done
 [ -n "$missing" ] || exit 0
 
-# What the groups are for, in the order they are first named: "a, b and c".
-purposes=$(for group in "$@"; do sed -n "s/^\[$group\][[:space:]]*//p" "$groups_file"; done |
-    awk '!seen[$0]++ { items[++n] = $0 } END { for (i = 1; i <= n; i++) printf "%s%s", (i == 1 ? "" : i == n ? " and " : ", "), items[i] }')
 asked=$(echo $missing | wc -w)
 
 sudo=""

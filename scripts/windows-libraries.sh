@@ -50,14 +50,18 @@ final="$prefix"
 rm -rf "$final" "$prefix" "$work"
 mkdir -p "$prefix/bin" "$prefix/share/quobind" "$work"
 
-# build NAME SOURCE CMAKE-OPTIONS...: configure, build and install one library, quietly. The
-# folders' names are mapped away in what the compiler writes (__FILE__, for one), and the
-# linker writes no time stamp.
+# The folders' names are mapped away in what the compiler writes (__FILE__, for one): one
+# option, quoted within the flags, since the build's commands split them at spaces and the
+# folder's name may hold one.
+prefix_map="\"-ffile-prefix-map=$out/=\""
+
+# build NAME SOURCE CMAKE-OPTIONS...: configure, build and install one library, quietly, with
+# the folders' names mapped away and no time stamp from the linker.
 build() {
     name="$1" source="$2"
     shift 2
     log="$work/$name.log"
-    { CFLAGS="-ffile-prefix-map=$out/=" LDFLAGS="-Wl,--no-insert-timestamp" \
+    { CFLAGS="$prefix_map" LDFLAGS="-Wl,--no-insert-timestamp" \
       cmake -S "$source" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
           -DDEMO_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" &&
       cmake --build "$work/$name" -j "$jobs" &&
@@ -76,7 +80,7 @@ build sdl2 "$sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=O
 # static library alone.
 cp -R "$libdeflate" "$work/libdeflate"
 { make -C "$work/libdeflate" -j "$jobs" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar \
-      CFLAGS="-ffile-prefix-map=$out/=" libdeflatestatic.lib &&
+      CFLAGS="$prefix_map" libdeflatestatic.lib &&
   mkdir -p "$prefix/include" "$prefix/lib" &&
   cp "$work/libdeflate/libdeflate.h" "$prefix/include/" &&
   cp "$work/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"; } > "$work/libdeflate.log" 2>&1 || {

@@ -1,6 +1,6 @@
 // The flash meter on made-up sequences, and the gentle mode keeping a flashing one under the
 // limits while a calm one passes exactly as it is.
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/flashes.h"
 #include "platform/picture/gentle.h"
 

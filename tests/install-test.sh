@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs a build into a fresh prefix and looks at it as a user would: the programs under
-# names of their own that run from any directory, the desktop entry and its icon, the manual
-# page, and the documentation with its links working where it is installed.
+# names of their own that run from any directory, the desktop entry and its icon, the
+# AppStream metainfo, the manual pages, and the documentation with its links working where it
+# is installed.
 #     tests/install-test.sh BUILD_DIR
 set -eu
 build="$(cd "$1" && pwd)"
@@ -14,12 +15,14 @@ need() { command -v "$1" > /dev/null || fail "$1 is missing (Debian package $2, 
 need groff groff-base
 need desktop-file-validate desktop-file-utils
 need Xvfb xvfb
+need appstreamcli appstream
 
 cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" || { cat "$prefix/install.log"; fail "install failed"; }
 doc="$prefix/share/doc/quobind-demo"
 for file in bin/quobind bin/quobind-vga bin/quobind-capture share/applications/quobind.desktop \
-        share/man/man6/quobind.6 share/man/man6/quobind-vga.6 share/man/man1/quobind-capture.1 \
-        share/doc/quobind-demo/README.md share/doc/quobind-demo/LICENSE share/doc/quobind-demo/NOTICE; do
+        share/man/man6/quobind.6 share/man/man6/quobind-vga.6 share/man/man6/quobind-capture.6 \
+        share/metainfo/org.example.quobind.metainfo.xml share/doc/quobind-demo/README.md \
+        share/doc/quobind-demo/CHANGELOG.md share/doc/quobind-demo/LICENSE share/doc/quobind-demo/NOTICE; do
     [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -37,6 +40,15 @@ grep -qx 'Exec=quobind' "$entry" || fail "the desktop entry does not start quobi
 grep -qx 'Icon=quobind' "$entry" || fail "the desktop entry has another icon"
 grep -qx 'StartupWMClass=quobind' "$entry" || fail "the desktop entry names another window class"
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+# The metainfo is valid for software centres, launches that entry, and lists this version.
+metainfo="$prefix/share/metainfo/org.example.quobind.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" > "$prefix/appstream.log" 2>&1 ||
+    { cat "$prefix/appstream.log"; fail "the metainfo is not valid"; }
+grep -q '<launchable type="desktop-id">quobind.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo launches another desktop entry"
+version=$(sed -n 's/.*demo_version = "\(.*\)";/\1/p' "$build/generated/version.h")
+grep -q "<release version=\"$version\" " "$metainfo" || fail "the metainfo lists no release $version"
+grep -q "^## $version (" "$doc/CHANGELOG.md" || fail "CHANGELOG.md has no entry for $version"
 
 # The manual page renders without a warning; quobind-vga's is the same page.
 warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man6/quobind.6" 2>&1) ||
@@ -44,11 +56,11 @@ warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man6/quobind.6" 2>&1) ||
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 [ "$(cat "$prefix/share/man/man6/quobind-vga.6")" = ".so man6/quobind.6" ] || fail "quobind-vga's page is not quobind's"
 # The capture tool's page too, with every option its --help gives.
-warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man1/quobind-capture.1" 2>&1) ||
+warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man6/quobind-capture.6" 2>&1) ||
     fail "the capture tool's manual page does not render: $warnings"
 [ -z "$warnings" ] || fail "the capture tool's manual page has warnings: $warnings"
 for option in $("$prefix/bin/quobind-capture" --help | grep -o '^  --[a-z-]*'); do
-    grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" "$prefix/share/man/man1/quobind-capture.1" ||
+    grep -qF -- "$(printf '%s' "$option" | sed 's/-/\\-/g')" "$prefix/share/man/man6/quobind-capture.6" ||
         fail "the capture tool's manual page has no $option"
 done
 
@@ -64,7 +76,6 @@ done
 run="$prefix/somewhere else"
 mkdir -p "$run"
 cd "$run"
-version=$(sed -n 's/.*demo_version = "\(.*\)";/\1/p' "$build/generated/version.h")
 for program in quobind quobind-vga quobind-capture; do
     [ "$("$prefix/bin/$program" --version)" = "$program $version" ] || fail "$program --version says something else"
     "$prefix/bin/$program" --help | head -n 1 | grep -q "^usage: $program " || fail "$program --help names another program"

@@ -6,7 +6,7 @@
 #include "crt.h"
 #include "scale.h"
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "presentation.h"
 
 #include "platform/machine/clock.h"
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdint>
 #include <vector>

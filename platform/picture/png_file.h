@@ -2,7 +2,7 @@
 // rgb_png.h).
 #pragma once
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdint>
 #include <vector>

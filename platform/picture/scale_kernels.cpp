@@ -4,7 +4,7 @@
 
 #include "simd.h"
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // (the browser page, a build for another system) report these to compare with the capture tool's.
 #pragma once
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // screens with the same pixels under other palettes (a fade) share it.
 #pragma once
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "compose.h"
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <string>
 

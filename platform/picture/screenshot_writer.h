@@ -6,7 +6,7 @@
 
 #include "compose.h"
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The parts of the show on the video's clock, from the capture tool's log.
 #include "flash_parts.h"
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // second (seven transitions).
 #include "flash_parts.h"
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/flashes.h"
 
 #include <cstdio>

@@ -1,8 +1,11 @@
-// make-capture-manpage: the manual page of quobind-capture, section 1, from what the tool says
-// for --help (tools/capture/capture_usage.cpp) and the names of the parts.
-//     make-capture-manpage VERSION OUTPUT
+// make-capture-manpage: the manual page of quobind-capture, in section 6 as the show's (a
+// package puts both in /usr/games), from what the tool says for --help
+// (tools/capture/capture_usage.cpp) and the names of the parts.
+//     make-capture-manpage VERSION OUTPUT [FOLDER]
+// FOLDER is where the programs are installed, as for make-manpage.
 #include "capture_usage.h"
 #include "core/part_names.h"
+#include "games_folder_note.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,12 +77,12 @@ void print_options(const std::string& usage)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || !std::freopen(argv[2], "w", stdout)) {
-        std::fprintf(stderr, "usage: make-capture-manpage VERSION OUTPUT\n");
+    if (argc < 3 || argc > 4 || !std::freopen(argv[2], "w", stdout)) {
+        std::fprintf(stderr, "usage: make-capture-manpage VERSION OUTPUT [FOLDER]\n");
         return 1;
     }
     std::printf(".\\\" The manual page of quobind-capture, made by tools/manpage from tools/capture/capture_usage.cpp.\n");
-    std::printf(".TH QUOBIND\\-CAPTURE 1 \"\" \"quobind %s\" \"User Commands\"\n.nh\n", roff(argv[1]).c_str());
+    std::printf(".TH QUOBIND\\-CAPTURE 6 \"\" \"quobind %s\" \"Games\"\n.nh\n", roff(argv[1]).c_str());
     std::printf(".SH NAME\nquobind\\-capture \\- the QUOBIND show in virtual time, written to files: frames, music, "
                 "video, log\n");
     std::printf(".SH SYNOPSIS\n.B quobind\\-capture\n.RI [ OPTION ]...\n");
@@ -94,6 +97,8 @@ int main(int argc, char** argv)
     std::printf(".SH EXIT STATUS\n0 when the run ends, however the show is left.\n.PP\n1 when the show cannot "
                 "run or a file cannot be written, after a line that says why.\n.PP\n2 for a wrong option, or a "
                 "frame list that selects no frame of the run.\n");
+    if (argc == 4)
+        print_games_folder_note(argv[3], "quobind\\-capture");
     std::printf(".SH SEE ALSO\n.BR quobind (6);\nrecord.sh in the sources, which records the show to a video "
                 "through this tool.\n");
     return std::fclose(stdout) == 0 ? 0 : 1;

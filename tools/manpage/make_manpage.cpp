@@ -1,7 +1,10 @@
 // make-manpage: the manual page of quobind and quobind-vga, section 6, from what the programs
 // say of themselves in --help (programs/usage.cpp) and the names of the parts.
-//     make-manpage VERSION OUTPUT
+//     make-manpage VERSION OUTPUT [FOLDER]
+// FOLDER is where the programs are installed: a games folder gets a note for root, whose PATH
+// lacks it.
 #include "core/part_names.h"
+#include "games_folder_note.h"
 #include "usage.h"
 
 #include <cstdio>
@@ -36,8 +39,8 @@ void paragraphs(const char* const* texts, int count)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || !std::freopen(argv[2], "w", stdout)) {
-        std::fprintf(stderr, "usage: make-manpage VERSION OUTPUT\n");
+    if (argc < 3 || argc > 4 || !std::freopen(argv[2], "w", stdout)) {
+        std::fprintf(stderr, "usage: make-manpage VERSION OUTPUT [FOLDER]\n");
         return 1;
     }
     const char* version = argv[1];
@@ -70,7 +73,9 @@ int main(int argc, char** argv)
     paragraphs(usage_files, usage_files_count);
     std::printf(".SH EXIT STATUS\n");
     paragraphs(usage_exit_status, usage_exit_status_count);
-    std::printf(".SH SEE ALSO\n.BR quobind\\-capture (1),\n"
+    if (argc == 4)
+        print_games_folder_note(argv[3], "quobind");
+    std::printf(".SH SEE ALSO\n.BR quobind\\-capture (6),\n"
                 "which writes the show's frames, music and a video stream in virtual time.\n");
     return std::fclose(stdout) == 0 ? 0 : 1;
 }

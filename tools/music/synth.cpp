@@ -37,8 +37,6 @@ double sine_turns(double turns)
     return sine_series(2.0 * pi * y);
 }
 
-double cosine_turns(double turns) { return sine_turns(turns + 0.25); }
-
 double exp2_of(double x)
 {
     const double whole = std::floor(x);
@@ -146,7 +144,6 @@ signal render_partials(const std::vector<partial>& partials, int lead_frames, in
 }
 
 double saw_harmonic(int n) { return 1.0 / n; }
-double square_harmonic(int n) { return (n % 2) ? 1.0 / n : 0.0; }
 double pulse_harmonic(int n, double duty) { return sine_turns(0.5 * n * duty) / n; }
 
 double low_pass_gain(double f, double cutoff, int order)

@@ -8,9 +8,8 @@
 
 using signal = std::vector<double>;
 
-// sin(2 pi turns), cos(2 pi turns).
+// sin(2 pi turns).
 double sine_turns(double turns);
-double cosine_turns(double turns);
 double exp2_of(double x);
 double exp_of(double x);
 double log2_of(double x);
@@ -51,9 +50,8 @@ struct partial {
 signal render_partials(const std::vector<partial>& partials, int lead_frames, int loop_frames,
                        double glide_time);
 
-// Level of harmonic n of a band-limited wave (saw: 1/n; square: odd harmonics; pulse of a duty).
+// Level of harmonic n of a band-limited wave (saw: 1/n; pulse of a duty).
 double saw_harmonic(int n);
-double square_harmonic(int n);
 double pulse_harmonic(int n, double duty);
 // Gain of a gentle low-pass of the given order at frequency f.
 double low_pass_gain(double f, double cutoff, int order);

@@ -121,17 +121,6 @@ float grey_at(const grey_image& image, int x, int y)
     return image.v[index_of(image.width, x, y)];
 }
 
-float grey_sample(const grey_image& image, float x, float y)
-{
-    const int x0 = static_cast<int>(std::floor(x));
-    const int y0 = static_cast<int>(std::floor(y));
-    const float fx = x - x0;
-    const float fy = y - y0;
-    const float top = mix(grey_at(image, x0, y0), grey_at(image, x0 + 1, y0), fx);
-    const float bottom = mix(grey_at(image, x0, y0 + 1), grey_at(image, x0 + 1, y0 + 1), fx);
-    return mix(top, bottom, fy);
-}
-
 grey_image blur_grey(const grey_image& image, float sigma)
 {
     const std::vector<float> kernel = gaussian_kernel(sigma);
@@ -165,25 +154,6 @@ grey_image shrink_grey(const grey_image& image, int factor)
                 for (int i = 0; i < factor; ++i)
                     sum += image.v[index_of(image.width, x * factor + i, y * factor + j)];
             out.v[index_of(out.width, x, y)] = sum / (factor * factor);
-        }
-    return out;
-}
-
-rgb_image shrink_rgb(const rgb_image& image, int factor)
-{
-    rgb_image out = make_rgb(image.width / factor, image.height / factor);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            colour sum;
-            for (int j = 0; j < factor; ++j)
-                for (int i = 0; i < factor; ++i) {
-                    const colour& c = image.v[index_of(image.width, x * factor + i, y * factor + j)];
-                    sum.r += c.r;
-                    sum.g += c.g;
-                    sum.b += c.b;
-                }
-            const float n = static_cast<float>(factor * factor);
-            out.v[index_of(out.width, x, y)] = {sum.r / n, sum.g / n, sum.b / n};
         }
     return out;
 }

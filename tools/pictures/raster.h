@@ -29,13 +29,10 @@ rgb_image make_rgb(int width, int height, colour value = {});
 
 // Reads with the coordinates clamped to the image.
 float grey_at(const grey_image& image, int x, int y);
-// Bilinear read at a real position, clamped at the borders.
-float grey_sample(const grey_image& image, float x, float y);
 
 grey_image blur_grey(const grey_image& image, float sigma);
 // Averages factor x factor blocks: the anti-aliasing step of everything drawn supersampled.
 grey_image shrink_grey(const grey_image& image, int factor);
-rgb_image shrink_rgb(const rgb_image& image, int factor);
 // Resamples with a Lanczos-3 kernel widened for reduction, as photographs need.
 grey_image resample_grey(const grey_image& image, int width, int height);
 rgb_image resample_rgb(const rgb_image& image, int width, int height);

@@ -1,6 +1,6 @@
 // The swap file on POSIX systems: the one scratch file every resource passes through.
 
-#include "platform/machine/pc.h"
+#include "platform/host/swap_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 // read. The claim takes only a plain file of the user's own with one name, never following a
 // link or junction, and leaves it readable and writable by the user alone (where the volume
 // keeps owners and permissions at all). Every staging writes through a duplicate of that handle.
-#include "platform/machine/pc.h"
+#include "platform/host/swap_file.h"
 
 #include <windows.h>
 

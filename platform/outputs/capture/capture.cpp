@@ -10,7 +10,7 @@
 #include "wav_file.h"
 
 #include "platform/machine/output.h"
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/screen_hash.h"
 
 #include <cerrno>

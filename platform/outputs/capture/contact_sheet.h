@@ -2,7 +2,7 @@
 // of `columns`, written as a PNG at the end. Internal to the capture output.
 #pragma once
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/scale.h"
 
 #include <cstdint>

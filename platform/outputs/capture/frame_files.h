@@ -4,7 +4,7 @@
 // Internal to the platform layer.
 #pragma once
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <string>
 

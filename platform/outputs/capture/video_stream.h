@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/machine/clock.h"
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/gentle.h"
 #include "platform/picture/scale.h"
 

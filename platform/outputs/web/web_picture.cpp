@@ -4,7 +4,6 @@
 
 #include "platform/keys/port_status.h"
 #include "platform/machine/clock_web.h"
-#include "platform/machine/machine.h"
 #include "platform/picture/compose.h"
 #include "platform/picture/gentle.h"
 #include "platform/picture/kept_frames.h"

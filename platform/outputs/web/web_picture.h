@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/machine/clock.h"
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdint>
 

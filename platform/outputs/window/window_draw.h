@@ -5,7 +5,7 @@
 // fraction of what the rasteriser does. Internal to the window.
 #pragma once
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/compose.h"
 
 #include <SDL.h>

@@ -6,7 +6,7 @@
 // capture tool's --hashes. Internal to the window.
 #pragma once
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 
 #include <cstdint>
 

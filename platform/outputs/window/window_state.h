@@ -4,7 +4,7 @@
 
 #include "window.h"
 
-#include "platform/machine/vga.h"
+#include "platform/machine/vga_view.h"
 #include "platform/picture/compose.h"
 #include "platform/picture/gentle.h"
 #include "platform/picture/kept_frames.h"
