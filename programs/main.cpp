@@ -7,7 +7,6 @@
 #include "platform/machine/machine.h"
 #include "platform/host/standard_descriptors.h"
 #include "platform/machine/sound.h"
-#include "platform/keys/port_status.h"
 #include "platform/outputs/window/window.h"
 
 #include <cstdio>
@@ -65,7 +64,8 @@ int main(int argc, char** argv)
     sound_choose_device(options.audio_device);
     sound_set_volume(options.volume);
     sound_set_muted(options.mute);
-    set_key_help(key_help_lines(), key_help_line_count());
+    options.window.key_help = key_help_lines();
+    options.window.key_help_count = key_help_line_count();
     const machine_output* window = window_output(options.window);
     const int first = with_title ? 0 : 1;
     machine_set_parts(part_names + first, part_count - first, options.loop);

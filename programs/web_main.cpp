@@ -8,7 +8,6 @@
 #include "core/run_demo.h"
 #include "usage.h"
 #include "platform/machine/machine.h"
-#include "platform/keys/port_status.h"
 #include "platform/machine/sound.h"
 #include "platform/outputs/web/web.h"
 
@@ -41,7 +40,8 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--mute") == 0)
             sound_set_muted(true);
     }
-    set_key_help(key_help_lines(), key_help_line_count());
+    options.key_help = key_help_lines();
+    options.key_help_count = key_help_line_count();
     if (options.test)
         machine_start_virtual(web_output(options));
     else if (from && find_part_name(from, !no_title) >= 0)

@@ -11,6 +11,7 @@
 #include "window_status.h"
 
 #include "platform/host/x11_display.h"
+#include "platform/keys/port_status.h"
 #include "platform/machine/output.h"
 #include "platform/picture/screenshot_writer.h"
 
@@ -329,6 +330,7 @@ const machine_output* window_output(const window_options& options)
     };
     open_window_log();
     win.options = options;
+    set_key_help(options.key_help, options.key_help_count);
     win.fullscreen = options.fullscreen;
     return &output;
 }

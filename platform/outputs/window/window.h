@@ -18,6 +18,8 @@ struct window_options {
     bool positioned = false;             // opens at x, y (a place it was at before), when that is
     int x = 0, y = 0;                    // on a display; else centred
     const char* class_name = "quobind";  // the window's class, the program's name
+    const char* const* key_help = nullptr;  // the lines F1 or ? shows over the picture
+    int key_help_count = 0;
 };
 
 // Where the window was in the desktop, and how large, when not fullscreen; and whether it was.
