@@ -133,7 +133,9 @@ realtime() {
         run "$work/$1.a" demo -- env DISPLAY="$3" SDL_AUDIODRIVER=none taskset -c "$2" "$bin/programs/demo" --no-settings
         (run "$work/$1.tick" tick_floor -- taskset -c "$2" "$bin/bench/tick_floor" 152.5) &
         tick=$!
-        run "$work/$1.b" '' -- env DISPLAY="$3" taskset -c "$2" "$bin/bench/window_floor" rows 152.5
+        # Xvfb reports no refresh rate, so the window presents at the 60 Hz it then takes: the
+        # floor draws as many pictures, 60 a second, not the 320x200 mode's 70.
+        run "$work/$1.b" '' -- env DISPLAY="$3" taskset -c "$2" "$bin/bench/window_floor" rows 152.5 9150
         wait "$tick"
         i=$((i + 1))
     done
@@ -156,7 +158,7 @@ for n in 4 2; do
         "$(median "$work/rt$n.b" 1)"
     row "the whole show in real time at 960x720 on $n cores, the process" "$(percent "$1" "$2")" \
         "$(percent "$3" "$4")" "$(ratio "rt$n" cpu)" \
-        "the process's user and system time of \`build-bench/programs/demo --no-settings\` (no audio device: SDL_AUDIODRIVER=none) beside \`build-bench/bench/window_floor rows 152.5\` (a bare SDL2 program on the same path converting each 320x200 row once, nearest neighbour, at 70 frames a second), each under \`taskset -c\` on Xvfb"
+        "the process's user and system time of \`build-bench/programs/demo --no-settings\` (no audio device: SDL_AUDIODRIVER=none) beside \`build-bench/bench/window_floor rows 152.5 9150\` (a bare SDL2 program on the same path converting each 320x200 row once, nearest neighbour, at 60 frames a second: the rate the window presents at on Xvfb, which reports no refresh rate), each under \`taskset -c\` on Xvfb"
 done
 # The silent output's thread, from the runs on four CPUs, beside the timer floor's thread.
 cp "$work/rt4.a" "$work/thread.a"

@@ -41,9 +41,23 @@ int64_t retraces_during(void (*action)())
     return vga_last_retrace() - before;
 }
 
-// An output whose sleeps all end 20 ms late, more than a retrace: as a loaded machine wakes
-// the show, or as a window's drawing in the show's sleep runs past its end.
-void sleep_late(clock_time t) { clock_sleep_until(t + 20000000); }
+// The retraces the waits of `action` took: those that began meanwhile, less those still owed
+// at its end, plus those owed at its start (a late wake before it).
+int64_t retraces_taken_by(void (*action)())
+{
+    const int64_t before = vga_last_retrace() - vga_owed_retraces();
+    action();
+    return vga_last_retrace() - vga_owed_retraces() - before;
+}
+
+// An output whose sleeps all end 20 ms late, more than a retrace, and every fourth 45 ms,
+// more than three: as a loaded machine wakes the show, or as a window's drawing in the show's
+// sleep runs past its end.
+void sleep_late(clock_time t)
+{
+    static int sleeps = 0;
+    clock_sleep_until(t + (++sleeps % 4 == 0 ? 45000000 : 20000000));
+}
 
 picture picture_with_palette(uint8_t value)
 {
@@ -137,22 +151,24 @@ TEST_F(display, in_real_time_a_wait_woken_late_still_ends_at_its_retrace_and_the
 {
     // A fade (the retrace waits), and the pacing of the dissolve's writes (the pacing point):
     // each wait one retrace however late the show wakes, as in virtual time. Counting the
-    // retraces overslept as missed, these would take twice as many. A retrace that passes
-    // while the test itself is kept from running is missed (as one during the show's own work
-    // is): a loaded machine may add one or two.
+    // retraces overslept as missed, these would take twice as many. Each wakes after the next
+    // retrace has begun, which its next wait takes at once: what a stretch of waits took is
+    // counted with what it owed at its start and still owes at its end. A retrace that passes
+    // while the test itself is kept from running between a wake and its next sleep is missed
+    // (as one during the show's own work is): a loaded machine may add one or two.
     static const machine_output late{.sleep_until = sleep_late};
     machine_start_real(&late);
     set_video_mode(1);
     wait_vsync();
-    const int64_t fade = retraces_during([] { fade_white_to_black(); });
-    EXPECT_GE(fade, 126);
-    EXPECT_LE(fade, 126 + 3);
-    const int64_t paced = retraces_during([] {
+    const int64_t fade = retraces_taken_by([] { fade_white_to_black(); });
+    EXPECT_GE(fade, 126) << "the fade's 126 waits took fewer retraces";
+    EXPECT_LE(fade, 126 + 3) << "the fade's 126 waits, each woken 20 ms late, took more retraces";
+    const int64_t paced = retraces_taken_by([] {
         for (uint32_t i = 0; i < 4800; ++i)
             pace_steps(i + 1, 4800, 48);
     });
-    EXPECT_GE(paced, 48);
-    EXPECT_LE(paced, 48 + 3);
+    EXPECT_GE(paced, 48) << "the 48 pacing points took fewer retraces";
+    EXPECT_LE(paced, 48 + 3) << "the 48 pacing points, each woken 20 ms late, took more retraces";
     // A mode set begins the new mode's timing with nothing owed: the first wait sleeps.
     wait_vsync();
     set_video_mode(1);

@@ -3,7 +3,7 @@
 # and what says a package is installed (rpm -q, pacman -Q): it names what is missing in the
 # distribution's terms, with the command that installs it, and stops; it goes on, saying
 # nothing, when all is there; it says so when a need has no package there, or there is no
-# package manager it knows.
+# package manager it knows. And the list of other names has every Debian package's line.
 #     tests/other-distribution-test.sh SOURCE-DIR
 set -u
 script="$1/scripts/install-packages.sh"
@@ -65,6 +65,14 @@ check "a need only Debian meets" dnf "$fedora_watch" "watch windows" \
     "dnf has nothing for dpkg-dev (Debian's names), which building and watching the show and the Windows build needs"
 check "no package manager known" none "" watch \
     "neither apt nor dnf, pacman or zypper here, so the project cannot install what it needs: for building and watching the show, these Debian packages or their like: build-essential cmake libsdl2-dev"
+
+# Every package of every group has its line in the list of other names.
+unlisted=$(sh "$script" --list $(sed -n 's/^\[\([a-z]*\)\].*/\1/p' "$1/scripts/debian-packages.txt") |
+    while read -r package; do
+        awk -v p="$package" '!/^#/ && $1 == p { found = 1 } END { exit !found }' "$1/scripts/other-packages.txt" ||
+            echo "$package"
+    done)
+[ -z "$unlisted" ] || { echo "FAIL: scripts/other-packages.txt has no line for: $(echo $unlisted)"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install-packages.sh names what is missing in each distribution's terms"

@@ -276,10 +276,11 @@ TEST_F(realtime_keys, ten_f12_presses_change_no_part_s_start_frame)
 {
     // The dissolve counts its retraces: a press that held the show up would end it late. A
     // screenshot made on the show's thread held it up for about three retraces a press, forty
-    // over the ten. A retrace the show oversleeps (the system or the window's drawing waking it
-    // late) is still counted (vga_note_late_wake), but one that passes while the show itself
-    // works cannot be: on a loaded machine, or under a sanitizer, the part may end a retrace or
-    // two late, never early.
+    // over the ten; one that held it a retrace would cost ten. A retrace the show oversleeps
+    // (the system or the window's drawing waking it late) is still counted
+    // (vga_note_late_wake), but one that passes while the show itself works cannot be: on a
+    // loaded machine, where the screenshots' own work takes a core from the show, or under a
+    // sanitizer, the part may end a few retraces late, never early.
     const captured_show& whole = captured();
     const show_process show = start_show(DEMO_PATH, {"DEMO_LOG=log.jsonl"}, {"--from", "random_dissolve"});
     ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
@@ -287,8 +288,8 @@ TEST_F(realtime_keys, ten_f12_presses_change_no_part_s_start_frame)
     const std::vector<log_event> events = log_when(
         show, [](const std::vector<log_event>& e) { return part_frame(e, "plasma_orbit_trails") >= 0; }, 60);
     const int64_t expected = whole.part_frames.at("plasma_orbit_trails");
-    EXPECT_GE(part_frame(events, "plasma_orbit_trails"), expected);
-    EXPECT_LE(part_frame(events, "plasma_orbit_trails"), expected + 2);
+    EXPECT_GE(part_frame(events, "plasma_orbit_trails"), expected) << "the dissolve ended early";
+    EXPECT_LT(part_frame(events, "plasma_orbit_trails"), expected + 10) << "the presses held the show up";
     EXPECT_EQ(screenshot_size(show, 10), "990x750");
     press_quit_key();
     expect_left_through_the_exit_path(show, wait_for_end(show, 10));

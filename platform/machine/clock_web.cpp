@@ -3,6 +3,7 @@
 // for: so the show's own work and the page's drawing take none of the show's time, and the
 // show runs behind the page's clock by at most clock_web_most_lag (clock_web.h). The waits
 // yield to the browser (through Asyncify), so that it can draw, play and take input meanwhile.
+// While the music is heard, the page's clock keeps to the audio output's.
 // The clock is held while the show waits for the viewer's first gesture or for its music to be
 // heard. A pause freezes the show's time as on the desktop.
 #include "clock.h"
@@ -10,6 +11,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -31,7 +33,11 @@ struct page_clock {
     double yielded_ms = 0;       // time spent in waits, the clock running or not
     double woke_ms = -1;         // when the last wait ended
     double longest_busy_ms = 0;  // the longest stretch from the end of a wait to the next
+    double behind_ms = 0;        // how far the followed clock is behind the page's
+    double followed_ms = 0;      // the followed clock, last read: it never goes back
 };
+
+double (*follow_source)() = nullptr;
 
 page_clock page;
 
@@ -44,12 +50,23 @@ double page_ms()
     return now - page.start_ms;
 }
 
+// The page's clock as the audio output's has it: behind by what the output says.
+double followed_ms()
+{
+    const double now = page_ms();
+    if (follow_source)
+        page.behind_ms = follow_source();
+    if (now - page.behind_ms > page.followed_ms)
+        page.followed_ms = now - page.behind_ms;
+    return page.followed_ms;
+}
+
 clock_time to_clock(double ms) { return static_cast<clock_time>(ms * 1e6); }
 
 // The page's clock less the time it was held.
 clock_time running_now()
 {
-    const double now = page.held_since_ms >= 0 ? page.held_since_ms : page_ms();
+    const double now = page.held_since_ms >= 0 ? page.held_since_ms : followed_ms();
     return to_clock(now - page.held_total_ms);
 }
 
@@ -171,7 +188,7 @@ void clock_web_hold(clock_web_hold_reason reason)
 {
     if (page.held_for == 0) {
         const double show_ms = static_cast<double>(page.show) / 1e6 + page.held_total_ms;
-        page.held_since_ms = show_ms < page_ms() ? show_ms : page_ms();
+        page.held_since_ms = std::min(show_ms, followed_ms());
     }
     page.held_for |= reason;
 }
@@ -183,12 +200,14 @@ void clock_web_release(clock_web_hold_reason reason, double ago_ms)
     page.held_for &= ~static_cast<unsigned>(reason);
     if (page.held_for != 0)
         return;
-    const double ended = page_ms() - (ago_ms > 0 ? ago_ms : 0);
+    const double ended = followed_ms() - (ago_ms > 0 ? ago_ms : 0);
     page.held_total_ms += ended > page.held_since_ms ? ended - page.held_since_ms : 0;
     page.held_since_ms = -1;
 }
 
 bool clock_web_is_held() { return page.held_for != 0; }
+
+void clock_web_follow(double (*behind_ms)()) { follow_source = behind_ms; }
 
 clock_time clock_web_page_now()
 {

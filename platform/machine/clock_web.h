@@ -17,6 +17,13 @@ void clock_web_hold(clock_web_hold_reason reason);
 void clock_web_release(clock_web_hold_reason reason, double ago_ms = 0);
 bool clock_web_is_held();
 
+// While the music is heard, the page's clock follows the audio output's: `behind_ms` says how
+// far the output's clock has fallen behind the page's (a device that stalled on a busy
+// machine), its jitter left out, and the show's time stands still for as long, so that it
+// keeps to the music as heard; an output whose clock runs ahead takes the show along. The
+// followed clock never goes back.
+void clock_web_follow(double (*behind_ms)());
+
 // How far the show's time runs behind the page's clock. The show's time moves on only in its
 // waits, each to the moment it waits for, once the page's clock has come that far: the show's
 // work and the page's drawing take none of it, and a wait the browser ends late leaves the

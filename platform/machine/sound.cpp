@@ -39,9 +39,11 @@ struct block_queue {
     uint64_t handed() const { return consumed + silence; }
 };
 
-// Where each recent block starts in the stream of mixed frames, with its stamp.
+// Where each recent block starts in the stream of mixed frames, with its stamp: enough blocks
+// (a tick of the player each, 10 to 20 ms) for what the browser page mixes ahead of what is
+// heard and the second its show may run behind, so that the frame it hears is always found.
 struct stamp_history {
-    static constexpr int size = 32;
+    static constexpr int size = 256;
     uint64_t first[size] = {};
     sound_stamp stamp[size] = {};
     int next = 0;

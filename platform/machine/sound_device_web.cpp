@@ -19,9 +19,10 @@ EM_JS(int, page_audio_open, (), { return Module.page.audio.open() ? 1 : 0; });
 EM_JS(void, page_audio_play, (), { Module.page.audio.play(); });
 EM_JS(void, page_audio_stop, (), { Module.page.audio.stop(); });
 EM_JS(void, page_audio_close, (), { Module.page.audio.close(); });
-EM_JS(void, page_audio_set_paused, (int paused), { Module.page.audio.setPaused(paused !== 0); });
+EM_JS(void, page_audio_set_paused, (int paused, double at), { Module.page.audio.setPaused(paused !== 0, at); });
 EM_JS(void, page_audio_set_gain, (double gain), { Module.page.audio.setGain(gain); });
 EM_JS(double, page_audio_heard, (), { return Module.page.audio.heard(); });
+EM_JS(double, page_audio_behind, (), { return Module.page.audio.behind(); });
 
 namespace {
 
@@ -93,6 +94,7 @@ bool device_open()
         return false;
     device.open = true;
     stream_use_heard_clock(heard_frame);
+    clock_web_follow(page_audio_behind);
     page_audio_set_gain(heard_gain());
     return true;
 }
@@ -120,6 +122,7 @@ void device_close()
     if (!device.open)
         return;
     device.open = false;
+    clock_web_follow(nullptr);
     page_audio_close();
 }
 
@@ -127,8 +130,9 @@ void device_reset_gain() { page_audio_set_gain(heard_gain()); }
 
 void device_set_paused(bool pause)
 {
+    // The output stops at the frame the show hears as it stops, whatever it plays meanwhile.
     if (device.open)
-        page_audio_set_paused(pause ? 1 : 0);
+        page_audio_set_paused(pause ? 1 : 0, pause && device.playing ? static_cast<double>(heard_frame()) : -1);
 }
 
 void sound_count_unpaced_drivers_as_devices(bool) {}
@@ -166,6 +170,25 @@ EMSCRIPTEN_KEEPALIVE const int16_t* web_audio_mix(int frames)
 {
     stream_consume(device.block, std::clamp(frames, 0, sound_block_frames));
     return device.block;
+}
+
+// Whether the stream, paced by the page's clock while the output does not play, has come as
+// far as it was handed to the output before: the output may play it again from there, and
+// the music heard goes on from where the clock has it, not ahead by what the output dropped.
+EMSCRIPTEN_KEEPALIVE int web_audio_caught_up()
+{
+    return !device.paced_by_clock || heard_by_clock(clock_now()) >= stream_handed() ? 1 : 0;
+}
+
+// The output played on past the next `frames` of the stream without them (the page gave the
+// show no time to mix them): they are mixed and dropped, so that the music goes on as heard.
+EMSCRIPTEN_KEEPALIVE void web_audio_skip(double frames)
+{
+    for (uint64_t left = frames > 0 ? static_cast<uint64_t>(frames) : 0; left > 0;) {
+        const int n = static_cast<int>(std::min<uint64_t>(left, sound_block_frames));
+        stream_consume(nullptr, n);
+        left -= static_cast<uint64_t>(n);
+    }
 }
 
 // The output began to play the music's first frame `ago_ms` milliseconds ago, or does not

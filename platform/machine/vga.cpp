@@ -249,6 +249,8 @@ bool vga_take_owed_retrace()
     return true;
 }
 
+int64_t vga_owed_retraces() { return schedule.owed; }
+
 int64_t vga_last_retrace() { return schedule.last; }
 clock_time vga_last_retrace_time() { return schedule.last_time; }
 clock_time vga_next_retrace_time() { return time_of_retrace(schedule.last + 1); }

@@ -32,6 +32,8 @@ void vga_complete_pending_frame();
 // (vga_take_owed_retrace).
 void vga_note_late_wake(clock_time due, clock_time woke);
 bool vga_take_owed_retrace();
+// The retraces owed now: they have begun, but the waits have not taken them yet.
+int64_t vga_owed_retraces();
 
 // Number of the last retrace that began (counted from the program's start at 0) and when.
 int64_t vga_last_retrace();

@@ -32,6 +32,9 @@ show_process start_show(const char* program, const std::vector<std::string>& env
                         const std::vector<std::string>& args, int closed)
 {
     show_process show;
+    // The display is the test program's, started here where it is not yet: a child that started
+    // one would start a server of its own for every show, left behind when the show ends.
+    const std::string display_name = display().name;
     std::string dir = (std::filesystem::temp_directory_path() / "demo-realtime-XXXXXX").string();
     if (!mkdtemp(dir.data()))
         return show;
@@ -43,7 +46,7 @@ show_process start_show(const char* program, const std::vector<std::string>& env
             _exit(127);
         std::freopen("stdout.txt", "w", stdout);
         std::freopen("stderr.txt", "w", stderr);
-        setenv("DISPLAY", display().name.c_str(), 1);
+        setenv("DISPLAY", display_name.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The run's remembered settings are its own, not the user's.
         setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
@@ -170,9 +173,10 @@ bool have_xdotool() { return access("/usr/bin/xdotool", X_OK) == 0; }
 
 window_manager::window_manager()
 {
+        const std::string display_name = display().name;
         pid = fork();
         if (pid == 0) {
-            setenv("DISPLAY", display().name.c_str(), 1);
+            setenv("DISPLAY", display_name.c_str(), 1);
             std::freopen("/dev/null", "w", stderr);
             execl("/usr/bin/openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);

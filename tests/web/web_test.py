@@ -16,8 +16,9 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   shows the farewell. Nothing goes to the console as an error, and
   the show's own work stays within 1 ms a frame.
 - whole: a show started by a click plays to its end in real time: every part begins within
-  5 frames of the capture tool's frame for it (the worst offset is printed), the output never
-  runs out of music, the farewell follows, and where the browser's audio output does not play
+  5 frames of the capture tool's frame for it with the music within a row of the capture tool's
+  there (the worst offsets are printed), the output plays silent for want of music at most 1%
+  of the show, the farewell follows, and where the browser's audio output does not play
   (Firefox with no sound device) the show goes on silent and says so. By default four runs at
   once cover both browsers, both shows, both with and without a sound device and Chromium
   with its CPU throttled 4x; --all plays every combination.
@@ -69,6 +70,7 @@ ON_TIME_SECONDS = 0.35
 ROW_SECONDS = 0.04     # a pattern row of the show's module
 MOST_LAG_MS = 160      # Web Audio: a block or two ahead, the output's latency, rows of 40 ms
 MOST_PART_OFFSET = 5   # frames between a part's start in the page and in the capture tool
+STARVED_SHARE = 0.01   # of the show, the most the output may play silent for want of music
 PHONE = (390, 844, 3)  # CSS pixels and device pixel ratio
 CADENCE_SECONDS = 14   # the credits scroll for 12.8 s
 MOST_IRREGULAR = 0.5   # irregular steps a second; the page drew the newest frame before: 4 to 5
@@ -344,6 +346,29 @@ def music_hold_seconds(lines):
     return 0
 
 
+def stood_still(events, lines, before):
+    """Seconds the show's time stood still before the page's second `before`: held at the music's
+    start until its output played, paused while the page was hidden (the two may overlap), and
+    kept to an output whose clock fell behind the page's."""
+    held = music_hold_seconds(lines)
+    spans = [(t, t + held) for t, e in events if e['event'] == 'music_start'][:1]
+    paused_at = None
+    for t, e in events:
+        if e['event'] == 'pause':
+            paused_at = t
+        elif e['event'] == 'resume' and paused_at is not None:
+            spans.append((paused_at, t))
+            paused_at = None
+    stood, end = 0.0, float('-inf')
+    for a, b in sorted((a, min(b, before)) for a, b in spans if a < before):
+        if b > end:
+            stood += b - max(a, end)
+            end = b
+    behind = [int(m.group(2)) for m in (re.match(r"at ([\d.]+) s the output's clock is (-?\d+) ms behind", a)
+                                        for a in audio_lines(lines)) if m and float(m.group(1)) <= before]
+    return stood + (behind[-1] / 1000 if behind else 0)
+
+
 def rows(event):
     return event['song_position'] * 64 + event['pattern_row']
 
@@ -381,16 +406,15 @@ def test_play(args, server, base, native, browser, script=False):
     ranges = part_ranges(native['log'])
     native_parts = {e['name']: e for e in map(json.loads, native['log'].splitlines()) if e['event'] == 'part'}
     parts = {e['name']: (t, e) for t, e in events if e['event'] == 'part'}
-    held = music_hold_seconds(lines)
     path = 'a ScriptProcessorNode plays the music' if script else 'an AudioWorklet plays the music'
     check(f'{name}: {path}', any(path in line for line in audio_lines(lines)), failure='; '.join(audio_lines(lines)))
 
-    def on_time(part, hidden):
+    def on_time(part):
         if not check(f'{name}: the log on the console reaches {part}', part in parts):
             return
         seconds, event = parts[part]
         want = native_parts[part]
-        expected = time_of(want['frame']) + hidden
+        expected = time_of(want['frame']) + stood_still(events, lines, seconds)
         check(f'{name}: {part} starts on time', abs(seconds - expected) <= ON_TIME_SECONDS,
               f'frame {event["frame"]} at {seconds:.3f} s, expected frame {want["frame"]} at {expected:.3f} s')
         # What the capture tool hears at the frame the page began the part in, less what the
@@ -401,9 +425,9 @@ def test_play(args, server, base, native, browser, script=False):
               -ROW_SECONDS * 1000 <= lag <= MOST_LAG_MS,
               f'position {event["song_position"]} row {event["pattern_row"]}, {lag:.0f} ms after the capture tool\'s')
 
-    on_time('logo_slide', 0)
+    on_time('logo_slide')
     # After the page was hidden for a while and held at the music's start until it was heard.
-    on_time('picture_fade_in', HIDE_FOR + held)
+    on_time('picture_fade_in')
     exits = [e for t, e in events if e['event'] == 'exit']
     smear = parts['picture_smear'][1]['frame'] if 'picture_smear' in parts else None
     check(f'{name}: Escape held down ends the show at the first poll of the next synchronised part',
@@ -420,7 +444,7 @@ def test_play(args, server, base, native, browser, script=False):
         return  # the picture and the screenshots are the same page's in every browser
 
     # The picture: a frame of the part running at that moment, drawn as the native frame is.
-    show_seconds = shot['seconds'] - (HIDE_FOR if shot['seconds'] > HIDE_AT else 0) - held
+    show_seconds = shot['seconds'] - stood_still(events, lines, shot['seconds'])
     part = next(name for name, (a, b) in ranges.items() if time_of(a) <= show_seconds < time_of(b))
     first, end = ranges[part]
     frames = {}
@@ -548,14 +572,22 @@ def test_whole(args, server, base, native, browser, no_title, sound, throttle):
                  failure=f'{exits[0] if exits else "no end"}; the last part logged: '
                          + next((e['name'] for t, e in reversed(events) if e['event'] == 'part'), 'none')):
         return
-    native_parts = [(e['name'], e['frame']) for e in map(json.loads, native['log'].splitlines()) if e['event'] == 'part']
-    page_parts = {e['name']: e['frame'] for t, e in events if e['event'] == 'part'}
-    offsets = [(page_parts[part] - frame, part) if part in page_parts else (None, part) for part, frame in native_parts]
+    native_parts = [e for e in map(json.loads, native['log'].splitlines()) if e['event'] == 'part']
+    page_parts = {e['name']: e for t, e in events if e['event'] == 'part'}
+    offsets = [(page_parts[e['name']]['frame'] - e['frame'], e['name']) if e['name'] in page_parts else (None, e['name'])
+               for e in native_parts]
     missing = [part for offset, part in offsets if offset is None]
     worst = max((abs(o), o, part) for o, part in offsets if o is not None)
     check(f'{name}: every part begins within {MOST_PART_OFFSET} frames of the capture tool\'s frame for it',
           not missing and worst[0] <= MOST_PART_OFFSET, f'the worst {worst[1]:+d} frames ({worst[2]})',
           f'missing: {", ".join(missing)}' if missing else '')
+    # The rows the page heard at each part's start against the capture tool's at that frame.
+    time_of = retrace_times(native['log'])
+    apart = [(rows(want) + (time_of(page_parts[want['name']]['frame']) - time_of(want['frame'])) / ROW_SECONDS
+              - rows(page_parts[want['name']]), want['name']) for want in native_parts if want['name'] in page_parts]
+    worst_rows = max((abs(r), r, part) for r, part in apart)
+    check(f'{name}: at every part\'s start the music is within a row of the capture tool\'s',
+          worst_rows[0] <= 1 + 1e-6, f'the worst {worst_rows[1]:+.1f} rows ({worst_rows[2]})')
     if not check(f'{name}: the farewell follows', played is not None and played['text'] == native['stdout'],
                  failure=repr(played['text'][:200]) if played else 'no report from the page'):
         return
@@ -571,9 +603,13 @@ def test_whole(args, server, base, native, browser, no_title, sound, throttle):
               bool(went_silent) and bool(notices), '; '.join(went_silent + notices))
     else:
         check(f'{name}: the music is heard all through', not went_silent, failure='; '.join(went_silent))
-    ran_out = [int(m.group(1)) for m in (re.match(r'the output ran out of music (\d+) times', a) for a in audio) if m]
-    check(f'{name}: the output never ran out of music', ran_out == [0],
-          f'{ran_out[0]} times' if ran_out else 'no count')
+    # A page that cannot hand the output its music in time leaves it silent a moment, and the
+    # music goes on by the output's clock; one that hands it too little would starve it often.
+    ran_out = [m for m in (re.match(r'the output ran out of music (\d+) times, for (\d+) ms in all', a) for a in audio) if m]
+    most_ms = STARVED_SHARE * show_seconds(native) * 1000
+    check(f'{name}: the output ran out of music for at most {STARVED_SHARE:.0%} of the show',
+          len(ran_out) == 1 and int(ran_out[0].group(2)) <= most_ms,
+          f'{ran_out[0].group(1)} times, for {ran_out[0].group(2)} ms' if ran_out else 'no count')
 
 
 def key(run, code, key, key_code, hold=0.05):

@@ -20,7 +20,9 @@ std::string run_log_pass(bool no_title)
     std::fflush(nullptr);  // the child must not write out what this process has buffered
     const pid_t child = fork();
     if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
+        // The show's farewell must not reach the tool's own output.
+        if (!std::freopen("/dev/null", "w", stdout))
+            _exit(1);
         capture_options first;
         first.log_path = log_path;
         machine_start_virtual(capture_output(first));
@@ -29,6 +31,10 @@ std::string run_log_pass(bool no_title)
         run_demo();
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    // A pass that did not run to the show's end leaves no log to take the parts from.
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::remove(log_path);
+        return "";
+    }
     return log_path;
 }

@@ -149,10 +149,15 @@ uint8_t smoke_colour(int x, int y, uint8_t behind)
         return behind;
     if (density < 0.45f)
         return haze;
-    const float lit = std::exp(-rise / 16.0f) + 0.5f * (fractal_noise(x / 7.0f, y / 6.0f, 3, 9) - 0.5f);
-    if (lit > 0.8f)
+    // Lit from the crater below: the glow reaches up the plume's billows unevenly, red at
+    // its foot; thinner wisps inside the body let the haze through.
+    const float wisp = fractal_noise(x / 6.0f, y / 5.0f, 3, 7);
+    if (density < 0.62f && wisp < 0.38f)
+        return haze;
+    const float lit = std::exp(-rise / 24.0f) + 0.9f * (fractal_noise(x / 9.0f, y / 7.0f, 3, 9) - 0.5f);
+    if (rise < 4 && density > 0.7f)
         return ember;
-    return lit > 0.42f ? smoke_lit : smoke;
+    return lit > 0.5f ? smoke_lit : smoke;
 }
 
 // How close the nearest lava is, 1 beside it down to 0 six pixels away or more.

@@ -311,7 +311,7 @@ var Module = (function () {
     seconds: seconds,
     setHidden: setHidden,
   });
-  pageAudio.attach(module, function (line) { console.log('quobind: ' + line); }, showNotice);
+  pageAudio.attach(module, function (line) { console.log('quobind: ' + line); }, showNotice, seconds);
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', function () { if (started) releaseAll(); });

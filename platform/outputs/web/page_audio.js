@@ -3,7 +3,9 @@
 // of mixed music through an AudioWorklet where the browser has one (a ScriptProcessorNode where
 // it has not). The page hands the output blocks of the stream ahead of what is heard, takes
 // from the output when each stretch of the stream begins and stops playing, and so tells the
-// show which frame of the stream is heard now. An output that does not play (no sound device,
+// show which frame of the stream is heard now. The music never waits for the page: blocks that
+// come too late are passed over, and where the output's clock falls behind the page's (a busy
+// machine), the show's clock keeps to it. An output that does not play (no sound device,
 // a browser that refuses, a context that stays suspended or stops) leaves the stream to the
 // page's clock, silent, and the page says so; it comes back when the output plays again.
 'use strict';
@@ -11,12 +13,17 @@
 var pageAudio = (function () {
   const rate = 44100;
   const blockFrames = 1024;          // one block handed over: 23 ms, eight of Web Audio's quanta
-  const aheadFrames = 8192;          // handed over ahead of what is heard: 186 ms, for a busy page
+  const aheadFrames = 32768;         // handed over ahead of what is heard: 743 ms, for a busy page
   const scriptFrames = 4096;         // the script processor's buffer, where there is no worklet
   const startMs = 1500;              // the most the music's start waits for a context to run...
   const openMs = 4000;               // ...and for a running one to move (its device opens)
-  const stallMs = 1000;              // an output that does not move for this long does not play
+  const stallMs = 3000;              // an output that does not move for this long does not play
   const noticeMs = 5000;
+  const stallSaidMs = 50;            // the output's clock said on the console when it moves this much
+  // What the output's clock is taken to say within this of what is followed is its jitter, left
+  // out: the worklet's reports are exact, the script processor's as coarse as its buffer.
+  const workletBandMs = 20;
+  const scriptBandMs = scriptFrames / rate * 1000;
   // ?audio=script: the script processor even where there is a worklet (to try it).
   const scriptAsked = new URLSearchParams(location.search).get('audio') === 'script';
 
@@ -45,7 +52,18 @@ var pageAudio = (function () {
   let movedAt = 0;                   // when the output's time last moved on
   let timer = 0;
   let gainValue = 1;
-  let underruns = 0;                 // times the output played all it had and wanted more
+  let underruns = 0;                 // times the output played all it had and wanted more...
+  let starvedMs = 0;                 // ...and for how long in all
+  let starvedAt = -1;                // the output's time the last of them began, -1: not now
+  let seconds = function () { return 0; };  // the page's time since the show started
+  let behindLastSaid = 0;
+  // How far the output's clock fell behind the page's while the music was heard, not paused (the
+  // show keeps to it, clock_web.h): until the output last began to play, and since then.
+  let behindBefore = 0;
+  let behindFollowed = 0;            // what the show keeps to: what is said, less the jitter
+  let followedSince = -1;            // when the output last began to play; -1: not followed now
+  let followedFrom = 0;              // the frame heard then...
+  let followedTo = 0;                // ...and the latest heard since
 
   function supported() { return !!(window.AudioContext || window.webkitAudioContext); }
 
@@ -73,7 +91,7 @@ var pageAudio = (function () {
       const url = URL.createObjectURL(new Blob([pageAudioWorkletSource], { type: 'application/javascript' }));
       context.audioWorklet.addModule(url).then(function () {
         node = new AudioWorkletNode(context, 'quobind-output', { numberOfInputs: 0, outputChannelCount: [2] });
-        node.port.onmessage = function (e) { heardOf(e.data.frame, e.data.time, e.data.playing); };
+        node.port.onmessage = function (e) { heardOf(e.data.frame, e.data.time, e.data.playing, e.data.starved); };
         if (paused) node.port.postMessage({ paused: true });
         node.connect(gain);
         worklet = true;
@@ -102,8 +120,14 @@ var pageAudio = (function () {
     pump();
   }
 
-  function heardOf(frame, time, playing) {
-    if (!playing && state === 'audible' && !paused && frame >= handedEnd) ++underruns;
+  function heardOf(frame, time, playing, starved) {
+    if (starved && state === 'audible' && !paused) {
+      ++underruns;
+      starvedAt = time;
+    } else if (starvedAt >= 0) {
+      starvedMs += (time - starvedAt) * 1000;
+      starvedAt = -1;
+    }
     points.push({ frame: frame, time: time, playing: playing });
     if (points.length > 64) points.shift();
     pump();
@@ -113,7 +137,7 @@ var pageAudio = (function () {
     if (worklet) node.port.postMessage(message, transfer || []);
     else if (renderer && message.block) renderer.push(message.block);
     else if (renderer && message.flush) renderer.flush();
-    else if (renderer && message.paused !== undefined) renderer.setPaused(message.paused);
+    else if (renderer && message.paused !== undefined) renderer.setPaused(message.paused, message.at);
   }
 
   // The output's time of what the loudspeakers play now.
@@ -136,7 +160,7 @@ var pageAudio = (function () {
       const p = points[i];
       if (p.time > now) continue;
       if (!p.playing) return p.frame;
-      return Math.min(p.frame + Math.max(0, now - p.time) * rate, handedEnd);
+      return p.frame + Math.max(0, now - p.time) * rate;
     }
     return -1;
   }
@@ -162,6 +186,12 @@ var pageAudio = (function () {
   // Hands the output blocks of the stream until it has enough ahead of what is heard.
   function pump() {
     if (!wanted || paused || !node || state === 'silent') return;
+    // What the output passed while it had nothing is not handed over to be dropped: skipped.
+    const passed = renderer ? 0 : Math.floor(heardFrame()) - handedEnd;
+    if (passed > 0 && state !== 'starting') {
+      module._web_audio_skip(passed);
+      handedEnd += passed;
+    }
     while (ahead() < aheadFrames) {
       const first = module._web_audio_handed();
       const samples = new Int16Array(module.HEAP16.buffer, module._web_audio_mix(blockFrames), blockFrames * 2);
@@ -176,8 +206,45 @@ var pageAudio = (function () {
     }
   }
 
+  function behindSaid() {
+    if (followedSince < 0) return behindBefore;
+    followedTo = Math.max(followedTo, heardFrame());
+    return behindBefore + performance.now() - followedSince - (followedTo - followedFrom) / rate * 1000;
+  }
+
+  function behindMs() {
+    const behind = behindSaid();
+    const band = renderer ? scriptBandMs : workletBandMs;
+    if (behind > behindFollowed + band) behindFollowed = behind - band;
+    else if (behind < behindFollowed - band) behindFollowed = behind + band;
+    return behindFollowed;
+  }
+
+  // The output's clock is followed while it plays the music, from the frame it plays then.
+  function follow() {
+    const on = wanted && state === 'audible' && !paused && !suspended;
+    if (on === (followedSince >= 0)) return;
+    if (on) {
+      followedSince = performance.now();
+      followedFrom = followedTo = heardFrame();
+    } else {
+      behindBefore = behindSaid();
+      followedSince = -1;
+    }
+  }
+
+  // A stall of the output's clock, said on the console as the show keeps to it.
+  function sayBehind() {
+    const behind = behindMs();
+    if (Math.abs(behind - behindLastSaid) < stallSaidMs) return;
+    behindLastSaid = behind;
+    say('audio: at ' + seconds().toFixed(3) + ' s the output\'s clock is ' + Math.round(behind) +
+      ' ms behind the page\'s: the show keeps to it');
+  }
+
   function goSilent(why) {
     state = 'silent';
+    follow();
     send({ flush: true });
     points.length = 0;
     say('audio: silent, paced by the page\'s clock: ' + why);
@@ -196,6 +263,7 @@ var pageAudio = (function () {
   function began(audible) {
     const ago = audible ? Math.max(0, heardFrame() - firstHanded) / rate * 1000 : 0;
     module._web_audio_began(audible ? 1 : 0, ago);
+    follow();
     say('audio: the show went on ' + Math.max(0, Math.round(performance.now() - ago - playAt)) + ' ms after it started the music');
   }
 
@@ -203,6 +271,7 @@ var pageAudio = (function () {
   function tick() {
     if (!wanted) return;
     const now = performance.now();
+    sayBehind();
     const moves = outputMoves(now);
     const waiting = paused || suspended || now - resumedAt < stallMs;
     if (state === 'starting') {
@@ -218,8 +287,11 @@ var pageAudio = (function () {
       }
     } else if (state === 'audible' || state === 'recovering') {
       if (!moves && !waiting) goSilent('the browser\'s audio output stopped');
-      else if (state === 'recovering' && heardFrame() > firstHanded) state = 'audible';
-    } else if (state === 'silent' && moves && node && !paused) {
+      else if (state === 'recovering' && heardFrame() > firstHanded) {
+        state = 'audible';
+        follow();
+      }
+    } else if (state === 'silent' && moves && node && !paused && module._web_audio_caught_up()) {
       recover();
     }
     pump();
@@ -227,10 +299,11 @@ var pageAudio = (function () {
 
   return {
     // The page's program and how it speaks: a console line and a notice on the page.
-    attach: function (program, sayLine, showNotice) {
+    attach: function (program, sayLine, showNotice, pageSeconds) {
       module = program;
       say = sayLine;
       notice = showNotice;
+      seconds = pageSeconds;
     },
     // The viewer's first gesture.
     start: function () {
@@ -242,6 +315,7 @@ var pageAudio = (function () {
     // The page is hidden, or shown again: the context stands still meanwhile.
     setRunning: function (running) {
       suspended = !running;
+      follow();
       if (!context) return;
       if (running) {
         resumedAt = performance.now();
@@ -272,14 +346,20 @@ var pageAudio = (function () {
       if (!timer) timer = setInterval(tick, 5);
     },
     stop: function () {
-      if (wanted) say('audio: the output ran out of music ' + underruns + ' times');
+      if (wanted) {
+        say('audio: the output ran out of music ' + underruns + ' times, for ' + Math.round(starvedMs) +
+          ' ms in all; its clock fell ' + Math.round(behindMs()) + ' ms behind the page\'s');
+      }
       wanted = false;
+      follow();
       send({ flush: true });
       points.length = 0;
       clearInterval(timer);
       timer = 0;
     },
     close: function () {
+      wanted = false;
+      follow();
       clearInterval(timer);
       timer = 0;
       if (node) node.disconnect();
@@ -287,15 +367,21 @@ var pageAudio = (function () {
       if (context) context.close().catch(function () {});
       context = null;
     },
-    setPaused: function (pause) {
+    // Paused, at the stream's frame `at` the show heard then (the output goes back to it), or not.
+    setPaused: function (pause, at) {
       paused = pause;
-      send({ paused: pause });
+      if (pause && at >= 0) lastHeard = Math.min(lastHeard, at);
+      follow();
+      send({ paused: pause, at: pause ? at : -1 });
       if (!pause) resumedAt = performance.now();
     },
     setGain: function (value) {
       gainValue = value;
       if (gain) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
     },
+    // How far the output's clock has fallen behind the page's while it played the music, in ms,
+    // its jitter left out.
+    behind: behindMs,
     // The frame of the stream heard now; -1: the output does not play (the page's clock paces
     // the stream); -2: not yet known (the music's start, or the output plays again).
     heard: function () {
