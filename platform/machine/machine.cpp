@@ -33,6 +33,7 @@ bool closing = false;
 void (*close_handler)() = nullptr;
 int polls_since_wait = 0;
 bool paused = false;
+bool hosted = false;
 
 // The output and time the show goes on with once the part named here begins.
 struct part_switch {
@@ -106,10 +107,13 @@ namespace {
 void start(const machine_output* chosen)
 {
     output = chosen ? chosen : &no_output;
-    install_exit_signals(machine_request_close);
+    if (!hosted)
+        install_exit_signals(machine_request_close);
     vga_reset();
     keyboard_reset();
     advance(clock_now());
+    if (output->begin)
+        output->begin();
 }
 
 // Hands the running show over to another output, and from virtual to real time: the clock,
@@ -122,6 +126,8 @@ void switch_output(const machine_output* chosen, bool real)
     // milliseconds to open), so that the part's first frames are on time.
     // In text mode (a run that starts before the part's first mode set) the output is left as
     // it is: a window stays open for the mode the part sets.
+    if (output->begin)
+        output->begin();
     const vga_mode mode = vga_current_view().mode;
     if (output->set_mode && mode != vga_mode::text)
         output->set_mode(mode);
@@ -150,6 +156,7 @@ struct jump_state {
     std::vector<std::string> parts;
     int current = -1;
     int target = -1;
+    bool real = true;  // the run-up goes on in real time (in virtual time when asked in it)
     bool loop = false;
     const machine_output* output = nullptr;
 };
@@ -257,6 +264,7 @@ const char* machine_jump_by(int step)
     if (target >= static_cast<int>(jumps.parts.size()))
         return nullptr;
     jumps.target = target;
+    jumps.real = !virtual_time;
     jumps.output = output;
     return jumps.parts[static_cast<size_t>(target)].c_str();
 }
@@ -271,7 +279,26 @@ void machine_begin_jump()
     sound_reset_clock();
     held = held_screen{};
     polls_since_wait = 0;
-    machine_start_at_part(part.c_str(), jumps.output, true);
+    machine_start_at_part(part.c_str(), jumps.output, jumps.real);
+}
+
+void machine_set_hosted(bool host) { hosted = host; }
+
+bool machine_is_hosted() { return hosted; }
+
+void machine_start_again(const machine_output* chosen)
+{
+    close_requested.store(false);
+    closing = false;
+    paused = false;
+    sound_set_paused(false);
+    sound_reset_clock();
+    held = held_screen{};
+    polls_since_wait = 0;
+    pending_switch = part_switch{};
+    jumps.target = -1;
+    jumps.current = -1;
+    machine_start_virtual(chosen);
 }
 
 void show_reached_end()
@@ -279,6 +306,7 @@ void show_reached_end()
     if (!jumps.loop || jumps.parts.empty() || virtual_time)
         return;
     jumps.target = 0;
+    jumps.real = true;
     jumps.output = output;
     machine_log_event("loop", "");
     throw show_jump{};

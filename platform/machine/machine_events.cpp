@@ -2,11 +2,14 @@
 // music, and the record of what ran when.
 #include "machine.h"
 #include "machine_shared.h"
+#include "sound.h"
 #include "vga.h"
 
 #include <cstdio>
 
 vga_view machine_current_view() { return vga_current_view(); }
+
+bool machine_music_playing() { return sound_playing(); }
 
 void machine_retrace_began(int64_t n)
 {

@@ -19,3 +19,6 @@ bool machine_poll_sleeps();
 void machine_wait_for_next_retrace();
 
 void machine_set_close_handler(void (*handler)());
+
+// Whether the machine runs inside another program's process (machine_set_hosted).
+bool machine_is_hosted();

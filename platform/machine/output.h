@@ -28,6 +28,9 @@ struct machine_output {
     void (*log)(const char* fields) = nullptr;
     // The program is about to end with `status`: close what is open.
     void (*finish)(int status) = nullptr;
+    // The show goes on with this output from now on (at the machine's start, and when a run
+    // started at a part reaches it): the moment to line its own record of time up with the clock.
+    void (*begin)() = nullptr;
     // Real time: the show sleeps until t. An output with timed work of its own (the window
     // draws at the display's refreshes) does it meanwhile and returns at t; null: the clock's
     // sleep.
@@ -65,3 +68,18 @@ vga_view machine_current_view();
 // and the swap file is removed; nothing else of the exit path runs, no output's finish and no
 // destructor (the music's thread may be running). Safe inside an output's own callbacks.
 [[noreturn]] void machine_end_at_once(int status);
+
+// The machine inside another program's process (a frontend that loads the show as a library):
+// it installs no signal handler, and the show's exit path, its outputs finished, throws
+// show_exit to the thread that runs the show in place of ending the process.
+struct show_exit {
+    int status;
+};
+void machine_set_hosted(bool hosted);
+// The show run again from its beginning in virtual time, in the same process: whatever a run
+// left midway (a close asked for, the exit path begun, a pause, a jump asked for, the music's
+// clock held, a screen held) put back first. The show's own state is the program's to reset
+// (reset_show, core/run_demo.h).
+void machine_start_again(const machine_output* output);
+// Whether the music plays: between its start and its stop the output hears every frame of it.
+bool machine_music_playing();

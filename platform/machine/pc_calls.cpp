@@ -57,6 +57,9 @@ void dos_exit(int status)
     std::fflush(stdout);
     if (machine_chosen_output()->finish)
         machine_chosen_output()->finish(status);
+    // Inside another program the show's thread ends here, and the process goes on.
+    if (machine_is_hosted())
+        throw show_exit{status};
     if (!machine_is_virtual())
         stats_report();
     show_unread_failure(status);

@@ -286,6 +286,8 @@ void sound_stop()
     mixer = nullptr;
 }
 
+bool sound_playing() { return mixer != nullptr; }
+
 void sound_close()
 {
     if (output == output_kind::device)

@@ -41,6 +41,8 @@ void sound_open_silent();
 void sound_start(sound_mixer mixer);
 // Consumption ends; when this returns no consumer runs. Never waits for the mixer's lock.
 void sound_stop();
+// Between sound_start and sound_stop.
+bool sound_playing();
 void sound_close();
 
 // From virtual to real time (after the clock): the music goes on where it stands, through the

@@ -95,6 +95,22 @@ TEST(music_module_file, patterns_hold_notes_and_volumes_but_no_effect)
     }
 }
 
+TEST(music_module_file, every_kick_falls_on_a_sixteenth)
+{
+    // Four rows make a sixteenth; a kick between them drags the groove.
+    const read_module m = read_xm(read_file(module_path));
+    int off_grid = 0;
+    std::string first;
+    for (size_t p = 0; p < m.pattern_data.size(); ++p)
+        for (size_t i = 0; i < m.pattern_data[p].cells.size(); ++i) {
+            const read_cell& c = m.pattern_data[p].cells[i];
+            const size_t row = i / static_cast<size_t>(m.channels);
+            if (c.instrument == 1 && c.note > 0 && c.note < 97 && row % 4 != 0 && off_grid++ == 0)
+                first = "pattern " + std::to_string(p) + " row " + std::to_string(row);
+        }
+    EXPECT_EQ(off_grid, 0) << "the first in " << first;
+}
+
 TEST(music_module_file, samples_are_16_bit_and_loop_without_a_click)
 {
     const read_module m = read_xm(read_file(module_path));

@@ -1,7 +1,8 @@
 // The music as the show plays it, measured on the capture tool's WAV: the sections sit where
-// the capture's log says the parts start, the climax stands above the groove and the
-// breakdown well below it, few of the bars heard are bars already heard, and the show ends
-// as the last chord's ring dies away.
+// the capture's log says the parts start, the climax stands above the groove and builds to
+// its last bars, the breakdown lies well below it, the white flashes land on a crash and an
+// impact, each phrase of the groove turns on a fill or a drop, few of the bars heard are
+// bars already heard, and the show ends as the last chord's ring dies away.
 #include "audio_check.h"
 #include "mikmod_render.h"
 #include "support/capture_run.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -20,7 +22,13 @@ struct show_music {
     std::vector<double> loudness;
     std::vector<int> part_positions;      // song position at each part's start, in running order
     std::vector<std::string> part_names;
+    std::vector<int> flash_positions;     // song position of each white flash, on its first row
+    std::vector<int> window_positions;    // song positions where a sync window opens or closes
 };
+
+// The parts whose sync window closes on a white flash.
+const char* const flash_parts[] = {"mosaic_plasma", "plasma_bouncing_sprite", "plasma_orbit_trails",
+                                   "banded_plasma_wipe"};
 
 // One capture of the whole show, shared by the tests.
 const show_music& captured_show()
@@ -33,6 +41,23 @@ const show_music& captured_show()
         for (const log_event& part : run.all("part")) {
             m.part_positions.push_back(static_cast<int>(part.number("song_position")));
             m.part_names.push_back(part.text("name"));
+        }
+        // A flash part's flash comes as the window it opens closes.
+        std::string part;
+        bool opened = false;
+        for (const log_event& e : run.events) {
+            if (e.event == "part") {
+                part = e.text("name");
+                opened = false;
+            } else if (e.event == "window_open") {
+                m.window_positions.push_back(static_cast<int>(e.number("start_position")));
+                opened = true;
+            } else if (e.event == "window_close") {
+                m.window_positions.push_back(static_cast<int>(e.number("song_position")));
+                if (opened && std::find(std::begin(flash_parts), std::end(flash_parts), part) != std::end(flash_parts))
+                    m.flash_positions.push_back(static_cast<int>(e.number("song_position")));
+                opened = false;
+            }
         }
         return m;
     }();
@@ -93,9 +118,84 @@ TEST(music_in_the_show, the_climax_stands_above_the_groove_and_the_breakdown_dro
                                                             (breakdown_start + 4) * frames_per_position);
     EXPECT_LE(breakdown_integrated, groove_integrated - 7.0)
         << "breakdown " << breakdown_integrated << " LUFS, groove " << groove_integrated << " LUFS integrated";
-    // Every part of the climax is at its height, not only its average.
+    // The climax builds, but none of it falls back towards the groove.
     for (int p = climax_start; p + 2 <= climax_end; p += 2)
-        EXPECT_GE(loudness_of(m, p, p + 2), loudest_section + 3.0) << "positions " << p << ".." << p + 1;
+        EXPECT_GE(loudness_of(m, p, p + 2), loudest_section + 2.0) << "positions " << p << ".." << p + 1;
+}
+
+TEST(music_in_the_show, the_climax_builds_to_its_last_two_bars)
+{
+    const show_music& m = captured_show();
+    const int climax_start = position_of(m, "picture_morph");
+    const int climax_end = position_of(m, "credits_scroller");
+    ASSERT_GE(climax_end - climax_start, 6);
+    std::vector<double> bars;
+    for (int p = climax_start; p < climax_end; ++p)
+        bars.push_back(integrated_loudness(m.audio, p * frames_per_position, (p + 1) * frames_per_position));
+    const size_t n = bars.size();
+    EXPECT_GE(bars[n - 1] - bars[0], 2.0) << "first bar " << bars[0] << " LUFS, last " << bars[n - 1];
+    // The last two bars are its peak, and no two bars are quieter than the two before them.
+    for (size_t i = 0; i + 2 < n; ++i)
+        EXPECT_LT(bars[i], std::min(bars[n - 2], bars[n - 1])) << "position " << climax_start + static_cast<int>(i);
+    for (size_t i = 2; i + 1 < n; i += 2)
+        EXPECT_GE(bars[i] + bars[i + 1], bars[i - 2] + bars[i - 1] - 0.4)
+            << "positions " << climax_start + static_cast<int>(i) << ".." << climax_start + static_cast<int>(i) + 1;
+}
+
+TEST(music_in_the_show, every_white_flash_lands_on_a_crash_and_an_impact)
+{
+    const show_music& m = captured_show();
+    const read_module module = read_xm(read_file(MUSIC_MODULE_PATH));
+    ASSERT_EQ(m.flash_positions.size(), std::size(flash_parts));
+    for (const int position : m.flash_positions) {
+        SCOPED_TRACE("position " + std::to_string(position));
+        const read_pattern& bar = module.pattern_data.at(module.order.at(static_cast<size_t>(position)));
+        // Below C-4 the cymbal (instrument 9) plays its crash and the kick (1) its impact.
+        bool crash = false;
+        bool impact = false;
+        for (int channel = 0; channel < module.channels; ++channel) {
+            const read_cell& c = bar.cells[static_cast<size_t>(channel)];
+            const bool low = c.note > 0 && c.note < 49;
+            crash = crash || (low && c.instrument == 9);
+            impact = impact || (low && c.instrument == 1);
+        }
+        EXPECT_TRUE(crash) << "no crash on the flash's row";
+        EXPECT_TRUE(impact) << "no impact on the flash's row";
+        // Heard: the 300 ms from the flash on stand out from the bar before it.
+        const long at = position * frames_per_position;
+        const double after = rms_dbfs(m.audio, at, at + m.audio.rate * 3 / 10);
+        const double before = rms_dbfs(m.audio, at - frames_per_position, at);
+        EXPECT_GE(after, before + 3.0) << "bar before " << before << " dBFS, from the flash " << after;
+    }
+}
+
+TEST(music_in_the_show, each_phrase_of_the_groove_turns_on_a_fill_or_a_drop)
+{
+    // Where a sync window opens or closes in the groove a phrase ends: the last beat of the
+    // bar before holds a fill (four snare hits or more) or a drop (no kick and no snare).
+    const show_music& m = captured_show();
+    const read_module module = read_xm(read_file(MUSIC_MODULE_PATH));
+    const int groove_start = position_of(m, "mosaic_plasma");
+    const int breakdown_start = position_of(m, "double_mosaic_plasma");
+    std::set<int> joints;
+    for (const int q : m.window_positions)
+        if (q > groove_start && q <= breakdown_start)
+            joints.insert(q);
+    ASSERT_GE(joints.size(), 6u);
+    for (const int q : joints) {
+        const read_pattern& bar = module.pattern_data.at(module.order.at(static_cast<size_t>(q - 1)));
+        int snares = 0;
+        int kicks = 0;
+        for (int row = 48; row < 64; ++row)
+            for (int channel = 0; channel < module.channels; ++channel) {
+                // Instrument 1 is the kick, 2 the snare.
+                const read_cell& c = bar.cells[static_cast<size_t>(row * module.channels + channel)];
+                kicks += c.instrument == 1;
+                snares += c.instrument == 2;
+            }
+        EXPECT_TRUE(snares >= 4 || (kicks == 0 && snares == 0))
+            << "position " << q - 1 << ": " << snares << " snare hits, " << kicks << " kicks in its last beat";
+    }
 }
 
 TEST(music_in_the_show, few_of_the_bars_heard_replay_a_bar_already_heard)

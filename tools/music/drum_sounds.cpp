@@ -1,4 +1,4 @@
-// The synthesised drums and cymbals: kick, snare, hats and the crash.
+// The synthesised drums and cymbals: kick, impact, snare, hats and the crash.
 
 #include "sounds.h"
 
@@ -58,6 +58,31 @@ sound make_kick()
         out.data[i] = soft_clip(2.2 * (body + 0.35 * click)) * attack(t, 0.0004);
     }
     fade_tail(out.data, frames / 4);
+    return out;
+}
+
+// The impact under a white flash: a deep boom that falls from a thud to a low hum over about
+// a second, with a burst of dark noise for its blow and a rumble that dies away behind it.
+sound make_impact()
+{
+    sound out;
+    out.rate = 22050;
+    const int frames = static_cast<int>(1.3 * out.rate);
+    noise_state noise{0x1A9AC7u};
+    svf_state blow_filter, rumble_filter;
+    double phase = 0.0;
+    out.data.resize(frames);
+    for (int i = 0; i < frames; ++i) {
+        const double t = i / out.rate;
+        const double pitch = 44.0 + 70.0 * decay(t, 0.09) + 260.0 * decay(t, 0.006);
+        phase += pitch / out.rate;
+        const double boom = sine_turns(phase) * (0.6 * decay(t, 0.28) + 0.4 * decay(t, 0.6));
+        const double n = next_noise(noise);
+        const double blow = run_svf(blow_filter, n, 1400, 0.9, out.rate).low * decay(t, 0.05);
+        const double rumble = run_svf(rumble_filter, n, 260, 0.7, out.rate).low * decay(t, 0.35);
+        out.data[i] = soft_clip(2.0 * (boom + 0.5 * blow + 0.9 * rumble)) * attack(t, 0.0006);
+    }
+    fade_tail(out.data, frames / 3);
     return out;
 }
 

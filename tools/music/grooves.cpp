@@ -2,7 +2,8 @@
 // and the zoom. Each section of the groove has its own band: the hook with its echo, the
 // second theme in unison over a tresillo, the hook answered by the bell, a break without
 // a lead, call and answer between lead and bell, accents with the bell's hook, and the
-// instrumental; the climax puts the hook an octave up in two voices over the full kit.
+// instrumental off the main cycle; the climax puts the hook an octave up in two voices over
+// the full kit and builds bar by bar to a lift a tone up and its peak.
 #include "instruments.h"
 #include "song.h"
 
@@ -11,15 +12,17 @@ namespace {
 // The groove's drums and bass play at this share of the climax's level (64 = the same).
 constexpr int groove_gain = 48;
 
-constexpr const char* break_kick = "X....7..........X....7........5.";
+constexpr const char* break_kick = "X...7...........X...7.........5.";
 constexpr const char* break_snare = "........X.....3.........X.....3.";
 constexpr const char* break_hats = "4.2.6.2.4.2.6.2.4.2.6.2.4.2.o.2.";
 constexpr const char* busy_hats = "5353735353537353535373535353o.53";
 constexpr const char* turn_fill = "........X.....3.........X.X.X6X7";
 constexpr const char* answer_fill = "........X.....3.........X..3.5X7";
-constexpr const char* full_kick = "X....7..X.......X....7..X.....5.";
+constexpr const char* full_kick = "X...7...X.......X...7...X.....5.";
 constexpr const char* full_snare = "....2...X.....3.....2...X...3.5.";
 constexpr const char* full_hats = "5.6.o.636.6.o.635.6.o.636.6.o.66";
+constexpr const char* closed_hats = "5.6.3.636.6.3.635.6.3.636.6.3.66";
+constexpr const char* peak_hats = "5.6.o.6o6.6.o.6o5.6.o.6o6.6.o.o6";
 constexpr const char* hook_stabs = "X.....X.....X...X.....X.....X...";
 
 constexpr const char* rolling_bass = "R^R^O^R^R^O^R^5^";
@@ -55,8 +58,6 @@ xm_pattern hook(const chord_pair& chords, const char* melody, bool turning)
 {
     xm_pattern p = blank();
     write_breakbeat(p, turning ? turn_fill : break_snare);
-    if (!turning)
-        write_crash(p, snare_channel, 0, scale_to_groove(44));
     write_bass(p, chords, rolling_bass, scale_to_groove(56));
     write_arp(p, chords, arp_triad, 22, 22);
     write_pad(p, chords, 30, 30);
@@ -71,7 +72,6 @@ xm_pattern hook_answer(const chord_pair& chords, const char* melody, const char*
 {
     xm_pattern p = blank();
     write_breakbeat(p, turning ? turn_fill : answer_fill);
-    write_crash(p, snare_channel, 0, scale_to_groove(44));
     write_bass(p, chords, rolling_bass, scale_to_groove(56));
     write_arp(p, chords, arp_rise, 20, 20);
     write_pad(p, chords, 30, 30);
@@ -97,11 +97,12 @@ xm_pattern theme(const chord_pair& chords, const char* melody, bool turning)
 
 // The second theme's reprise under the roll-down: the bell an octave above the lead, stabs on
 // the hook's rhythm, four to the floor with open hats and the rolling bass.
-xm_pattern theme_reprise(const chord_pair& chords, const char* melody)
+xm_pattern theme_reprise(const chord_pair& chords, const char* melody, bool turning)
 {
     xm_pattern p = blank();
     write_hits(p, kick_channel, kick_drum, drum_note, "X.......X.......X.......X...5...", scale_to_groove(64));
-    write_hits(p, snare_channel, snare_drum, drum_note, "........X.......2.......X.....3.", scale_to_groove(64));
+    write_hits(p, snare_channel, snare_drum, drum_note, turning ? turn_fill : "........X.......2.......X.....3.",
+               scale_to_groove(64));
     write_hats(p, "..4.o...4.o...4.o...4.o...4.o.6.", scale_to_groove(64));
     write_bass(p, chords, rolling_bass, scale_to_groove(56));
     write_stabs(p, chords, hook_stabs, scale_to_groove(56));
@@ -111,11 +112,13 @@ xm_pattern theme_reprise(const chord_pair& chords, const char* melody)
 }
 
 // A break without a lead: kick and open hats, the arpeggio up front, a bouncing bass and
-// the pad breathing deep.
-xm_pattern open_break(const chord_pair& chords)
+// the pad breathing deep; turning, it ends on a snare fill.
+xm_pattern open_break(const chord_pair& chords, bool turning)
 {
     xm_pattern p = blank();
     write_hits(p, kick_channel, kick_drum, drum_note, "X.......X.......X.......X.....5.", scale_to_groove(60));
+    if (turning)
+        write_hits(p, snare_channel, snare_drum, drum_note, "........................X.X.X6X7", scale_to_groove(64));
     write_hats(p, "..5...o...5...o...5...o...5...o6", scale_to_groove(64));
     write_bass(p, chords, bouncing_bass, scale_to_groove(60));
     write_arp(p, chords, arp_wave, 36, 40);
@@ -160,7 +163,6 @@ xm_pattern instrumental(const chord_pair& chords, const char* bell, bool turning
 {
     xm_pattern p = blank();
     write_breakbeat(p, turning ? turn_fill : "........X.....3...2.....X..3..3.");
-    write_crash(p, snare_channel, 0, scale_to_groove(40));
     write_bass(p, chords, rolling_bass, scale_to_groove(56));
     write_arp(p, chords, arp_wave, 32, 32);
     write_stabs(p, chords, "....7.......7.......7.......7.5.", scale_to_groove(56));
@@ -169,21 +171,31 @@ xm_pattern instrumental(const chord_pair& chords, const char* bell, bool turning
 }
 
 // Climax: the hook an octave up with a second voice below, stabs on its rhythm, the kick on
-// every beat and the breakbeat's pushes, open hats, a crash on every bar. `turning` 1 ends
-// the bar with a roll, 2 with a longer one.
-xm_pattern climax(const chord_pair& chords, const char* melody, const char* under, int turning)
+// every beat and the breakbeat's pushes. It builds from bar to bar: each stage brings the
+// band up, the hats open from stage 1 and run in sixteenths at the peak.
+xm_pattern climax(const climax_bar& bar)
 {
+    struct levels {
+        int drums, stabs, arp, bass, lead, under;
+    };
+    static const levels by_stage[] = {
+        {54, 46, 24, 54, 56, 40}, {56, 50, 26, 56, 56, 42}, {58, 54, 28, 58, 58, 44},
+        {60, 56, 34, 60, 62, 50}, {60, 56, 38, 60, 64, 56},
+    };
+    const levels& l = by_stage[bar.stage];
     xm_pattern p = blank();
-    write_hits(p, kick_channel, kick_drum, drum_note, full_kick);
-    write_hits(p, snare_channel, snare_drum, drum_note, turning ? "....2...X.....3.....2...X......." : full_snare);
-    if (turning)
-        write_roll(p, turning == 2 ? 40 : 52, 64, 36, 64);
-    write_crash(p, snare_channel, 0, 60);
-    write_hats(p, full_hats);
-    write_bass(p, chords, rolling_bass, 60);
-    write_arp(p, chords, arp_wave, 32, 32);
-    write_stabs(p, chords, hook_stabs, 60);
-    write_phrase(p, lead_channel, lead_synth, melody, 60);
-    write_phrase(p, colour_channel, lead_synth, under, 44);
+    write_hits(p, kick_channel, kick_drum, drum_note, full_kick, l.drums);
+    write_hits(p, snare_channel, snare_drum, drum_note, bar.ending ? "....2...X.....3.....2...X......." : full_snare,
+               l.drums);
+    if (bar.ending)
+        write_roll(p, bar.ending == 2 ? 32 : 48, 64, 36, 64);
+    if (bar.crash)
+        write_crash(p, snare_channel, 0, 60);
+    write_hats(p, bar.stage == 0 ? closed_hats : bar.stage < 4 ? full_hats : peak_hats, l.drums);
+    write_bass(p, bar.chords, rolling_bass, l.bass);
+    write_arp(p, bar.chords, arp_wave, l.arp, l.arp);
+    write_stabs(p, bar.chords, hook_stabs, l.stabs);
+    write_phrase(p, lead_channel, lead_synth, bar.melody, l.lead);
+    write_phrase(p, colour_channel, lead_synth, bar.under, l.under);
     return p;
 }

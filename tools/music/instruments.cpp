@@ -90,7 +90,8 @@ int chord_note(int root, bool minor) { return minor ? root - chord_shift : root 
 std::vector<xm_instrument> make_instruments()
 {
     std::vector<xm_instrument> out;
-    out.push_back(one_sample("kick", drum_sample("kick", make_kick(), 64, 128, drum_note), held(), 0x400));
+    out.push_back(split_pair("kick", drum_sample("impact", make_impact(), 64, 128, impact_note),
+                             drum_sample("kick", make_kick(), 64, 128, drum_note), drum_note, held(), 0x400));
     out.push_back(one_sample("snare", drum_sample("snare", make_snare(), 52, 116, drum_note), held(), 0x400));
     out.push_back(split_pair("hats", drum_sample("closed hat", make_closed_hat(), 36, 212, drum_note),
                              drum_sample("open hat", make_open_hat(), 36, 204, open_hat_note), open_hat_note,

@@ -20,12 +20,14 @@ enum instrument_number {
 };
 
 // Notes that pick a sample inside the instruments holding more than one (XM note numbers,
-// 1 = C-0). Hats: closed below open_hat_note, open from there up. Arpeggio: the brighter
-// sample below high_arp_note, the one with fewer harmonics from there up. Cymbal: crash below
-// sweep_first_note, the noise sweep from there up. Lead: the sample with fewer harmonics from
-// high_lead_note up. Pad and stab: minor chords below major_first_note, major ones from there
-// up; chord_note() places a chord in that split.
+// 1 = C-0). Kick: the impact below drum_note, the kick from there up. Hats: closed below
+// open_hat_note, open from there up. Arpeggio: the brighter sample below high_arp_note, the
+// one with fewer harmonics from there up. Cymbal: crash below sweep_first_note, the noise
+// sweep from there up. Lead: the sample with fewer harmonics from high_lead_note up. Pad and
+// stab: minor chords below major_first_note, major ones from there up; chord_note() places a
+// chord in that split.
 constexpr int drum_note = 49;          // C-4: drums play at the rate they were made for
+constexpr int impact_note = 37;        // C-3
 constexpr int open_hat_note = 61;      // C-5
 constexpr int crash_note = 37;         // C-3
 constexpr int sweep_first_note = 49;   // C-4

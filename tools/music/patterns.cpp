@@ -20,12 +20,11 @@ xm_pattern blank() { return make_xm_pattern(channel_count, pattern_rows); }
 
 }  // namespace
 
-// Intro: an impact as the logo flashes in, then the pad swells under the bell's hook.
+// Intro: a crash and the impact as the logo flashes in, then the pad swells under the bell's hook.
 xm_pattern intro_swell()
 {
     xm_pattern p = blank();
-    put_note(p, 0, kick_channel, drum_note, kick_drum, 56);
-    write_crash(p, snare_channel, 0, 48);
+    write_impact(p, 0, snare_channel, 56);
     write_pad(p, home, 16, 52);
     write_bass(p, home, held_bass, 36);
     write_melody(p, colour_channel, glass_bell, "A5:3 G5:3 E5:2 F5:3 E5:3 C5:2", 40);

@@ -117,6 +117,26 @@ void write_crash(xm_pattern& p, int channel, int row, int volume)
     put_note(p, row, channel, crash_note, cymbal_fx, volume);
 }
 
+void write_impact(xm_pattern& p, int row, int crash_channel, int volume)
+{
+    for (int r = row + 1; r < row + 16 && r < pattern_rows; ++r) {
+        xm_cell& kick = p.cells[static_cast<size_t>(r) * channel_count + kick_channel];
+        if (kick.instrument == kick_drum)
+            kick = xm_cell{};
+    }
+    put_note(p, row, kick_channel, impact_note, kick_drum, volume);
+    write_crash(p, crash_channel, row, volume);
+}
+
+void drop_from(xm_pattern& p, int row)
+{
+    for (int r = row; r < pattern_rows; ++r)
+        for (int channel : {kick_channel, snare_channel, hat_channel, bass_channel, arp_channel})
+            p.cells[static_cast<size_t>(r) * channel_count + channel] = xm_cell{};
+    put_note(p, row, bass_channel, key_off, bass_synth);
+    put_note(p, row, arp_channel, key_off, chip_arp);
+}
+
 void write_riser(xm_pattern& p, int from_row, int to_row, int step, int start_volume, int end_volume)
 {
     const int span = to_row - from_row;

@@ -26,11 +26,13 @@ struct chord {
 };
 
 constexpr chord a_minor{9, true};
+constexpr chord b_minor{11, true};
 constexpr chord d_minor{2, true};
 constexpr chord e_minor{4, true};
 constexpr chord c_major{0, false};
 constexpr chord e_major{4, false};
 constexpr chord f_major{5, false};
+constexpr chord fs_major{6, false};
 constexpr chord g_major{7, false};
 
 // Every pattern holds two chords: the first on rows 0..31, the second on rows 32..63.
@@ -58,6 +60,12 @@ void write_hats(xm_pattern& p, const char* grid, int gain = 64);
 // A roll that speeds up from every 4 rows to every row, growing from one volume to another.
 void write_roll(xm_pattern& p, int from_row, int to_row, int start_volume, int end_volume);
 void write_crash(xm_pattern& p, int channel, int row, int volume);
+// A crash and the impact together, as a white flash lands: the impact on the kick channel in
+// place of the kick, which keeps silent for the rest of the beat so the boom rings out.
+void write_impact(xm_pattern& p, int row, int crash_channel, int volume);
+// A drop: from `row` to the bar's end the drums, the bass and the arpeggio stop, the bass and
+// the arpeggio released, leaving the chords and the lines alone before the next downbeat.
+void drop_from(xm_pattern& p, int row);
 // Rising notes of the noise sweep, one a step, crescendo.
 void write_riser(xm_pattern& p, int from_row, int to_row, int step, int start_volume, int end_volume);
 

@@ -17,6 +17,15 @@ constexpr chord_pair away{c_major, g_major};
 constexpr chord_pair turn{d_minor, e_major};
 constexpr chord_pair theme_first{f_major, g_major};
 constexpr chord_pair theme_second{e_minor, a_minor};
+// The instrumental's side step off the main cycle, a turn around C: D minor and G, C and A
+// minor, then F and E back to the key.
+constexpr chord_pair side_first{d_minor, g_major};
+constexpr chord_pair side_second{c_major, a_minor};
+constexpr chord_pair side_turn{f_major, e_major};
+// The climax's lift a tone up, to B minor, and the way home: G, then E leading to A minor.
+constexpr chord_pair lifted_home{b_minor, g_major};
+constexpr chord_pair lifted_turn{e_minor, fs_major};
+constexpr chord_pair way_home{g_major, e_major};
 
 // The bars, by section (patterns.cpp, grooves.cpp).
 xm_pattern intro_swell();
@@ -28,8 +37,8 @@ xm_pattern accent_build();
 xm_pattern hook(const chord_pair& chords, const char* melody, bool turning);
 xm_pattern hook_answer(const chord_pair& chords, const char* melody, const char* counter, bool turning);
 xm_pattern theme(const chord_pair& chords, const char* melody, bool turning);
-xm_pattern theme_reprise(const chord_pair& chords, const char* melody);
-xm_pattern open_break(const chord_pair& chords);
+xm_pattern theme_reprise(const chord_pair& chords, const char* melody, bool turning);
+xm_pattern open_break(const chord_pair& chords, bool turning);
 xm_pattern call_and_answer(const chord_pair& chords, const char* call, const char* answer, bool turning);
 xm_pattern flash_accent(const chord_pair& chords, const char* bell, bool turning);
 xm_pattern instrumental(const chord_pair& chords, const char* bell, bool turning);
@@ -37,7 +46,17 @@ xm_pattern drop_ring();
 xm_pattern drop_drift();
 xm_pattern drop_line();
 xm_pattern breakdown_build();
-xm_pattern climax(const chord_pair& chords, const char* melody, const char* under, int turning);
+// A bar of the climax: how far it has built (0 at the start .. 4 at the peak), how it ends
+// (0 plainly, 1 with a roll, 2 with a longer one) and whether a crash opens it.
+struct climax_bar {
+    chord_pair chords;
+    const char* melody;
+    const char* under;
+    int stage;
+    int ending;
+    bool crash;
+};
+xm_pattern climax(const climax_bar& bar);
 xm_pattern outro_arps(const chord_pair& chords, const char* bell);
 xm_pattern cadence();
 xm_pattern final_chord();

@@ -13,6 +13,7 @@ struct sound {
 
 // Drums and noises (drum_sounds.cpp).
 sound make_kick();
+sound make_impact();
 sound make_snare();
 sound make_closed_hat();
 sound make_open_hat();
