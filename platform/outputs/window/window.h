@@ -18,6 +18,7 @@ struct window_options {
     bool positioned = false;             // opens at x, y (a place it was at before), when that is
     int x = 0, y = 0;                    // on a display; else centred
     const char* class_name = "quobind";  // the window's class, the program's name
+    const char* screenshots = "";        // the folder F12 writes to; empty: the current one
     const char* const* key_help = nullptr;  // the lines F1 or ? shows over the picture
     int key_help_count = 0;
 };
