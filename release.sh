@@ -29,7 +29,6 @@ if command -v git > /dev/null && [ "$(git rev-parse --show-toplevel 2> /dev/null
         commit="$commit, with changes not committed"
         echo "$me: the tree has changes that are not committed: the artifacts are of the tree as it stands"
     }
-    SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}"
     files=$(git ls-files)
 elif [ -f SOURCE-FILES ]; then
     commit=$(sed -n '1{/^commit /p}' SOURCE-FILES)
@@ -40,12 +39,12 @@ elif [ -f SOURCE-FILES ]; then
     missing=$(echo "$files" | while IFS= read -r file; do [ -f "$file" ] || [ -L "$file" ] || echo "$file"; done)
     [ -z "$missing" ] ||
         { echo "$me: files that SOURCE-FILES lists are missing:" $missing >&2; exit 1; }
-    SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$time}"
 else
     echo "$me: this tree has neither git's record nor SOURCE-FILES, so which files make its source is unknown:" \
         "run it in a git clone (with git installed) or in an unpacked quobind-VERSION.tar.gz" >&2
     exit 1
 fi
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(commit_time)}"
 export SOURCE_DATE_EPOCH
 scripts/install-packages.sh watch windows web release
 

@@ -12,8 +12,7 @@ case "$mode" in
     *) echo "usage: ./web.sh [--serve | --test]" >&2; exit 2 ;;
 esac
 . scripts/steps.sh
-# emcc runs its JavaScript steps with node; a node that is not Debian's finds Debian's modules here.
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+use_debian_node
 
 scripts/install-packages.sh watch web
 scripts/web-libs.sh

@@ -6,7 +6,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 runs="${RUNS:-5}"
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+. scripts/steps.sh
+use_debian_node
 scripts/web-libs.sh
 chromium="${CHROMIUM:-chromium}"
 sandbox=""

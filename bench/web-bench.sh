@@ -6,7 +6,8 @@
 # e.g. bench/web-bench.sh --benchmark_filter=large. The library is kept in build-web/benchmark.
 set -eu
 cd "$(dirname "$0")/.."
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+. scripts/steps.sh
+use_debian_node
 dir="$(mkdir -p build-web/benchmark && cd build-web/benchmark && pwd)"
 prefix="$dir/prefix"
 if [ ! -f "$prefix/lib/libbenchmark.a" ]; then

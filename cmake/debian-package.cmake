@@ -9,14 +9,8 @@ set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(source ${CPACK_DEMO_SOURCE_DIR})
 set(doc ${root}/share/doc/quobind)
 
-set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(epoch STREQUAL "")
-    execute_process(COMMAND git -C ${source} log -1 --format=%ct
-                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-if(NOT epoch MATCHES "^[0-9]+$")
-    string(TIMESTAMP epoch "%s" UTC)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/commit-time.cmake)
+read_commit_time(epoch ${source})
 
 # gzip -9n: no name and no time inside, the same bytes every time.
 function(compress file)

@@ -38,7 +38,8 @@ file(READ ${share}/libmikmod-source source)
 string(STRIP "${source}" source)
 string(REGEX REPLACE "^libmikmod-" "" version "${source}")
 file(COPY ${share}/${source}.tar.xz DESTINATION ${folder}/source)
-foreach(script scripts/windows-libraries.sh scripts/debian-source.sh cmake/mingw-w64.cmake)
+foreach(script scripts/windows-libraries.sh scripts/steps.sh scripts/library-cache.sh scripts/debian-source.sh
+               cmake/mingw-w64.cmake)
     file(COPY ${SOURCE_DIR}/${script} DESTINATION ${folder}/source)
 endforeach()
 get_filename_component(strip_name ${STRIP} NAME)
@@ -51,9 +52,9 @@ another build of the library.
 Its source, as Debian's package unpacks it, is source/${source}.tar.xz;
 it is also `apt-get source libmikmod` on Debian 12. The scripts that built the DLL are
 beside it: windows-libraries.sh (its lines for libmikmod: the `build libmikmod` line
-gives CMake's options) with the toolchain file mingw-w64.cmake, on Debian 12 with
-Debian's mingw-w64 toolchain (packages g++-mingw-w64-x86-64 and cmake);
-debian-source.sh fetched the source. The DLL in this zip is the one built, stripped
+gives CMake's options), with the steps.sh and library-cache.sh it sources and the
+toolchain file mingw-w64.cmake, on Debian 12 with Debian's mingw-w64 toolchain
+(packages g++-mingw-w64-x86-64 and cmake); debian-source.sh fetched the source. The DLL in this zip is the one built, stripped
 as the zip's programs are:
 
     SOURCE_DATE_EPOCH=0 ${strip_name} -o libmikmod.dll BUILT-DLL
@@ -67,14 +68,8 @@ file(REMOVE ${WORK}/libmikmod-source.txt)
 # The same bytes from every build of the same commit: the entries in name order, each with the
 # commit's time (SOURCE_DATE_EPOCH, as release.sh sets it, or the last commit's) and a mode of
 # its own kind, and no owner or extra time fields (Info-ZIP's zip -X).
-set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(epoch STREQUAL "")
-    execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-if(NOT epoch MATCHES "^[0-9]+$")
-    string(TIMESTAMP epoch "%s" UTC)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/commit-time.cmake)
+read_commit_time(epoch ${SOURCE_DIR})
 file(GLOB_RECURSE entries RELATIVE ${WORK} ${folder}/*)
 list(SORT entries)
 foreach(entry ${entries})

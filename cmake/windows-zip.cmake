@@ -10,6 +10,7 @@ add_custom_command(
             "-DPROGRAMS=$<TARGET_FILE:demo>;$<TARGET_FILE:demo-vga>;$<TARGET_FILE:demo-capture>"
             -P ${CMAKE_SOURCE_DIR}/cmake/make-windows-zip.cmake
     DEPENDS demo demo-vga demo-capture host-tools ${DEMO_WINDOWS_README} ${CMAKE_SOURCE_DIR}/cmake/make-windows-zip.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/commit-time.cmake
             ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE
             ${CMAKE_SOURCE_DIR}/tools/pictures/sources/README.md ${DEMO_WINDOWS_PREFIX}/key
     COMMENT "Packing quobind-windows.zip"

@@ -114,7 +114,7 @@ const int usage_files_count = static_cast<int>(std::size(usage_files));
 const char* const usage_exit_status[] = {
     "0 when the show ends, or is left with Escape, Ctrl+Q, the window's close button, or SIGINT, SIGTERM, SIGHUP or "
     "SIGQUIT: each through the show's exit path, with the farewell text.",
-    "1 when the show cannot run (no window, no swap file, no music), after one line on standard error that says why.",
+    "1 when the show cannot run (no window, no swap file, no music), after one line that says why.",
     "2 for a wrong option or part name.",
 };
 const int usage_exit_status_count = static_cast<int>(std::size(usage_exit_status));

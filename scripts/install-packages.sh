@@ -12,6 +12,8 @@ set -eu
 here="$(cd "$(dirname "$0")/.." && pwd)"
 groups_file="$here/scripts/debian-packages.txt"
 me="install-packages.sh"
+# shellcheck source=scripts/steps.sh
+. "$here/scripts/steps.sh"
 
 list_only=""
 if [ "${1:-}" = "--list" ]; then
@@ -67,15 +69,10 @@ fi
 log="$here/build/logs/packages.log"
 mkdir -p "$(dirname "$log")"
 apt() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600 "$@"; }
-failed() {
-    echo "$me: $1; the end of $log:" >&2
-    tail -n 25 "$log" >&2
-    exit 1
-}
 
-apt update > "$log" 2>&1 || failed "apt-get update failed"
+apt update > "$log" 2>&1 || step_failed "apt-get update" "$log"
 # shellcheck disable=SC2086
-plan=$(apt install -s --no-install-recommends $missing 2>> "$log") || failed "apt-get cannot install$missing"
+plan=$(apt install -s --no-install-recommends $missing 2>> "$log") || step_failed "planning to install$missing" "$log"
 count=$(echo "$plan" | grep -c '^Inst ' || true)
 # About a fifth of a second a package, as measured on a fresh Debian 12.
 seconds=$((count / 5 + 5))
@@ -86,4 +83,4 @@ else
 fi
 echo "Installing $count Debian packages for $purposes ($asked asked for, with what they need; $how_long; apt's output in build/logs/packages.log)"
 # shellcheck disable=SC2086
-apt install -y --no-install-recommends $missing >> "$log" 2>&1 || failed "apt-get could not install$missing"
+apt install -y --no-install-recommends $missing >> "$log" 2>&1 || step_failed "installing$missing" "$log"

@@ -6,41 +6,33 @@
 # output drivers of its own (the show registers its own), so that the three need nothing but
 # the C library; in share/quobind the licences and libmikmod's source for the tarball.
 #
-# The built libraries are kept in a cache, one folder a key (the libraries' installed
-# versions, the compiler's, CMake's and this script): $DEMO_PORTABLE_CACHE, by default
-# ${XDG_CACHE_HOME:-~/.cache}/quobind-portable; build-portable/libraries is a link to the
-# key's folder. They are built the same, byte for byte, wherever they are built.
+# The built libraries are kept in a cache (scripts/library-cache.sh), one folder a key (the
+# libraries' installed versions, the compiler's, CMake's and the scripts): $DEMO_PORTABLE_CACHE,
+# by default ${XDG_CACHE_HOME:-~/.cache}/quobind-portable; build-portable/libraries is a link
+# to the key's folder (DEMO_PORTABLE_CACHE=none builds into it itself). They are built the
+# same, byte for byte, wherever they are built.
 set -eu
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$here/build-portable"
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$out"
+. "$here/scripts/steps.sh"
+. "$here/scripts/library-cache.sh"
 
-version() { dpkg-query -W -f='${source:Package}-${source:Version}' "$1"; }
-key="$({ for package in libsdl2-dev libdeflate-dev libmikmod-dev; do version "$package"; echo; done
-         gcc -dumpfullversion
+key="$({ gcc -dumpfullversion
          dpkg-query -W -f='${Version}\n' binutils libc6-dev
          cmake --version | head -1
-         cat "$here/scripts/portable-libraries.sh" "$here/scripts/debian-source.sh"
-       } | sha256sum | cut -c1-16)"
+         cat "$here/scripts/portable-libraries.sh" "$here/scripts/library-cache.sh" "$here/scripts/debian-source.sh"
+       } | library_key libsdl2-dev libdeflate-dev libmikmod-dev)"
 cache="${DEMO_PORTABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quobind-portable}"
-link="$out/libraries"
-final="$cache/$key"
-if [ "$(cat "$final/key" 2>/dev/null)" = "$key" ]; then
-    rm -rf "$link"
-    ln -sfn "$final" "$link"
-    exit 0
-fi
+library_cache "$out/libraries" "$cache" "$key"
 
-echo "Building SDL2, libdeflate and libmikmod for the portable build from Debian's sources (about 2 min, once: kept in $final)"
+echo "Building SDL2, libdeflate and libmikmod for the portable build from Debian's sources (about 2 min, once: kept in $library_final)"
 sources="$("$here/scripts/debian-source.sh" "$out/sources" libsdl2-dev libdeflate-dev libmikmod-dev)"
 sdl2="$(echo "$sources" | sed -n 1p)"
 libdeflate="$(echo "$sources" | sed -n 2p)"
 libmikmod="$(echo "$sources" | sed -n 3p)"
 work="$out/work"
-# Built beside the cache's folder and moved into place when complete.
-prefix="$cache/.$key.$$"
-rm -rf "$prefix" "$work"
+rm -rf "$work"
 mkdir -p "$prefix/lib" "$prefix/share/quobind" "$work"
 
 # The folders' names mapped away in what the compiler writes, as one option quoted within the
@@ -56,11 +48,7 @@ build() {
     { CFLAGS="$flags" LDFLAGS="$links" cmake -S "$source" -B "$work/$name" -DCMAKE_INSTALL_PREFIX="$prefix" \
           -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_BUILD_TYPE=Release "$@" &&
       cmake --build "$work/$name" -j "$jobs" &&
-      cmake --install "$work/$name"; } > "$log" 2>&1 || {
-        echo "portable-libraries.sh: building $name failed; the end of $log:" >&2
-        tail -n 30 "$log" >&2
-        exit 1
-    }
+      cmake --install "$work/$name"; } > "$log" 2>&1 || step_failed "building $name" "$log"
 }
 
 # Every system library SDL2 talks to loaded when it runs, none linked; only what the show uses.
@@ -75,11 +63,8 @@ cp -R "$libdeflate" "$work/libdeflate"
   mkdir -p "$prefix/include" &&
   cp "$work/libdeflate/libdeflate.h" "$prefix/include/" &&
   cp "$work/libdeflate/libdeflate.so.0" "$prefix/lib/" &&
-  ln -s libdeflate.so.0 "$prefix/lib/libdeflate.so"; } > "$work/libdeflate.log" 2>&1 || {
-    echo "portable-libraries.sh: building libdeflate failed; the end of $work/libdeflate.log:" >&2
-    tail -n 30 "$work/libdeflate.log" >&2
-    exit 1
-}
+  ln -s libdeflate.so.0 "$prefix/lib/libdeflate.so"; } > "$work/libdeflate.log" 2>&1 ||
+    step_failed "building libdeflate" "$work/libdeflate.log"
 build libmikmod "$libmikmod" -DENABLE_STATIC=0 -DENABLE_ALSA=0 -DENABLE_PULSE=0 -DENABLE_OSS=0 -DENABLE_SDL=0 \
     -DENABLE_OPENAL=0 -DENABLE_SNDIO=0 -DENABLE_ESD=0 -DENABLE_NAS=0 -DENABLE_AF=0 -DENABLE_PIPE=0 \
     -DENABLE_STDOUT=0 -DENABLE_AIFF=0 -DENABLE_WAV=0 -DENABLE_RAW=0 -DENABLE_DL=0 -DENABLE_RPATH=0 -DENABLE_DOC=0
@@ -102,8 +87,4 @@ released=$(dpkg-parsechangelog -l "$libmikmod/debian/changelog" -S Timestamp)
     tar --null --no-recursion -T - --mtime="@$released" --owner=0 --group=0 --numeric-owner \
         --mode=go=rX,u+rw -cf - | xz -9 -T1 > "$share/$(basename "$libmikmod").tar.xz")
 rm -rf "$work"
-echo "$key" > "$prefix/key"
-mkdir -p "$cache"
-mv -T "$prefix" "$final" 2> /dev/null || rm -rf "$prefix"  # another build was first
-rm -rf "$link"
-ln -sfn "$final" "$link"
+library_done

@@ -14,7 +14,7 @@ scripts/portable-libraries.sh
 configure portable
 build portable 300 "the portable programs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-portable/CMakeCache.txt)
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2> /dev/null || sed -n '2s/^time //p' SOURCE-FILES)}
+epoch=${SOURCE_DATE_EPOCH:-$(commit_time)}
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -35,13 +35,15 @@ for library in SDL2 libdeflate libmikmod; do
 done
 cp tools/pictures/sources/README.md "$folder/licences/pictures.txt"
 source=$(cat "$libraries/share/quobind/libmikmod-source")
-cp "$libraries/share/quobind/$source.tar.xz" scripts/portable-libraries.sh scripts/debian-source.sh "$folder/source/"
+cp "$libraries/share/quobind/$source.tar.xz" scripts/portable-libraries.sh scripts/steps.sh scripts/library-cache.sh \
+    scripts/debian-source.sh "$folder/source/"
 cat > "$folder/source/README.txt" <<NOTE
 lib/libmikmod.so.3 is ${source#libmikmod-} of libmikmod, built unchanged from Debian's source
 package libmikmod of that version (Debian 12), under the GNU Lesser General Public License
 (licences/libmikmod.txt); it can be replaced by another build of the library. Its source,
 as Debian's package unpacks it, is $source.tar.xz; portable-libraries.sh built it (its
-"build libmikmod" line gives CMake's options) on Debian 12, debian-source.sh fetched it, and
+"build libmikmod" line gives CMake's options), with the steps.sh and library-cache.sh it
+sources, on Debian 12, debian-source.sh fetched it, and
 the tarball's copy is stripped: strip --remove-section=.comment --remove-section=.note
 --strip-unneeded.
 NOTE

@@ -4,17 +4,38 @@
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
+# step_failed WHAT LOG: says that WHAT failed, shows LOG's end and ends the script.
+step_failed() {
+    echo "$(basename "$0"): $1 failed; the end of $2:" >&2
+    tail -n 30 "$2" >&2
+    exit 1
+}
+
 # quietly LOG COMMAND...: runs COMMAND with its output in LOG; when it fails, shows LOG's end
 # and ends the script.
 quietly() {
     step_log="$1"
     shift
     mkdir -p "$(dirname "$step_log")"
-    "$@" > "$step_log" 2>&1 && return 0
-    echo "$(basename "$0"): this failed: $*" >&2
-    echo "--- the end of $step_log:" >&2
-    tail -n 30 "$step_log" >&2
-    exit 1
+    "$@" > "$step_log" 2>&1 || step_failed "$*" "$step_log"
+}
+
+# use_debian_node: emcc runs its JavaScript steps with node; a node that is not Debian's finds
+# Debian's modules through NODE_PATH.
+use_debian_node() {
+    NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+    export NODE_PATH
+}
+
+# commit_time: the time of the source's last commit, in seconds since 1970: git's in a clone
+# (its top folder, not a repository around an unpacked tarball), else the time line of an
+# unpacked source tarball's SOURCE-FILES ("time EPOCH"); nothing when there is neither.
+commit_time() {
+    if command -v git > /dev/null && [ "$(git rev-parse --show-toplevel 2> /dev/null)" = "$(pwd -P)" ]; then
+        git log -1 --format=%ct
+    else
+        sed -n '2s/^time \([0-9][0-9]*\)$/\1/p' SOURCE-FILES 2> /dev/null || true
+    fi
 }
 
 # about SECONDS: "about N s" or "about N min" for work that takes SECONDS on one core, spread

@@ -3,46 +3,33 @@
 # native build uses, for the web preset, whose libraries are build-web/libraries:
 #     scripts/web-libs.sh
 # The sources are fetched into build-web/deps by scripts/debian-source.sh. The built libraries
-# are kept in a cache, one folder a key: the two source packages' versions, emcc's version and
-# this script with the SDL2 build it uses, and build-web/libraries is a link to the key's
-# folder. The cache is $DEMO_WEB_CACHE, by default ${XDG_CACHE_HOME:-~/.cache}/quobind-web;
-# DEMO_WEB_CACHE=none builds into build-web/libraries itself.
+# are kept in a cache (scripts/library-cache.sh), one folder a key: the two source packages'
+# versions, emcc's version and the scripts with the SDL2 build they use, and
+# build-web/libraries is a link to the key's folder. The cache is $DEMO_WEB_CACHE, by default
+# ${XDG_CACHE_HOME:-~/.cache}/quobind-web; DEMO_WEB_CACHE=none builds into build-web/libraries
+# itself.
 set -eu
 cd "$(dirname "$0")/.."
 build_dir="$(mkdir -p build-web && cd build-web && pwd)"
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+. scripts/steps.sh
+. scripts/library-cache.sh
+use_debian_node
 
-version() { dpkg-query -W -f='${source:Package}-${source:Version}' "$1"; }
-key=$( { version libsdl2-dev; echo; version libmikmod-dev; echo; emcc --version | head -1
-         cat scripts/web-libs.sh cmake/web-sdl2/*; } | sha256sum | cut -c1-16)
+key=$({ emcc --version | head -1
+        cat scripts/web-libs.sh scripts/library-cache.sh scripts/debian-source.sh cmake/web-sdl2/*
+      } | library_key libsdl2-dev libmikmod-dev)
 cache="${DEMO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quobind-web}"
-link="$build_dir/libraries"
-if [ "$cache" = none ]; then
-    prefix="$link"
-    [ ! -L "$link" ] || rm "$link"
-    [ "$(cat "$prefix/key" 2>/dev/null)" = "$key" ] || rm -rf "$prefix"
-else
-    prefix="$cache/$key"
-fi
-if [ -f "$prefix/done" ]; then
-    [ "$prefix" = "$link" ] || ln -sfn "$prefix" "$link"
-    exit 0
-fi
+library_cache "$build_dir/libraries" "$cache" "$key"
 
 # emcc's first use on a machine builds its own system libraries too.
-echo "Building SDL2 and libmikmod for the browser from Debian's sources (1 to 3 min, once: kept in $prefix)"
+echo "Building SDL2 and libmikmod for the browser from Debian's sources (1 to 3 min, once: kept in $library_final)"
 sources=$(scripts/debian-source.sh "$build_dir/deps" libsdl2-dev libmikmod-dev)
-failed() {
-    echo "web-libs.sh: building the libraries for the browser failed; the end of $1:" >&2
-    tail -n 30 "$1" >&2
-    exit 1
-}
+failed() { step_failed "building the libraries for the browser" "$1"; }
 sdl_source=$(echo "$sources" | sed -n 1p)
 mikmod_source=$(echo "$sources" | sed -n 2p)
 work="$build_dir/libs-work"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
+rm -rf "$work"
+mkdir -p "$work"
 
 # SDL2 the way emscripten's own port builds it: its sources with SDL_config_emscripten.h.
 emcmake cmake -S cmake/web-sdl2 -B "$work/sdl2" -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -66,6 +53,4 @@ mkdir -p "$prefix/lib" "$prefix/include"
 cp "$work/mikmod/libmikmod.a" "$prefix/lib/"
 cp "$mikmod_source/include/mikmod.h" "$prefix/include/"
 rm -rf "$work"
-echo "$key" > "$prefix/key"
-touch "$prefix/done"
-[ "$prefix" = "$link" ] || ln -sfn "$prefix" "$link"
+library_done

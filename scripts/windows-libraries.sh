@@ -5,8 +5,9 @@
 # bin/libmikmod.dll with its import library, and in share/quobind the licences and libmikmod's
 # source for the zip.
 #
-# The built libraries are kept in a cache, one folder a key: the three libraries' installed
-# versions, the toolchain's, CMake's and the scripts that build them; build-windows/libraries
+# The built libraries are kept in a cache (scripts/library-cache.sh), one folder a key: the
+# three libraries' installed versions, the toolchain's, CMake's and the scripts that build
+# them; build-windows/libraries
 # is a link to the key's folder. The cache is $DEMO_WINDOWS_CACHE, by default
 # ${XDG_CACHE_HOME:-~/.cache}/quobind-windows; DEMO_WINDOWS_CACHE=none builds into
 # build-windows/libraries itself. They are built the same, byte for byte, wherever they are
@@ -14,40 +15,26 @@
 set -eu
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="$here/build-windows"
-jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$out"
+. "$here/scripts/steps.sh"
+. "$here/scripts/library-cache.sh"
 
-version() { dpkg-query -W -f='${source:Package}-${source:Version}' "$1"; }
-key="$({ for package in libsdl2-dev libdeflate-dev libmikmod-dev; do version "$package"; echo; done
-         x86_64-w64-mingw32-gcc-posix -dumpfullversion
+key="$({ x86_64-w64-mingw32-gcc-posix -dumpfullversion
          dpkg-query -W -f='${Version}\n' mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
          cmake --version | head -1
-         cat "$here/scripts/windows-libraries.sh" "$here/scripts/debian-source.sh" "$here/cmake/mingw-w64.cmake"
-       } | sha256sum | cut -c1-16)"
+         cat "$here/scripts/windows-libraries.sh" "$here/scripts/library-cache.sh" "$here/scripts/debian-source.sh" \
+             "$here/cmake/mingw-w64.cmake"
+       } | library_key libsdl2-dev libdeflate-dev libmikmod-dev)"
 cache="${DEMO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quobind-windows}"
-link="$out/libraries"
-if [ "$cache" = none ]; then
-    prefix="$link"
-    [ ! -L "$link" ] || rm "$link"
-else
-    prefix="$cache/$key"
-fi
-if [ "$(cat "$prefix/key" 2>/dev/null)" = "$key" ]; then
-    [ "$prefix" = "$link" ] || { rm -rf "$link"; ln -sfn "$prefix" "$link"; }
-    exit 0
-fi
+library_cache "$out/libraries" "$cache" "$key"
 
-echo "Building SDL2, libdeflate and libmikmod for Windows from Debian's sources (about 2 min, once: kept in $prefix)"
+echo "Building SDL2, libdeflate and libmikmod for Windows from Debian's sources (about 2 min, once: kept in $library_final)"
 sources="$("$here/scripts/debian-source.sh" "$out/sources" libsdl2-dev libdeflate-dev libmikmod-dev)"
 sdl2="$(echo "$sources" | sed -n 1p)"
 libdeflate="$(echo "$sources" | sed -n 2p)"
 libmikmod="$(echo "$sources" | sed -n 3p)"
 work="$out/work"
-# Built beside the cache's folder and moved into place when complete, so that another build
-# of the same key at the same time (another clone) finds either nothing or all of it.
-final="$prefix"
-[ "$cache" = none ] || prefix="$cache/.$key.$$"
-rm -rf "$final" "$prefix" "$work"
+rm -rf "$work"
 mkdir -p "$prefix/bin" "$prefix/share/quobind" "$work"
 
 # The folders' names are mapped away in what the compiler writes (__FILE__, for one): one
@@ -65,11 +52,7 @@ build() {
       cmake -S "$source" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64.cmake" \
           -DDEMO_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" &&
       cmake --build "$work/$name" -j "$jobs" &&
-      cmake --install "$work/$name"; } > "$log" 2>&1 || {
-        echo "windows-libraries.sh: building $name for Windows failed; the end of $log:" >&2
-        tail -n 30 "$log" >&2
-        exit 1
-    }
+      cmake --install "$work/$name"; } > "$log" 2>&1 || step_failed "building $name for Windows" "$log"
 }
 
 # Only what the show uses: no joystick, haptic, sensor or power subsystems.
@@ -83,11 +66,8 @@ cp -R "$libdeflate" "$work/libdeflate"
       CFLAGS="$prefix_map" libdeflatestatic.lib &&
   mkdir -p "$prefix/include" "$prefix/lib" &&
   cp "$work/libdeflate/libdeflate.h" "$prefix/include/" &&
-  cp "$work/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"; } > "$work/libdeflate.log" 2>&1 || {
-    echo "windows-libraries.sh: building libdeflate for Windows failed; the end of $work/libdeflate.log:" >&2
-    tail -n 30 "$work/libdeflate.log" >&2
-    exit 1
-}
+  cp "$work/libdeflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"; } > "$work/libdeflate.log" 2>&1 ||
+    step_failed "building libdeflate for Windows" "$work/libdeflate.log"
 # The show registers its own output drivers; the library's own are left out.
 build libmikmod "$libmikmod" -DENABLE_STATIC=0 -DENABLE_DSOUND=0 -DENABLE_MMSOUND=0 -DENABLE_XAUDIO2=0 \
     -DENABLE_AIFF=0 -DENABLE_WAV=0 -DENABLE_RAW=0 -DENABLE_DOC=0
@@ -115,10 +95,4 @@ released=$(dpkg-parsechangelog -l "$libmikmod/debian/changelog" -S Timestamp)
     tar --null --no-recursion -T - --mtime="@$released" --owner=0 --group=0 --numeric-owner \
         --mode=go=rX,u+rw -cf - | xz -9 -T1 > "$share/$(basename "$libmikmod").tar.xz")
 rm -rf "$work"
-echo "$key" > "$prefix/key"
-if [ "$prefix" != "$final" ]; then
-    mkdir -p "$cache"
-    mv -T "$prefix" "$final" 2> /dev/null || rm -rf "$prefix"  # another build was first
-    rm -rf "$link"
-    ln -sfn "$final" "$link"
-fi
+library_done

@@ -36,8 +36,8 @@ refuses "a SOURCE-FILES without its files" "SOURCE-FILES is damaged" SOURCE-FILE
 refuses "a file SOURCE-FILES lists missing" "missing: CMakeLists.txt" SOURCE-FILES \
     'commit 0123abc\ntime 1\nCMakeLists.txt\nrelease.sh\n'
 
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
+# The first release takes the commit's time, as the second takes its tarball's.
+unset SOURCE_DATE_EPOCH
 ./release.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.txt)
 (cd release && sha256sum -c --quiet SHA256SUMS) || fail "release/ does not match its own SHA256SUMS"

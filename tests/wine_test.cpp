@@ -346,8 +346,7 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
             EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
             EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
         } else {
-            EXPECT_EQ(without_cr(read_file(dir + "/stdout.err")), c.output) << "on standard error";
-            EXPECT_EQ(output, "");
+            EXPECT_EQ(output, c.output);
         }
         if (fs::exists(dir + "/other")) {
             EXPECT_EQ(read_file(dir + "/other"), "kept\n");
@@ -373,7 +372,7 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_o
 
     // A second run in the same folder finds the swap file in use.
     EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title", "second"), 1);
-    EXPECT_EQ(without_cr(read_file(dir + "/second.err")), "Error opening swapfile.\nIs in use by another run of the show\n");
+    EXPECT_EQ(without_cr(read_file(dir + "/second.out")), "Error opening swapfile.\nIs in use by another run of the show\n");
 
     // Shift+F12 writes the frame the window shows: the smear part, with its own colours.
     std::this_thread::sleep_until(window_opened + std::chrono::milliseconds(smear_frame * 1000 / 70));

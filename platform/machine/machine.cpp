@@ -170,8 +170,8 @@ void log_hold()
     machine_log_event("held", fields);
 }
 
-// The music heard went away from the show's time (an underrun of the audio device, a card
-// whose clock drifts), and the show follows it: by how much, into the record.
+// The music heard fell behind the show's time (an underrun of the audio device), and the
+// show follows it: by how much, into the record.
 void log_device_apart()
 {
     const int apart = sound_take_device_apart_ms();
