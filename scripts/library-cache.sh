@@ -35,6 +35,15 @@ library_cache() {
     mkdir -p "$prefix"
 }
 
+# library_sources FOLDER: fetches the Debian sources of SDL2, libdeflate and libmikmod into
+# FOLDER (scripts/debian-source.sh) and sets sdl2, libdeflate and libmikmod to their folders.
+library_sources() {
+    library_fetched="$("$(dirname "$0")/debian-source.sh" "$1" libsdl2-dev libdeflate-dev libmikmod-dev)"
+    sdl2="$(echo "$library_fetched" | sed -n 1p)"
+    libdeflate="$(echo "$library_fetched" | sed -n 2p)"
+    libmikmod="$(echo "$library_fetched" | sed -n 3p)"
+}
+
 # library_notices SDL2 LIBDEFLATE LIBMIKMOD: what the Windows zip and the portable tarball
 # carry of the libraries built from those Debian source folders, in prefix's share/quobind:
 # each one's licence with the notices of its Debian source's copyright file (the parts of it
