@@ -47,7 +47,9 @@ windows() {
     configure default
     build default 300 "the Windows build's tests" wine_tests
     WINEPREFIX="$PWD/build-windows/wine" DEMO_WINDOWS_ZIP="$PWD/build-windows/quobind-windows.zip" \
-        DEMO_MESSAGE_BOX_READER="$PWD/build-windows/tests/windows/read-message-box.exe" build/tests/wine_tests
+        DEMO_MESSAGE_BOX_READER="$PWD/build-windows/tests/windows/read-message-box.exe" \
+        DEMO_LIBRETRO_RUNNER="$PWD/build-windows/tests/windows/run-libretro-core.exe" \
+        DEMO_LIBRETRO_DLL="$PWD/build-windows/programs/quobind_libretro.dll" build/tests/wine_tests
 }
 fuzz() {
     tests/fuzz-pcx.sh 20

@@ -1,8 +1,9 @@
-// The command line of demo and demo-vga.
+// The command line of demo and demo-vga, read into their options.
 
 #include "options.h"
 
 #include "core/part_names.h"
+#include "numbers.h"
 #include "platform/host/unread_output.h"
 #include "usage.h"
 #include "version.h"
@@ -84,39 +85,6 @@ void print_help(const char* program, bool with_title)
     std::exit(2);
 }
 
-// A whole decimal number in [low, high] that ends at `end`, or -1.
-int parse_whole(const char* text, char end_char, const char** end, int low, int high)
-{
-    long value = 0;
-    const char* p = text;
-    if (*p < '0' || *p > '9')
-        return -1;
-    while (*p >= '0' && *p <= '9') {
-        value = value * 10 + (*p++ - '0');
-        if (value > high)
-            return -1;
-    }
-    if (*p != end_char || value < low)
-        return -1;
-    *end = p;
-    return static_cast<int>(value);
-}
-
-bool parse_window_size(const char* text, window_options* window)
-{
-    const char* end = nullptr;
-    const int w = parse_whole(text, 'x', &end, 1, 16384);
-    if (w < 0)
-        return false;
-    const int h = parse_whole(end + 1, '\0', &end, 1, 16384);
-    if (h < 0)
-        return false;
-    window->width = w;
-    window->height = h;
-    window->size_given = true;
-    return true;
-}
-
 }  // namespace
 
 program_options parse_program_options(int argc, char** argv, const char* program, bool with_title)
@@ -132,12 +100,18 @@ program_options parse_program_options(int argc, char** argv, const char* program
             name.resize(equals);
         }
         const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--display" ||
-                                 name == "--audio-device" || name == "--motion" || name == "--refresh";
+                                 name == "--audio-device" || name == "--motion" || name == "--refresh" ||
+                                 name == "--screenshots";
+        // --crt alone turns the look on; "on" or "off" may follow it.
+        const bool may_take_value = name == "--crt";
+        if (may_take_value && !value && i + 1 < argc &&
+            (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0))
+            value = argv[++i];
         if (takes_value && !value) {
             if (i + 1 == argc)
                 fail(program, "missing value for", name.c_str());
             value = argv[++i];
-        } else if (!takes_value && value) {
+        } else if (!takes_value && !may_take_value && value) {
             fail(program, "no value goes with", name.c_str());
         }
         if (name == "--help" || name == "-h") {
@@ -149,9 +123,15 @@ program_options parse_program_options(int argc, char** argv, const char* program
         } else if (name == "--fullscreen") {
             options.window.fullscreen = true;
             options.fullscreen_given = true;
-        } else if (name == "--crt") {
-            options.window.crt = true;
+        } else if (name == "--crt" || name == "--no-crt") {
+            if (value && std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0)
+                fail(program, "bad CRT look (on or off)", value);
+            options.window.crt = name == "--crt" && !(value && std::strcmp(value, "off") == 0);
             options.crt_given = true;
+        } else if (name == "--screenshots") {
+            if (!value[0])
+                fail(program, "no folder name", "--screenshots");
+            options.screenshots = value;
         } else if (name == "--mute") {
             options.mute = true;
             options.mute_given = true;
@@ -160,10 +140,10 @@ program_options parse_program_options(int argc, char** argv, const char* program
         } else if (name == "--loop") {
             options.loop = true;
         } else if (name == "--display") {
-            const char* end = nullptr;
-            options.window.display = parse_whole(value, '\0', &end, 0, 63);
-            if (options.window.display < 0)
-                fail(program, "bad display number (0 for the first, up to 63)", value);
+            if (!parse_whole_text(value, 0, display_number_max, &options.window.display))
+                fail(program,
+                     ("bad display number (0 for the first, up to " + std::to_string(display_number_max) + ")").c_str(),
+                     value);
         } else if (name == "--audio-device") {
             if (!value[0])
                 fail(program, "no device name", "--audio-device");
@@ -171,14 +151,13 @@ program_options parse_program_options(int argc, char** argv, const char* program
         } else if (name == "--list-audio-devices") {
             options.list_audio_devices = true;
         } else if (name == "--window") {
-            if (!parse_window_size(value, &options.window))
-                fail(program, "bad window size (WxH, from 1x1 to 16384x16384)", value);
+            if (!parse_window_size_text(value, &options.window.width, &options.window.height))
+                fail(program, ("bad window size (WxH, from 1x1 to " + std::to_string(window_size_max) + "x" +
+                               std::to_string(window_size_max) + ")").c_str(), value);
+            options.window.size_given = true;
         } else if (name == "--volume") {
-            const char* end = nullptr;
-            const int volume = parse_whole(value, '\0', &end, 0, 100);
-            if (volume < 0)
-                fail(program, "bad volume (0 to 100)", value);
-            options.volume = static_cast<float>(volume);
+            if (!parse_volume_text(value, &options.volume))
+                fail(program, ("bad volume (0 to " + std::to_string(volume_max) + ")").c_str(), value);
             options.volume_given = true;
         } else if (name == "--motion") {
             if (std::strcmp(value, "exact") != 0 && std::strcmp(value, "blend") != 0)
@@ -200,6 +179,12 @@ program_options parse_program_options(int argc, char** argv, const char* program
         } else {
             fail(program, "unknown option", argv[i]);
         }
+    }
+    // A volume asked for is to be heard: it unmutes a mute the settings kept, unless --mute says
+    // otherwise.
+    if (options.volume_given && !options.mute_given) {
+        options.mute = false;
+        options.mute_given = true;
     }
     return options;
 }

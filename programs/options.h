@@ -12,6 +12,7 @@ struct program_options {
     bool no_settings = false;    // the remembered settings neither read nor written
     const char* from = nullptr;  // the part to start at, or null
     bool loop = false;           // plays the show again from its beginning when it ends
+    const char* screenshots = nullptr;   // the folder screenshots go to, or null: the settings' or the default
     const char* audio_device = nullptr;  // SDL's name of the sound output, or null: the default
     bool list_audio_devices = false;     // lists them and ends
 };

@@ -8,7 +8,7 @@ const usage_option usage_options[] = {
     {"--fullscreen", "", "Start in fullscreen."},
     {"--window", "WxH", "Open the window at W by H pixels (default 960x720)."},
     {"--mute", "", "Start with the sound muted."},
-    {"--volume", "N", "Start at volume N, from 0 to 100 (default 100)."},
+    {"--volume", "N", "Start at volume N, from 0 to 100 (default 100), heard: unmuted unless --mute is given too."},
     {"--motion", "exact|blend",
      "exact (the default): each display refresh shows the frame the VGA showed at that moment, in the most even "
      "pattern the display's rate allows; blend: a refresh that falls between two frames shows both, mixed by where "
@@ -16,17 +16,22 @@ const usage_option usage_options[] = {
     {"--refresh", "auto|keep",
      "auto (the default): in fullscreen, switch the display to a mode at 70 Hz or 140 Hz where it has one, the "
      "show's own rate, so that every frame is shown once (or twice); keep: leave the display's mode as it is."},
-    {"--crt", "",
+    {"--crt", "[on|off]",
      "Show the picture as a VGA monitor of the time did: scanlines whose width follows their brightness (400 of them "
      "in the 320x200 mode, which the card drew twice each, 480 in the title), the fine stripes of an aperture grille "
      "and a little glow around bright areas; in a window three times the 320x200 mode or larger. C turns it on and "
-     "off."},
+     "off; --crt off (or --no-crt) starts without it, whatever the settings kept."},
+    {"--no-crt", "", "The same as --crt off."},
     {"--from", "PART",
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
      "shown or heard, then goes on in the window."},
     {"--loop", "", "When the show ends, play it again from its beginning, and so on until it is left; the farewell text "
                    "comes once, at the very end."},
+    {"--screenshots", "DIR",
+     "Write the screenshots of F12 and Shift+F12 to the folder DIR, made if it is not there. The default is the "
+     "screenshots= setting, else the user's pictures folder: on Windows Pictures, elsewhere the one xdg-user-dir "
+     "PICTURES gives, else ~/Pictures, else the home folder."},
     {"--display", "N", "Open the window, and go fullscreen, on display (monitor) N: 0 is the first."},
     {"--audio-device", "NAME", "Play the sound through the device of that name (as --list-audio-devices prints "
                                "them) instead of the default one."},
@@ -48,7 +53,8 @@ const usage_key usage_keys[] = {
     {"minus and plus (or the keypad's)", "turn the volume down and up in steps of about 3 dB"},
     {"Alt+Enter or F11", "toggles fullscreen"},
     {"F12", "writes the picture as the window shows it, with its border ring around it (the picture at least 960x720, "
-            "so the file at least 990x750), to quobind-NNN.png in the current directory"},
+            "so the file at least 990x750), to quobind-NNN.png in the screenshots folder (--screenshots), which the overlay "
+            "names"},
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
     {"C", "turns the CRT look on and off (--crt); F12 writes the picture as it shows"},
     {"B", "switches the motion between exact and blend (--motion)"},
@@ -73,19 +79,23 @@ const int usage_description_count = static_cast<int>(std::size(usage_description
 const char* const usage_files[] = {
     "swapfile.$$$ in the current directory: the one scratch file of the show, deleted at the end. Start the show "
     "from a directory you can write to.",
-    "quobind-NNN.png in the current directory: the screenshots, each with the first free number; none is ever "
-    "replaced.",
+    "quobind-NNN.png in the screenshots folder (--screenshots; by default the XDG pictures folder that xdg-user-dir "
+    "PICTURES gives, else ~/Pictures, else the home folder): the screenshots, each with the first free number; none "
+    "is ever replaced.",
     "$XDG_CONFIG_HOME/quobind/settings (~/.config/quobind/settings when XDG_CONFIG_HOME is not set): the settings "
     "the viewer last changed (the window's size, place and fullscreen, the volume and mute, the CRT look and the "
     "motion), written at the end of a run that changed one and used by the next; an option on the command line "
-    "wins for its run.",
+    "wins for its run. Lines of NAME=VALUE, and a screenshots=DIR line may be added by hand. A line that is not "
+    "understood is passed over with one line that gives its number, and stays, with the comments, when the file is "
+    "written; a file that is not a regular file of at most 64 KiB, or cannot be read, is not used and never "
+    "replaced. The file is replaced whole: written beside it under a name of its own, synced, then renamed.",
 };
 const int usage_files_count = static_cast<int>(std::size(usage_files));
 
 const char* const usage_exit_status[] = {
     "0 when the show ends, or is left with Escape, Ctrl+Q, the window's close button, or SIGINT, SIGTERM, SIGHUP or "
     "SIGQUIT: each through the show's exit path, with the farewell text.",
-    "1 when the show cannot run (no window, no swap file, no music), after one line that says why.",
+    "1 when the show cannot run (no window, no swap file, no music), after one line on standard error that says why.",
     "2 for a wrong option or part name.",
 };
 const int usage_exit_status_count = static_cast<int>(std::size(usage_exit_status));

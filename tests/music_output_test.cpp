@@ -213,7 +213,7 @@ TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status
     ASSERT_EQ(pipe(out), 0);
     const pid_t child = fork();
     if (child == 0) {
-        dup2(out[1], 1);
+        dup2(out[1], 2);
         machine_start_virtual(nullptr);
         start_music();
         _exit(99);  // not reached: start_music ends the program

@@ -260,6 +260,32 @@ TEST(screenshot, the_raw_frame_is_indexed_and_no_screenshot_replaces_a_file)
     EXPECT_FALSE(std::filesystem::exists("quobind-004.png"));
 }
 
+TEST(screenshot, goes_to_the_folder_set_made_as_needed_and_names_it_or_says_why_not)
+{
+    const test_screen screen;
+    screenshot_outcome outcome;
+    set_screenshot_folder("shots/of the show");
+    ASSERT_TRUE(write_screenshot_raw(screen.view(), &outcome));
+    EXPECT_EQ(outcome.text, "screenshot saved as shots/of the show/quobind-001.png");
+    EXPECT_EQ(read_png("shots/of the show/quobind-001.png").width, 320);
+    { std::FILE* file = std::fopen("not-a-folder", "w"); std::fclose(file); }
+    set_screenshot_folder("not-a-folder/shots");
+    EXPECT_FALSE(write_screenshot_raw(screen.view(), &outcome));
+    EXPECT_EQ(outcome.text, "screenshot not saved: Not a directory");
+    // The home folder is shown as ~, the current one not at all.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", std::filesystem::current_path().c_str(), 1);
+    set_screenshot_folder((std::filesystem::current_path() / "shots").string());
+    ASSERT_TRUE(write_screenshot_raw(screen.view(), &outcome));
+    EXPECT_EQ(outcome.text, "screenshot saved as ~/shots/quobind-001.png");
+    setenv("HOME", home.c_str(), 1);
+    remove_screenshots();
+    set_screenshot_folder(".");
+    ASSERT_TRUE(write_screenshot_raw(screen.view(), &outcome));
+    EXPECT_EQ(outcome.text, "screenshot saved as quobind-001.png");
+    set_screenshot_folder("");
+}
+
 TEST(status, each_change_shows_for_two_seconds_one_line_a_kind_oldest_first)
 {
     const uint64_t t = 1000000;  // far from the other tests' times

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -404,7 +405,8 @@ TEST_F(realtime_keys, the_status_overlay_shows_a_change_for_two_seconds_over_the
             continue;  // Mesa's rasteriser, whose threads ThreadSanitizer cannot follow
 #endif
         SCOPED_TRACE(std::string(c.presentation) + (c.fullscreen ? " fullscreen" : " in a window"));
-        std::vector<std::string> args = {"--from", "credits_scroller"};
+        // The screenshots in the current folder, which the overlay does not name: its line stays short.
+        std::vector<std::string> args = {"--from", "credits_scroller", "--screenshots", "."};
         if (c.fullscreen)
             args.push_back("--fullscreen");
         const show_process show =
@@ -691,15 +693,21 @@ TEST_F(realtime_keys, the_settings_changed_in_a_run_are_the_next_run_s_and_the_c
     EXPECT_EQ(file_text(home.file()), before);
 }
 
-TEST_F(realtime_keys, a_damaged_settings_file_is_passed_over_with_one_line_and_written_anew)
+TEST_F(realtime_keys, a_damaged_line_costs_only_itself_and_a_fifo_in_the_file_s_place_does_not_hold_the_start)
 {
+    {
+        const settings_home home;
+        std::filesystem::create_directories(home.dir + "/quobind");
+        std::ofstream(home.file()) << "window=800x600\nvolume=loud\nmute=yes\n";
+        const std::string errors = run_with_settings(home, {}, {"m"}, "", "QUOBIND - muted\n");
+        EXPECT_EQ(errors, "quobind-vga: in the settings in " + home.file() + ", line 2 is not understood and passed over.\n");
+        EXPECT_EQ(file_text(home.file()), "window=800x600\nvolume=loud\nmute=no\n");
+    }
     const settings_home home;
     std::filesystem::create_directories(home.dir + "/quobind");
-    std::ofstream(home.file()) << "window=800x600\nvolume=loud\nmute=yes\n";
-    const std::string errors = run_with_settings(home, {}, {}, "", "QUOBIND\n");
-    EXPECT_EQ(errors, "quobind-vga: the settings in " + home.file() +
-                          " are damaged (line 2): they are not used, and are written anew at the end.\n");
-    const std::string anew = file_text(home.file());
-    EXPECT_EQ(anew.find("volume=loud"), std::string::npos) << anew;
-    EXPECT_EQ(run_with_settings(home, {}, {}, "", "QUOBIND\n"), "") << "the file written at the end is whole";
+    ASSERT_EQ(mkfifo(home.file().c_str(), 0644), 0);
+    const std::string errors = run_with_settings(home, {}, {"m"}, "", "QUOBIND\n");
+    EXPECT_EQ(errors, "quobind-vga: the settings in " + home.file() + " are not read (it is not a regular file): the "
+                      "show starts with the defaults, and the file is left as it is.\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(home.file()));
 }

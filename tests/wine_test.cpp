@@ -345,7 +345,8 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
             EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
             EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
         } else {
-            EXPECT_EQ(output, c.output);
+            EXPECT_EQ(without_cr(read_file(dir + "/stdout.err")), c.output) << "on standard error";
+            EXPECT_EQ(output, "");
         }
         if (fs::exists(dir + "/other")) {
             EXPECT_EQ(read_file(dir + "/other"), "kept\n");
@@ -364,13 +365,14 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_o
     const frame_image expected = read_frame(native, smear_frame);
 
     const std::string dir = make_dir("window");
-    const pid_t show = start_windows_program(dir, "demo-vga.exe");
+    // Its screenshots in its folder rather than the user's Pictures.
+    const pid_t show = start_windows_program(dir, "demo-vga.exe", {"--screenshots", "."});
     ASSERT_EQ(window_helper("size QUOBIND 60"), "960x720\n");
     const auto window_opened = std::chrono::steady_clock::now();  // the music has started
 
     // A second run in the same folder finds the swap file in use.
     EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title", "second"), 1);
-    EXPECT_EQ(without_cr(read_file(dir + "/second.out")), "Error opening swapfile.\nIs in use by another run of the show\n");
+    EXPECT_EQ(without_cr(read_file(dir + "/second.err")), "Error opening swapfile.\nIs in use by another run of the show\n");
 
     // Shift+F12 writes the frame the window shows: the smear part, with its own colours.
     std::this_thread::sleep_until(window_opened + std::chrono::milliseconds(smear_frame * 1000 / 70));
@@ -494,6 +496,48 @@ TEST_F(wine, the_capture_tool_writes_to_names_in_any_script)
         const std::string expected = read_file(native.dir + "/" + file);
         EXPECT_FALSE(expected.empty());
         EXPECT_TRUE(read_file(dir + "/" + file) == expected) << "missing or different";
+    }
+    fs::remove_all(dir);
+}
+
+// The libretro core's DLL in a frontend of the tests' own: every frame of the show (each one's
+// fingerprint) and all its music are the native capture tool's, for both shows.
+TEST_F(wine, the_libretro_core_gives_the_native_frames_and_music)
+{
+    const char* runner = std::getenv("DEMO_LIBRETRO_RUNNER");
+    const char* core = std::getenv("DEMO_LIBRETRO_DLL");
+    ASSERT_TRUE(runner && fs::exists(runner) && core && fs::exists(core))
+        << "DEMO_LIBRETRO_RUNNER and DEMO_LIBRETRO_DLL name no runner and core (the windows preset builds "
+           "build-windows/tests/windows/run-libretro-core.exe and build-windows/programs/quobind_libretro.dll)";
+    const std::string dir = make_dir("libretro");
+    // The core's one library beside it, as a frontend's folder would have it.
+    fs::copy_file(core, dir + "/quobind_libretro.dll");
+    fs::copy_file(setup().programs + "/libmikmod.dll", dir + "/libmikmod.dll");
+    for (const bool title : {true, false}) {
+        SCOPED_TRACE(title ? "demo" : "demo-vga");
+        std::vector<std::string> args = {"--hashes", "hashes.txt", "--wav", "music.wav"};
+        if (!title)
+            args.push_back("--no-title");
+        const capture_run native = run_capture(args);
+        ASSERT_EQ(native.status, 0);
+        EXPECT_EQ(run_windows_file(dir, fs::absolute(runner).string(),
+                                   std::string("quobind_libretro.dll fingerprints.txt music.raw ") + (title ? "on" : "off"),
+                                   "runner"),
+                  0)
+            << read_file(dir + "/runner.err");
+        std::istringstream listed(read_file(native.dir + "/hashes.txt"));
+        std::string fingerprints;
+        for (std::string number, hash; listed >> number >> hash;)
+            fingerprints += hash + "\n";
+        EXPECT_TRUE(read_file(dir + "/fingerprints.txt") == fingerprints);
+        // The music after the silence before it (the title picture's) is the WAV's samples.
+        const std::string music = read_file(dir + "/music.raw");
+        const std::string wav = read_file(native.dir + "/music.wav").substr(44);
+        ASSERT_GE(music.size(), wav.size());
+        const size_t lead = music.size() - wav.size();
+        EXPECT_TRUE(music.compare(0, lead, std::string(lead, '\0')) == 0);
+        EXPECT_TRUE(music.compare(lead, std::string::npos, wav) == 0);
+        EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
     }
     fs::remove_all(dir);
 }

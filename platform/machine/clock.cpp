@@ -4,8 +4,10 @@
 
 #include "platform/host/sleep.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -38,6 +40,46 @@ clock_time steady_now()
         .count();
 }
 
+// The hold: the show's time while held (-1: not held), the wall time it began at and the wall
+// time it ends at (moved earlier by clock_release). Taken by the show's thread, released by
+// the audio device's.
+std::atomic<clock_time> held_at{-1};
+std::atomic<clock_time> held_since{0};
+std::atomic<clock_time> held_until{0};
+std::atomic<clock_time> held_total{0};  // wall time held since clock_take_held
+std::mutex hold_lock;
+std::condition_variable hold_moved;
+
+// The show's time goes on from where it was held, from the wall time the hold ends at, which
+// counts as a reading (the hold is no stall).
+void end_hold()
+{
+    std::lock_guard<std::mutex> lock(hold_lock);
+    const clock_time at = held_at.load(std::memory_order_acquire);
+    if (at < 0)
+        return;
+    const clock_time until = held_until.load();
+    {
+        std::lock_guard<std::mutex> reading(reading_lock);
+        last_reading = until;
+        offset.store(until - at, std::memory_order_release);
+    }
+    held_total.fetch_add(until - held_since.load(), std::memory_order_relaxed);
+    held_at.store(-1, std::memory_order_release);
+}
+
+// The show's time while held, or -1; a hold whose end has come ends here.
+clock_time held_time()
+{
+    const clock_time at = held_at.load(std::memory_order_acquire);
+    if (at < 0)
+        return -1;
+    if (steady_now() < held_until.load())
+        return at;
+    end_hold();
+    return -1;
+}
+
 // The show's time in real time, a stall since the last reading taken out.
 clock_time read_real_time()
 {
@@ -68,6 +110,7 @@ void clock_use_virtual_time()
     virtual_now = 0;
     offset.store(0);
     frozen_at.store(-1);
+    held_at.store(-1);
 }
 
 bool clock_is_virtual() { return virtual_time; }
@@ -88,8 +131,10 @@ clock_time clock_now()
     const clock_time frozen = frozen_at.load(std::memory_order_acquire);
     if (frozen >= 0)
         return frozen;
-    if (!virtual_time)
-        return read_real_time();
+    if (!virtual_time) {
+        const clock_time held = held_time();
+        return held >= 0 ? held : read_real_time();
+    }
     return virtual_now - offset.load(std::memory_order_acquire);
 }
 
@@ -101,10 +146,14 @@ void clock_sleep_until(clock_time t)
             virtual_now = wall;
         return;
     }
-    // A stall taken out meanwhile moves t later on the wall clock: sleep on to it.
-    do
-        sleep_until_deadline(program_start + std::chrono::nanoseconds(t + offset.load(std::memory_order_acquire)));
-    while (frozen_at.load(std::memory_order_acquire) < 0 && clock_now() < t);
+    // A stall taken out meanwhile moves t later on the wall clock: sleep on to it. A hold
+    // moves it by as long as it lasts, not known before it ends.
+    do {
+        if (clock_is_held())
+            clock_wait_released(held_until.load() - steady_now());
+        else
+            sleep_until_deadline(program_start + std::chrono::nanoseconds(t + offset.load(std::memory_order_acquire)));
+    } while (frozen_at.load(std::memory_order_acquire) < 0 && clock_now() < t);
 }
 
 void clock_set_paused(bool paused)
@@ -133,3 +182,45 @@ void clock_sleep_wall(clock_time duration)
     }
     sleep_until_deadline(std::chrono::steady_clock::now() + std::chrono::nanoseconds(duration));
 }
+
+void clock_hold(clock_time most)
+{
+    if (virtual_time)
+        return;
+    std::lock_guard<std::mutex> lock(hold_lock);
+    if (held_at.load() >= 0)
+        return;
+    const clock_time at = clock_now();
+    held_since.store(steady_now());
+    held_until.store(held_since.load() + most);
+    held_at.store(at, std::memory_order_release);
+}
+
+void clock_release(clock_time after)
+{
+    {
+        std::lock_guard<std::mutex> lock(hold_lock);
+        held_until.store(std::min(held_until.load(), steady_now() + std::max<clock_time>(after, 0)));
+    }
+    hold_moved.notify_all();
+}
+
+bool clock_is_held() { return held_time() >= 0; }
+
+void clock_wait_released(clock_time wall)
+{
+    const clock_time deadline = steady_now() + wall;
+    std::unique_lock<std::mutex> lock(hold_lock);
+    for (;;) {
+        const clock_time until = held_until.load();
+        const clock_time now = steady_now();
+        if (held_at.load() < 0 || now >= deadline || now >= until)
+            break;
+        hold_moved.wait_for(lock, std::chrono::nanoseconds(std::min(deadline, until) - now),
+                            [until] { return held_until.load() != until; });
+    }
+    lock.unlock();
+    held_time();  // ends the hold whose end has come
+}
+
+clock_time clock_take_held() { return held_total.exchange(0, std::memory_order_relaxed); }

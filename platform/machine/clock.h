@@ -24,6 +24,17 @@ void clock_set_paused(bool paused);
 // between two readings of the clock) is taken out of the show's time as a pause would be.
 // The wall time taken out since the last call.
 clock_time clock_take_stalled();
+// A hold: the show's time stands still from clock_hold until the end clock_release sets,
+// `after` of wall time from then (a call from another thread: the audio device's, at the
+// music's first frame), or by itself once it has lasted `most` of wall time; it then goes on
+// from where it stood. The waits sleep through it; clock_wait_released sleeps until it ends or
+// `wall` has passed. A pause may come and go meanwhile. Real time only. The wall time held
+// since the last clock_take_held.
+void clock_hold(clock_time most);
+void clock_release(clock_time after);
+bool clock_is_held();
+void clock_wait_released(clock_time wall);
+clock_time clock_take_held();
 // The wall clock, which runs on while paused, and a sleep by it.
 clock_time clock_wall_now();
 void clock_sleep_wall(clock_time duration);

@@ -232,3 +232,10 @@ double clock_web_longest_busy_ms() { return page.longest_busy_ms; }
 
 // The page stalls its own way: a hidden tab pauses the show (page.js).
 clock_time clock_take_stalled() { return 0; }
+
+// The page holds its clock its own way (clock_web_hold), inside its waits.
+void clock_hold(clock_time) {}
+void clock_release(clock_time) {}
+bool clock_is_held() { return false; }
+void clock_wait_released(clock_time) {}
+clock_time clock_take_held() { return 0; }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,9 @@ bool closing = false;
 void (*close_handler)() = nullptr;
 int polls_since_wait = 0;
 bool paused = false;
+clock_time waited_until = 0;  // the show's time where its last wait ended, as virtual time has it
+bool held_to_wait = false;    // the clock stands until the show's next wait
+constexpr clock_time most_held_to_wait = 5000000000;  // then it goes on all the same
 bool hosted = false;
 
 // The output and time the show goes on with once the part named here begins.
@@ -111,6 +115,8 @@ void start(const machine_output* chosen)
         install_exit_signals(machine_request_close);
     vga_reset();
     keyboard_reset();
+    waited_until = clock_now();
+    held_to_wait = false;
     advance(clock_now());
     if (output->begin)
         output->begin();
@@ -150,6 +156,30 @@ void log_stall()
     machine_log_event("stall", fields);
 }
 
+// The show's time stood from the program's or the music's start to its next wait (through
+// the audio device, to the music's first frame heard): the wall time it stood, into the record.
+void log_hold()
+{
+    const clock_time held = clock_take_held();
+    if (held <= 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%lld", static_cast<long long>(held / 1000000));
+    machine_log_event("held", fields);
+}
+
+// The music heard went away from the show's time (an underrun of the audio device, a card
+// whose clock drifts), and the show follows it: by how much, into the record.
+void log_device_apart()
+{
+    const int apart = sound_take_device_apart_ms();
+    if (apart == 0)
+        return;
+    char fields[48];
+    std::snprintf(fields, sizeof fields, "\"ms\":%d", apart);
+    machine_log_event("music_apart", fields);
+}
+
 // The jumps to another part and the loop: the parts in running order, the one running now,
 // the one asked for (-1: none) and the output the show goes on with there.
 struct jump_state {
@@ -184,6 +214,15 @@ void machine_start_real(const machine_output* chosen)
         virtual_time = false;
     }
     start(chosen);
+    machine_hold_to_next_wait();
+}
+
+void machine_hold_to_next_wait()
+{
+    if (virtual_time)
+        return;
+    clock_hold(most_held_to_wait);
+    held_to_wait = true;
 }
 
 void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
@@ -235,8 +274,11 @@ void machine_set_close_handler(void (*handler)()) { close_handler = handler; }
 
 void machine_touch()
 {
-    if (!virtual_time)
+    if (!virtual_time) {
         log_stall();
+        log_hold();
+        log_device_apart();
+    }
     if (output->poll_input)
         output->poll_input();
     if (paused)
@@ -324,12 +366,21 @@ void machine_wait_point()
 
 void machine_sleep_until(clock_time t)
 {
+    // The clock held to this wait goes on, unless the music begins here through the audio
+    // device, which holds it until its first frame is heard; the window takes input meanwhile.
+    if (std::exchange(held_to_wait, false) && !sound_begin_at_wait())
+        clock_release(0);
+    while (!virtual_time && clock_is_held()) {
+        clock_wait_released(pause_poll);
+        machine_touch();
+    }
     const clock_time asleep = clock_now();
     if (output->sleep_until && !virtual_time)
         output->sleep_until(t);
     else
         clock_sleep_until(t);
     const clock_time now = clock_now();
+    waited_until = std::max(waited_until, t);
     if (!virtual_time)
         vga_note_late_wake(std::max(t, asleep), now);
     advance(now > t ? now : t);
@@ -337,6 +388,8 @@ void machine_sleep_until(clock_time t)
     if (!virtual_time)
         stats_woke(clock_now());
 }
+
+clock_time machine_waited_until() { return virtual_time ? clock_now() : waited_until; }
 
 void machine_request_close() { close_requested.store(true); }
 

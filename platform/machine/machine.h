@@ -39,6 +39,14 @@ void machine_begin_jump();
 // The show waits (for a retrace or at a pacing point): time catches up, the frame is complete.
 void machine_wait_point();
 void machine_sleep_until(clock_time t);
+// Real time: the show's clock stands until the show's next wait, so that the work before it
+// (the window's opening, a picture's loading, the music's start) takes none of its time, as
+// in virtual time. At the program's start and at the music's.
+void machine_hold_to_next_wait();
+// The show's time where its last wait ended, as virtual time has it: the moment it waited for,
+// however late it woke, for the show's work since takes none of its time. What starts there
+// (the music) starts at that moment, as in the capture tool.
+clock_time machine_waited_until();
 
 // Notifications from the emulated VGA.
 void machine_retrace_began(int64_t n);

@@ -4,6 +4,7 @@
 #include "sound.h"
 
 #include "machine.h"
+#include "sound_heard.h"
 #include "sound_stream.h"
 
 #include <algorithm>
@@ -151,13 +152,18 @@ void publish_heard()
     publish(heard > queue.silence ? heard - queue.silence : 0);
 }
 
-uint32_t clock_value()
+// The clock as heard now. Through the audio device: at the show's time where its last wait
+// ended (sound_heard.h), once the device has played the music's first frame.
+uint32_t heard_value()
 {
-    if (held)
-        return held_value;
+    uint32_t stamp = 0;
+    if (output == output_kind::device && !heard_clock && heard_stamp(machine_waited_until(), &stamp))
+        return stamp;
     publish_heard();
     return published.load(std::memory_order_acquire);
 }
+
+uint32_t clock_value() { return held ? held_value : heard_value(); }
 
 uint64_t frames_due(clock_time now)
 {
@@ -209,8 +215,11 @@ void reset_stream(sound_mixer m)
     queue.mixed = queue.consumed = queue.silence = 0;
     history = stamp_history{};
     published.store(0);
+    heard_forget();
     consumed_total.store(0);
-    start_time = clock_now();
+    // The music starts where the show's last wait ended, as in virtual time: the work since
+    // (loading the module) does not make it late against the picture.
+    start_time = machine_waited_until();
     device_reset_gain();
 }
 
@@ -223,10 +232,27 @@ void start_silent_thread()
 }  // namespace
 
 uint64_t stream_handed() { return queue.handed(); }
+uint64_t stream_consumed() { return queue.consumed; }
 
 void stream_consume(int16_t* out, int frames) { consume(out, frames); }
 
-void stream_publish_heard(uint64_t latency) { publish(queue.consumed > latency ? queue.consumed - latency : 0); }
+void stream_publish_heard(uint64_t latency)
+{
+    const uint64_t heard = queue.consumed > latency ? queue.consumed - latency : 0;
+    publish(heard);
+    heard_note note;
+    note.heard = heard;
+    note.wall = clock_wall_now();
+    // The latest blocks mixed, the ones ahead of the device included, oldest first.
+    for (int i = std::min(history.count, heard_note::most); i >= 1; --i) {
+        const int at = (history.next - i + stamp_history::size) % stamp_history::size;
+        note.first[note.blocks] = history.first[at];
+        note.stamp[note.blocks++] = pack(history.stamp[at]);
+    }
+    heard_take_note(note, clock_now());
+}
+
+void stream_anchor_heard() { heard_anchor(machine_waited_until(), queue.consumed); }
 
 void stream_use_heard_clock(uint64_t (*heard)()) { heard_clock = heard; }
 
@@ -245,14 +271,19 @@ void sound_start(sound_mixer m)
     if (output == output_kind::device) {
         reset_stream(m);
         device_play();
+        machine_hold_to_next_wait();
     } else if (output == output_kind::silent) {
         reset_stream(m);
         if (clock_is_virtual())
             machine_music_started();
-        if (!clock_is_virtual() && sound_has_threads)
+        if (!clock_is_virtual() && sound_has_threads) {
+            machine_hold_to_next_wait();
             start_silent_thread();
+        }
     }
 }
+
+bool sound_begin_at_wait() { return output == output_kind::device && device_begin(); }
 
 void sound_use_real_time()
 {
@@ -262,13 +293,19 @@ void sound_use_real_time()
     // The same stream goes on: the queue, its stamps and the clock as heard are kept.
     if (sound_open_device()) {
         device_reset_gain();
-        if (mixer)
+        if (mixer) {
             device_play();
+            machine_hold_to_next_wait();
+        } else {
+            clock_release(0);  // the device holds the clock for a music that has not started
+        }
         return;
     }
     output = output_kind::silent;
-    if (mixer && sound_has_threads)
+    if (mixer && sound_has_threads) {
+        machine_hold_to_next_wait();
         start_silent_thread();
+    }
 }
 
 void sound_stop()
@@ -308,16 +345,15 @@ void sound_catch_up(clock_time now)
 void sound_reset_clock()
 {
     published.store(0);
+    heard_forget();
     held = false;
     held_value = 0;
 }
 
 void sound_hold_clock(bool hold)
 {
-    if (hold && !held) {
-        publish_heard();
-        held_value = published.load(std::memory_order_acquire);
-    }
+    if (hold && !held)
+        held_value = heard_value();
     held = hold;
 }
 
@@ -333,6 +369,8 @@ void sound_set_paused(bool pause)
     }
     silent_wake.notify_all();
 }
+
+int sound_take_device_apart_ms() { return static_cast<int>(heard_take_moved() * 1000 / sound_rate); }
 
 uint64_t sound_starved_count() { return starved.load(std::memory_order_relaxed); }
 uint64_t sound_consumed_frames() { return consumed_total.load(std::memory_order_relaxed); }

@@ -39,6 +39,10 @@ void sound_count_unpaced_drivers_as_devices(bool count);
 void sound_open_silent();
 // Consumption begins: the next frame mixed is heard next.
 void sound_start(sound_mixer mixer);
+// In real time the show's clock stands from the music's start to the show's next wait, as in
+// virtual time, where its work takes none of it: there the music begins, and through the
+// audio device the clock stands on until the device plays it (true: the device ends the hold).
+bool sound_begin_at_wait();
 // Consumption ends; when this returns no consumer runs. Never waits for the mixer's lock.
 void sound_stop();
 // Between sound_start and sound_stop.
@@ -71,6 +75,9 @@ void sound_hold_clock(bool held);
 int16_t sound_clock_position();
 uint16_t sound_clock_row();
 
+// The milliseconds the audio device was found apart from the show's time by, and followed,
+// since the last call (later than the show's time where negative); 0 when it was not.
+int sound_take_device_apart_ms();
 // Times a consumer needed frames and the mixer could give none.
 uint64_t sound_starved_count();
 // Frames the output has consumed since the music started.

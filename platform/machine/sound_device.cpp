@@ -3,11 +3,13 @@
 #include "sound_stream.h"
 
 #include "gain.h"
+#include "machine.h"
 
 #include "platform/host/quiet_errors.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,16 @@ std::atomic<bool> ending{false};     // the exit path: ramp to silence, then sto
 std::atomic<bool> faded_out{false};  // the callback has ramped to silence and sent a buffer of it
 gain_ramp ramp;
 
+// The show's time stands still from the music's start until the device plays its first frame:
+// a sound server may take a second or more to start a stream, on a busy machine longer, and
+// the picture must not run ahead of the music meanwhile. A device that never plays lets the
+// show go on after this long.
+constexpr clock_time start_most = 5000000000;
+std::atomic<bool> awaiting_start{false};
+std::atomic<bool> begun{false};  // the device plays the music, and silence until then
+uint64_t start_from = 0;   // mixed frames handed before the start; set while no callback runs
+clock_time start_lead = 0; // the show's time since the music's start, which the hold makes up
+
 float heard_gain()
 {
     if (paused.load() || ending.load() || muted.load())
@@ -41,8 +53,9 @@ float heard_gain()
 void device_callback(void*, Uint8* stream, int bytes)
 {
     set_gain_target(ramp, heard_gain());
-    // Paused or ending, and silent already: no music is taken, so its clock stands still.
-    if (ramp.current == 0 && (paused.load() || ending.load())) {
+    // Not begun yet, or paused or ending and silent already: no music is taken, so its clock
+    // stands still.
+    if (!begun.load() || (ramp.current == 0 && (paused.load() || ending.load()))) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
         if (ending.load())
             faded_out.store(true);
@@ -52,6 +65,9 @@ void device_callback(void*, Uint8* stream, int bytes)
     apply_gain(ramp, reinterpret_cast<int16_t*>(stream), bytes / 4);
     // What is handed over now is heard after the device's own buffer.
     stream_publish_heard(static_cast<uint64_t>(device_latency));
+    // The music's first frame is handed over: the show's time goes on from the music's start.
+    if (awaiting_start.load() && stream_consumed() > start_from && awaiting_start.exchange(false))
+        clock_release(start_lead);
 }
 
 // The exit path: the device ramps to silence and plays a buffer of it before it stops, so the
@@ -65,6 +81,16 @@ void fade_out_device()
     ending.store(true);
     for (int waited = 0; waited < 200 && !faded_out.load(); ++waited)
         SDL_Delay(1);
+}
+
+// The show's time stands still from now until the music's first frame is heard. The music
+// starts where the show's last wait ended, as in virtual time; the show's work since then
+// (loading the module) has taken some of its time already, which the hold makes up, once the
+// first frame is heard, by lasting that much longer.
+void hold_for_start()
+{
+    start_lead = std::clamp<clock_time>(clock_now() - machine_waited_until(), 0, start_most);
+    clock_hold(start_most);
 }
 
 // SDL's drivers that play to nobody and not in real time: `dummy` and `disk` consume samples
@@ -130,6 +156,9 @@ bool device_open()
     wanted.samples = 512;
     wanted.callback = device_callback;
     SDL_AudioSpec obtained{};
+    // Opening a stream of a sound server takes milliseconds to seconds: the show's time is
+    // held from here, as in virtual time, where it takes none.
+    hold_for_start();
     // The drivers' own complaints, while SDL looks for a device, stay out of the terminal.
     const int quiet = begin_quiet_errors();
     const bool started = start_audio();
@@ -146,6 +175,7 @@ bool device_open()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     end_quiet_errors(quiet);
     if (device == 0) {
+        clock_release(0);
         if (!unpaced)
             report_no_device(driver, devices);
         return false;
@@ -154,12 +184,31 @@ bool device_open()
     return true;
 }
 
-void device_play() { SDL_PauseAudioDevice(device, 0); }
+void device_play()
+{
+    start_from = stream_consumed();
+    if (!clock_is_held())
+        hold_for_start();
+    begun.store(false);
+    awaiting_start.store(true);
+    SDL_PauseAudioDevice(device, 0);
+}
+
+bool device_begin()
+{
+    if (!awaiting_start.load() || begun.load())
+        return false;
+    stream_anchor_heard();
+    begun.store(true);
+    return true;
+}
 
 void device_stop()
 {
     if (device == 0)
         return;
+    if (awaiting_start.exchange(false))
+        clock_release(0);
     fade_out_device();
     SDL_PauseAudioDevice(device, 1);  // returns once no callback runs
 }

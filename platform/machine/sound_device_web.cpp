@@ -108,6 +108,8 @@ void device_play()
     page_audio_play();
 }
 
+bool device_begin() { return false; }
+
 void device_stop()
 {
     if (!device.playing)

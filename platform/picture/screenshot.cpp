@@ -1,4 +1,4 @@
-// Screenshots as quobind-NNN.png with the first free number, never replacing a file.
+// Screenshots as PNG files with the first free number, in the folder the viewer chose.
 
 #include "screenshot.h"
 
@@ -7,26 +7,64 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 
 namespace {
 
 constexpr int smallest_picture_width = 960;
 
+// The folder the screenshots go to, empty for the current one; made at the first screenshot.
+std::string folder;
+
+int make_folder(const std::string& name)
+{
+#ifdef _WIN32
+    return _mkdir(name.c_str());  // the narrow name in the code page the programs' manifest sets
+#else
+    return mkdir(name.c_str(), 0777);  // as any other program's pictures, the umask deciding
+#endif
+}
+
+// Makes the folder and those above it that are missing; the reason, or empty.
+std::string make_folders(const std::string& name)
+{
+    if (make_folder(name) == 0 || errno == EEXIST)
+        return "";
+    const size_t slash = name.find_last_of("/\\");
+    if (errno != ENOENT || slash == std::string::npos || slash == 0)
+        return std::strerror(errno);
+    const std::string above = make_folders(name.substr(0, slash));
+    if (!above.empty())
+        return above;
+    return make_folder(name) == 0 || errno == EEXIST ? "" : std::strerror(errno);
+}
+
 // Claims the first free name by creating the file exclusively, so that no file is replaced
 // even when two screenshots race for a number; empty when none is free, with the reason.
-std::string claim_screenshot_name(int* failure)
+std::string claim_screenshot_name(int* failure, std::string* reason)
 {
+    if (!folder.empty()) {
+        *reason = make_folders(folder);
+        if (!reason->empty())
+            return "";
+    }
+    const std::string start = folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
     for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "quobind-%03d.png", n);
+        char number[32];
+        std::snprintf(number, sizeof number, "quobind-%03d.png", n);
+        const std::string name = start + number;
         // open's O_EXCL rather than fopen's "x", which Windows' C runtime does not know.
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
             close(fd);
             return name;
@@ -40,19 +78,37 @@ std::string claim_screenshot_name(int* failure)
     return "";
 }
 
+// The file's name as the viewer knows it: in the current folder its name alone, in the home
+// folder from "~".
+std::string shown_name(const std::string& name)
+{
+    if (name.rfind("./", 0) == 0)
+        return std::string(name, 2);
+#ifndef _WIN32
+    const char* home = std::getenv("HOME");
+    const size_t length = home ? std::strlen(home) : 0;
+    if (length > 1 && name.compare(0, length, home) == 0 && name[length] == '/')
+        return std::string("~").append(name, length);
+#endif
+    return name;
+}
+
 // Writes the file under a name claimed for it; a file not written whole is removed.
 template <typename write>
 bool save_screenshot(screenshot_outcome* outcome, write write_file)
 {
     int failure = 0;
-    const std::string name = claim_screenshot_name(&failure);
+    std::string reason;
+    const std::string name = claim_screenshot_name(&failure, &reason);
     bool written = !name.empty() && write_file(name.c_str(), &failure);
     if (!name.empty() && !written)
         std::remove(name.c_str());
     if (outcome) {
         outcome->written = written;
         if (written)
-            outcome->text = "screenshot saved as " + name;
+            outcome->text = "screenshot saved as " + shown_name(name);
+        else if (!reason.empty())
+            outcome->text = "screenshot not saved: " + reason;
         else if (name.empty() && failure == EEXIST)
             outcome->text = "screenshot not saved: quobind-001.png to quobind-999.png all exist";
         else
@@ -62,6 +118,8 @@ bool save_screenshot(screenshot_outcome* outcome, write write_file)
 }
 
 }  // namespace
+
+void set_screenshot_folder(const std::string& name) { folder = name; }
 
 bool write_screenshot_as_seen(const shown_picture& shown, int w, int h, screenshot_outcome* outcome)
 {

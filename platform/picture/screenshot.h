@@ -1,5 +1,5 @@
-// Screenshots into the current directory, as quobind-NNN.png with the first free number (an
-// existing file is never replaced). Internal to the platform layer.
+// Screenshots into a folder (the current one unless set), as quobind-NNN.png with the first
+// free number (an existing file is never replaced). Internal to the platform layer.
 #pragma once
 
 #include "compose.h"
@@ -8,7 +8,12 @@
 
 #include <string>
 
-// What became of a screenshot, in words for the viewer: "screenshot saved as quobind-003.png"
+// The folder the screenshots go to, made when the first one is written; empty: the current one.
+// Set before the first screenshot is asked for.
+void set_screenshot_folder(const std::string& folder);
+
+// What became of a screenshot, in words for the viewer: "screenshot saved as
+// /home/ann/Pictures/quobind-003.png"
 // or "screenshot not saved: No space left on device".
 struct screenshot_outcome {
     bool written = false;

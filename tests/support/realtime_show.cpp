@@ -50,6 +50,8 @@ show_process start_show(const char* program, const std::vector<std::string>& env
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The run's remembered settings are its own, not the user's.
         setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        // Its screenshots too: the pictures folder is the run's folder.
+        setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
         for (const std::string& setting : environment) {
             const size_t equals = setting.find('=');
             if (equals == std::string::npos)

@@ -86,7 +86,7 @@ capture_pause parse_pause(const char* text)
     const char* rest = nullptr;
     const int64_t frame = parse_frame(text, &rest);
     int64_t duration = 0;
-    if (*rest != ':' || !parse_seconds(rest + 1, 3600, &duration))
+    if (*rest != ':' || !parse_seconds(rest + 1, pause_seconds_max, &duration))
         fail_usage("bad pause (FRAME:SECONDS, at most an hour)", text);
     return {frame, duration};
 }
@@ -194,10 +194,13 @@ int main(int argc, char** argv)
             options.video_path = file_name(true);
         } else if (arg == "--video-size") {
             const char* size = value();
-            if (!parse_video_size(size, &options.video_width, &options.video_height) || options.video_width < 64 ||
-                options.video_height < 48 || options.video_width > 7680 || options.video_height > 4320 ||
+            if (!parse_video_size(size, &options.video_width, &options.video_height) ||
+                options.video_width < video_width_min || options.video_height < video_height_min ||
+                options.video_width > video_width_max || options.video_height > video_height_max ||
                 options.video_width % 2 || options.video_height % 2)
-                fail_usage("bad video size (even sizes from 64x48 to 7680x4320)", size);
+                fail_usage(("bad video size (even sizes from " + std::to_string(video_width_min) + "x" +
+                            std::to_string(video_height_min) + " to " + std::to_string(video_width_max) + "x" +
+                            std::to_string(video_height_max) + ")").c_str(), size);
         } else if (arg == "--video-format") {
             const std::string format = value();
             if (format != "bgr0" && format != "yuv420p")

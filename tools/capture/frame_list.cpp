@@ -1,23 +1,8 @@
-// The numbers on the capture tool's command line: frame numbers, frame lists, sizes.
+// The capture tool's frame lists, video sizes and pauses, read with the programs' number reader.
 
 #include "frame_list.h"
 
 #include <cstring>
-
-bool parse_whole_number(const char*& p, int64_t max, int64_t* value)
-{
-    if (*p < '0' || *p > '9')
-        return false;
-    int64_t v = 0;
-    while (*p >= '0' && *p <= '9') {
-        v = v * 10 + (*p - '0');
-        if (v > max)
-            return false;
-        ++p;
-    }
-    *value = v;
-    return true;
-}
 
 bool parse_frame_number(const char*& p, int64_t* value) { return parse_whole_number(p, capture_max_frame, value); }
 
@@ -48,32 +33,15 @@ bool parse_frame_list(const char* text, capture_options* options)
 
 bool parse_video_size(const char* text, int* width, int* height)
 {
-    const char* p = text;
-    int64_t w = 0, h = 0;
-    if (!parse_whole_number(p, 99999, &w) || *p++ != 'x' || !parse_whole_number(p, 99999, &h) || *p != '\0')
-        return false;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
-    return true;
+    return parse_number_pair(text, 'x', 0, video_size_digits_max, width, height);
 }
 
 bool parse_seconds(const char* text, int64_t max_seconds, int64_t* nanoseconds)
 {
     const char* p = text;
-    int64_t seconds = 0;
-    if (!parse_whole_number(p, max_seconds, &seconds))
-        return false;
     int64_t milliseconds = 0;
-    if (*p == '.') {
-        ++p;
-        const char* decimals = p;
-        for (int digits = 0; digits < 3; ++digits)
-            milliseconds = milliseconds * 10 + (*p >= '0' && *p <= '9' ? *p++ - '0' : 0);
-        if (p == decimals)
-            return false;
-    }
-    if (*p != '\0' || seconds * 1000 + milliseconds > max_seconds * 1000)
+    if (!parse_decimal_number(p, 3, max_seconds * 1000, &milliseconds) || *p != '\0')
         return false;
-    *nanoseconds = (seconds * 1000 + milliseconds) * 1000000;
+    *nanoseconds = milliseconds * 1000000;
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/host/x11_display.h"
 #include "platform/machine/output.h"
+#include "platform/picture/screenshot.h"
 #include "platform/picture/screenshot_writer.h"
 
 #include <SDL.h>
@@ -329,6 +330,7 @@ const machine_output* window_output(const window_options& options)
     };
     open_window_log();
     win.options = options;
+    set_screenshot_folder(options.screenshots);
     win.fullscreen = options.fullscreen;
     return &output;
 }

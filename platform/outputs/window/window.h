@@ -17,6 +17,7 @@ struct window_options {
     bool positioned = false;             // opens at x, y (a place it was at before), when that is
     int x = 0, y = 0;                    // on a display; else centred
     const char* class_name = "quobind";  // the window's class, the program's name
+    const char* screenshots = "";        // the folder F12 writes to; empty: the current one
 };
 
 // Where the window was in the desktop, and how large, when not fullscreen; and whether it was.

@@ -1,0 +1,201 @@
+#!/bin/bash
+# The whole show in its window, playing to sound servers of its own (PulseAudio; PipeWire
+# through its PulseAudio server; PipeWire through SDL's own driver), each run against the
+# capture tool's log: how far each part begins from the capture tool's frame, and whether at
+# its song position and row. Idle, and under a load of twice the machine's cores in busy loops
+# (stress-ng) on the cores given.
+#     bench/sound-servers.sh [RUNS [JOBS]]      (from the clone, after building build/)
+# RUNS runs of each case (10), JOBS shows at once (1), each with its own Xvfb and server.
+# SERVERS ("pulseaudio pipewire-pulse pipewire"), PROGRAMS ("demo demo-vga"), LOADS
+# ("idle load") and CORES (2-14: where the shows, the servers and the load run) choose the
+# cases; BUILD (build) is the build whose programs run; OUT (build/bench-sound) keeps each
+# run's log, a line a run in runs.txt and the table in table.md.
+set -eu
+cd "$(dirname "$0")/.."
+runs="${1:-10}" jobs="${2:-1}"
+servers="${SERVERS:-pulseaudio pipewire-pulse pipewire}"
+programs="${PROGRAMS:-demo demo-vga}"
+loads="${LOADS:-idle load}"
+cores="${CORES:-2-14}"
+out="${OUT:-build/bench-sound}"
+build="$(cd "${BUILD:-build}" && pwd)"
+capture="$build/tools/capture/demo-capture"
+for tool in "$capture" "$build/programs/demo" "$build/programs/demo-vga"; do
+    [ -x "$tool" ] || { echo "sound-servers.sh: no $tool: build build/ first" >&2; exit 2; }
+done
+for tool in Xvfb pulseaudio pipewire pipewire-pulse wireplumber dbus-daemon pactl stress-ng; do
+    command -v "$tool" > /dev/null || { echo "sound-servers.sh: no $tool (scripts/install-packages.sh test)" >&2; exit 2; }
+done
+mkdir -p "$out"
+"$capture" --log "$out/capture-demo.jsonl" > /dev/null
+"$capture" --no-title --log "$out/capture-demo-vga.jsonl" > /dev/null
+
+# Starts a sound server in $1 (pulseaudio or pipewire); its processes' ids in $1/pids. The
+# environment that reaches it goes to $1/env.
+start_server() {
+    local dir="$1" kind="$2"
+    mkdir -p "$dir/run/pulse" "$dir/home"
+    chmod 700 "$dir/run"
+    {
+        echo "XDG_RUNTIME_DIR=$dir/run"
+        echo "PULSE_SERVER=unix:$dir/run/pulse/native"
+        echo "PULSE_RUNTIME_PATH=$dir/run/pulse"
+        echo "PIPEWIRE_RUNTIME_DIR=$dir/run"
+        echo "DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/run/bus"
+    } > "$dir/env"
+    (
+        set -a
+        . "$dir/env"
+        HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" XDG_STATE_HOME="$dir/home/state"
+        set +a
+        if [ "$kind" = pulseaudio ]; then
+            taskset -c "$cores" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
+                -L "module-native-protocol-unix socket=$dir/run/pulse/native auth-anonymous=1" \
+                -L "module-null-sink sink_name=quobind" > "$dir/pulseaudio.log" 2>&1 &
+            echo $! >> "$dir/pids"
+        else
+            taskset -c "$cores" dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/run/bus" \
+                > "$dir/dbus.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            for _ in $(seq 100); do [ -S "$dir/run/bus" ] && break; sleep 0.1; done
+            taskset -c "$cores" pipewire > "$dir/pipewire.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            for _ in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.1; done
+            taskset -c "$cores" wireplumber > "$dir/wireplumber.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            taskset -c "$cores" pipewire-pulse > "$dir/pipewire-pulse.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            for _ in $(seq 100); do [ -S "$dir/run/pulse/native" ] && break; sleep 0.1; done
+            pactl load-module module-null-sink sink_name=quobind > /dev/null
+        fi
+        for _ in $(seq 200); do
+            pactl info 2> /dev/null | grep -q "Default Sink: quobind" && exit 0
+            sleep 0.1
+        done
+        echo "sound-servers.sh: the $kind server in $dir did not start (its logs are there)" >&2
+        exit 1
+    )
+}
+
+stop_server() {
+    # Last started first.
+    tac "$1/pids" | while read -r pid; do
+        kill "$pid" 2> /dev/null || true
+        for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2> /dev/null || true
+    done
+}
+
+# One run: the program in its window on an Xvfb of its own, to the server; its log to $dir.
+run_one() {
+    local dir="$1" server="$2" program="$3"
+    local kind=pulseaudio driver=pulseaudio
+    case "$server" in pipewire-pulse) kind=pipewire ;; pipewire) kind=pipewire driver=pipewire ;; esac
+    rm -rf "$dir" && mkdir -p "$dir"
+    start_server "$dir/server" "$kind" || return 1
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp > "$dir/display" 2> /dev/null &
+    local xvfb=$!
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    (
+        set -a
+        . "$dir/server/env"
+        set +a
+        cd "$dir"
+        DISPLAY=":$(head -1 display)" SDL_AUDIODRIVER="$driver" DEMO_LOG=log.jsonl XDG_CONFIG_HOME="$dir/config" \
+            timeout 300 taskset -c "$cores" "$build/programs/$program" --window 320x240 > stdout.txt 2> stderr.txt
+    ) || echo "exit status $?" >> "$dir/stderr.txt"
+    kill "$xvfb" 2> /dev/null || true
+    wait "$xvfb" 2> /dev/null || true
+    stop_server "$dir/server"
+}
+
+# A line for a run: the case, the worst frame offset of a part start, the parts at another row,
+# how long the music's start held the show's clock, and whether the show played to the server.
+judge() {
+    python3 - "$@" << 'EOF'
+import json, sys
+reference, log, label = sys.argv[1:4]
+apart = []
+def parts(path):
+    found, held = [], []
+    for line in open(path):
+        try:
+            e = json.loads(line)
+        except ValueError:
+            continue
+        if e['event'] == 'part':
+            found.append((e['name'], e['frame'], e['song_position'] * 64 + e['pattern_row']))
+        elif e['event'] == 'held':
+            held.append(e['ms'])
+        elif e['event'] == 'music_apart':
+            apart.append(e['ms'])
+    return found, held
+expected, _ = parts(reference)
+apart.clear()
+try:
+    seen, held = parts(log)
+except OSError:
+    seen, held = [], []
+errors = open(log.rsplit('/', 1)[0] + '/stderr.txt', errors='replace').read()
+worst = max((abs(s[1] - e[1]) for s, e in zip(seen, expected)), default=-1)
+rows = sum(s[2] != e[2] for s, e in zip(seen, expected))
+whole = len(seen) == len(expected) and all(s[0] == e[0] for s, e in zip(seen, expected))
+device = 'No audio device' not in errors
+ok = whole and device and worst <= 1 and rows == 0
+print(f'{label} worst_frames={worst} rows_off={rows} parts={len(seen)}/{len(expected)} '
+      f'held_ms={max(held, default=0)} followed_ms={-sum(apart)} device={"yes" if device else "no"} '
+      f'{"ok" if ok else "FAILED"}')
+EOF
+}
+
+load_pid=""
+trap '[ -z "$load_pid" ] || kill "$load_pid" 2> /dev/null || true' EXIT
+: > "$out/runs.txt"
+for load in $loads; do
+    if [ "$load" = load ]; then
+        stress-ng --cpu $((2 * $(nproc))) --taskset "$cores" --quiet > /dev/null 2>&1 &
+        load_pid=$!
+        sleep 2
+    fi
+    for server in $servers; do
+        for program in $programs; do
+            for first in $(seq 1 "$jobs" "$runs"); do
+                for run in $(seq "$first" $((first + jobs - 1))); do
+                    [ "$run" -le "$runs" ] || continue
+                    run_one "$out/$load-$server-$program-$run" "$server" "$program" &
+                done
+                wait $(jobs -p | grep -v "^${load_pid:-none}$") 2> /dev/null || true
+                for run in $(seq "$first" $((first + jobs - 1))); do
+                    [ "$run" -le "$runs" ] || continue
+                    judge "$out/capture-$program.jsonl" "$out/$load-$server-$program-$run/log.jsonl" \
+                        "$load $server $program $run load_avg=$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$out/runs.txt"
+                done
+            done
+        done
+    done
+    if [ -n "$load_pid" ]; then
+        kill "$load_pid" 2> /dev/null || true
+        wait "$load_pid" 2> /dev/null || true
+        load_pid=""
+    fi
+done
+
+# The table: a row a case.
+python3 - "$out/runs.txt" > "$out/table.md" << 'EOF'
+import re, sys
+cases = {}
+for line in open(sys.argv[1]):
+    load, server, program, _ = line.split()[:4]
+    fields = dict(re.findall(r'(\w+)=(\S+)', line))
+    c = cases.setdefault((load, server, program), [])
+    c.append((line.rstrip().endswith(' ok'), int(fields['worst_frames']), int(fields['rows_off']),
+              int(fields['held_ms']), int(fields['followed_ms']), float(fields['load_avg'])))
+print('| load | server | program | runs exact | worst frame offset | parts at another row, in all |'
+      ' clock held at the start (ms) | music followed later, worst run (ms) | load average |')
+print('|---|---|---|---|---|---|---|---|---|')
+for (load, server, program), c in cases.items():
+    print(f'| {load} | {server} | {program} | {sum(r[0] for r in c)} of {len(c)} | {max(r[1] for r in c)} | '
+          f'{sum(r[2] for r in c)} | {min(r[3] for r in c)}-{max(r[3] for r in c)} | {max(r[4] for r in c)} | '
+          f'{min(r[5] for r in c):.0f}-{max(r[5] for r in c):.0f} |')
+EOF
+cat "$out/table.md"

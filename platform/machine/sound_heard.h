@@ -1,0 +1,34 @@
+// The music clock as heard through the audio device, as the show reads it: at the show's time
+// where its last wait ended, as in virtual time. Since the device's first frame was heard at
+// the music's start (the clock was held until then), the frame heard then is the music's start
+// plus the show's time since: so the show sees the same row at the same retrace as the capture
+// tool, whenever its work lets it read. The device's callbacks say which frame is heard as
+// they hand the next ones over; should the device stay away from the show's time (an underrun
+// on a busy machine, a drifting card), what they say is followed instead. Internal to the
+// machine.
+#pragma once
+
+#include "clock.h"
+
+#include <cstdint>
+
+struct heard_note {
+    uint64_t heard = 0;       // the frame of the mixed stream heard at the callback
+    clock_time wall = 0;      // the wall clock (clock_wall_now) at the callback
+    static constexpr int most = 8;
+    int blocks = 0;           // the latest blocks mixed, oldest first
+    uint64_t first[most] = {};
+    uint32_t stamp[most] = {};  // packed: position in the high half, row in the low half
+};
+
+// From the device's callback, at the show's time `show`.
+void heard_take_note(const heard_note& note, clock_time show);
+// A new stream: nothing noted yet.
+void heard_forget();
+// The device plays frame `frame` of the mixed stream at the show's time `show`.
+void heard_anchor(clock_time show, uint64_t frame);
+// The packed stamp heard at the show's time `show`; false when the device has noted nothing.
+bool heard_stamp(clock_time show, uint32_t* stamp);
+// The frames the device was found apart by and followed, since the last call: later than the
+// show's time where negative.
+int64_t heard_take_moved();
