@@ -125,10 +125,8 @@ void fail_program(const char* line)
 {
     stop_music();
     set_video_mode(0);
-    // On standard error, with every other failure's words; the farewell alone goes to standard output.
+    std::printf("%s\n", line);
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", line);
-    std::fflush(stderr);
     trace_exit("failure", 1);
     dos_exit(1);
 }

@@ -24,7 +24,7 @@ void escape_poll();
 // The exit path: music stopped, text mode, the farewell text, the swap file deleted, status 0.
 [[noreturn]] void quit_demo();
 
-// Ends the program on a failure: text mode, one line on standard error, status 1. The swap
+// Ends the program on a failure: text mode, one line on standard output, status 1. The swap
 // file stays.
 [[noreturn]] void fail_program(const char* line);
 

@@ -59,11 +59,16 @@ int main(int argc, char** argv)
     sound_choose_device(options.audio_device);
     sound_set_volume(options.volume);
     sound_set_muted(options.mute);
-    const machine_output* window = window_output(options.window);
     const int first = with_title ? 0 : 1;
+    const show_timeline& timeline = find_show_timeline(with_title);
+    options.window.timeline = timeline_parts{part_plain_names + first, timeline.part_start_ms + first,
+                                             part_count - first, timeline.length_ms};
+    const machine_output* window = window_output(options.window);
     machine_set_parts(part_names + first, part_count - first, options.loop);
     if (options.from)
         machine_start_at_part(options.from, window, true);
+    else if (options.at_ms >= 0)
+        machine_start_at_time(options.at_ms * 1000000, window, true);
     else
         machine_start_real(window);
     run_show();

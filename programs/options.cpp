@@ -85,6 +85,32 @@ void print_help(const char* program, bool with_title)
     std::exit(2);
 }
 
+// A time of the show as [M:]SS[.d]: minutes and seconds (after a colon, the seconds 00 to 59
+// in two digits) with up to three decimals, in milliseconds; false when it is none.
+bool parse_show_time(const char* text, int64_t* ms)
+{
+    const char* p = text;
+    int64_t minutes = 0;
+    const bool with_minutes = std::strchr(text, ':') != nullptr;
+    if (with_minutes) {
+        if (!parse_whole_number(p, 999, &minutes) || *p++ != ':')
+            return false;
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (!digit(p[0]) || !digit(p[1]) || digit(p[2]))
+            return false;
+    }
+    int64_t thousandths = 0;
+    if (!parse_decimal_number(p, 3, with_minutes ? 59999 : 59999999, &thousandths) || *p)
+        return false;
+    *ms = minutes * 60000 + thousandths;
+    return true;
+}
+
+void print_minutes(char* text, size_t size, int64_t ms)
+{
+    std::snprintf(text, size, "%lld:%02lld", static_cast<long long>(ms / 60000), static_cast<long long>(ms / 1000 % 60));
+}
+
 }  // namespace
 
 program_options parse_program_options(int argc, char** argv, const char* program, bool with_title)
@@ -99,7 +125,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
             value = argv[i] + equals + 1;
             name.resize(equals);
         }
-        const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--display" ||
+        const bool takes_value = name == "--window" || name == "--volume" || name == "--from" || name == "--at" ||
+                                 name == "--display" ||
                                  name == "--audio-device" || name == "--motion" || name == "--refresh" ||
                                  name == "--screenshots";
         // --crt alone turns the look on; "on" or "off" may follow it.
@@ -176,10 +203,19 @@ program_options parse_program_options(int argc, char** argv, const char* program
                 std::exit(2);
             }
             options.from = value;
+        } else if (name == "--at") {
+            const int64_t length = find_show_timeline(with_title).length_ms;
+            char longest[32];
+            print_minutes(longest, sizeof longest, length - 1);
+            const std::string expected = std::string("bad time (M:SS or M:SS.s, before the show's end at ") + longest + ")";
+            if (!parse_show_time(value, &options.at_ms) || options.at_ms >= length)
+                fail(program, expected.c_str(), value);
         } else {
             fail(program, "unknown option", argv[i]);
         }
     }
+    if (options.from && options.at_ms >= 0)
+        fail(program, "--from and --at cannot go together", "--at");
     // A volume asked for is to be heard: it unmutes a mute the settings kept, unless --mute says
     // otherwise.
     if (options.volume_given && !options.mute_given) {

@@ -3,6 +3,8 @@
 
 #include "platform/outputs/window/window.h"
 
+#include <cstdint>
+
 struct program_options {
     window_options window;
     bool mute = false;
@@ -11,6 +13,7 @@ struct program_options {
     bool crt_given = false, motion_given = false;
     bool no_settings = false;    // the remembered settings neither read nor written
     const char* from = nullptr;  // the part to start at, or null
+    int64_t at_ms = -1;          // the show's time to start at (--at), or -1
     bool loop = false;           // plays the show again from its beginning when it ends
     const char* screenshots = nullptr;   // the folder screenshots go to, or null: the settings' or the default
     const char* audio_device = nullptr;  // SDL's name of the sound output, or null: the default

@@ -26,6 +26,9 @@ const usage_option usage_options[] = {
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
      "shown or heard, then goes on in the window."},
+    {"--at", "M:SS",
+     "Start the show at that time of it (M:SS.s with up to three decimals, or seconds alone), with everything "
+     "exactly as it would be there, as --from does for a part."},
     {"--loop", "", "When the show ends, play it again from its beginning, and so on until it is left; the farewell text "
                    "comes once, at the very end."},
     {"--screenshots", "DIR",
@@ -60,6 +63,8 @@ const usage_key usage_keys[] = {
     {"B", "switches the motion between exact and blend (--motion)"},
     {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
                               "there (as --from starts it)"},
+    {"Left and Right", "seek 10 s back and forth in the show, with everything as it would be there; a thin bar "
+                       "with the time and the parts shows for two seconds after a seek, a jump or a move of the mouse"},
     {"any other key", "during the credits: ends the credits; the final part still runs"},
 };
 const int usage_key_count = static_cast<int>(std::size(usage_keys));
@@ -95,7 +100,7 @@ const int usage_files_count = static_cast<int>(std::size(usage_files));
 const char* const usage_exit_status[] = {
     "0 when the show ends, or is left with Escape, Ctrl+Q, the window's close button, or SIGINT, SIGTERM, SIGHUP or "
     "SIGQUIT: each through the show's exit path, with the farewell text.",
-    "1 when the show cannot run (no window, no swap file, no music), after one line on standard error that says why.",
+    "1 when the show cannot run (no window, no swap file, no music), after one line that says why.",
     "2 for a wrong option or part name.",
 };
 const int usage_exit_status_count = static_cast<int>(std::size(usage_exit_status));

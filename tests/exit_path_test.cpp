@@ -124,9 +124,7 @@ TEST(staging, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_
         }
         const capture_run run = run_capture({}, c.prepare);
         EXPECT_EQ(run.status, c.status);
-        // A failure's words go to standard error, the farewell alone to standard output.
-        EXPECT_EQ(run.output, c.line ? "" : farewell);
-        EXPECT_EQ(run.errors, c.line ? c.line : "");
+        EXPECT_EQ(run.output, c.line ? c.line : farewell);
         EXPECT_EQ(run.first("exit").text("reason"), c.status == 0 ? "end" : "failure");
         if (c.kept) {
             EXPECT_TRUE(read_file(run.dir + "/" + c.kept) == "keep\n") << c.kept << " was changed";
@@ -162,7 +160,7 @@ TEST(staging, a_full_disk_says_so_and_leaves_no_partial_swap_file)
         " cp log.jsonl ..; ls -A > ../left.txt; exit $s'";
     const capture_run run = run_capture({}, full_disk);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "Error writing swapfile.\nNo space left on device\n");
+    EXPECT_EQ(run.output, "Error writing swapfile.\nNo space left on device\n");
     EXPECT_EQ(run.first("exit").text("reason"), "failure");
     EXPECT_EQ(read_file(run.dir + "/left.txt"), "log.jsonl\n") << "the partial swap file was left";
 }

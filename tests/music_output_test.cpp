@@ -11,6 +11,7 @@
 #include "platform/machine/output.h"
 #include "platform/machine/pc.h"
 #include "platform/machine/sound.h"
+#include "platform/machine/sound_heard.h"
 #include "support/test_module.h"
 
 #include <SDL.h>
@@ -162,10 +163,11 @@ TEST(music_output, a_pause_stops_the_mixer_and_the_clock_and_both_go_on_afterwar
     }
 }
 
-TEST(music_output, the_device_output_publishes_what_the_device_has_heard)
+TEST(music_output, the_device_output_keeps_to_the_show_s_time_and_never_runs_past_what_the_device_took)
 {
     // SDL's dummy driver stands for a sound card here: it takes samples through the device
-    // output's callback, though faster than real time.
+    // output's callback, though faster than real time, as a sound server whose buffer grows
+    // takes them early. The music clock keeps to the show's time since the music's start.
     sound_count_unpaced_drivers_as_devices(true);
     use_module(make_test_module(2, 250));
     start_real_time("dummy");
@@ -173,10 +175,13 @@ TEST(music_output, the_device_output_publishes_what_the_device_has_heard)
     const clock_time start = clock_now();
     while (clock_now() - start < 1500000000)
         wait_vsync();
-    // 882 frames a row; what is heard is up to a device buffer (512 frames) behind the callback.
-    const double heard_rows = static_cast<double>(sound_consumed_frames()) / 882;
-    EXPECT_GT(heard_rows, 50);
-    EXPECT_NEAR(rows_played(0), heard_rows, 2);
+    // 882 frames a row, 20 ms; the music started at the first wait, the clock stood until the
+    // device took its first frame.
+    const double taken_rows = static_cast<double>(sound_consumed_frames()) / 882;
+    const double show_rows = static_cast<double>(clock_now() - start) / 20000000;
+    EXPECT_GT(taken_rows, 50);
+    EXPECT_NEAR(rows_played(0), show_rows, 2);
+    EXPECT_LE(rows_played(0), taken_rows + 1);
     stop_music();
     sound_count_unpaced_drivers_as_devices(false);
 }
@@ -213,7 +218,7 @@ TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status
     ASSERT_EQ(pipe(out), 0);
     const pid_t child = fork();
     if (child == 0) {
-        dup2(out[1], 2);
+        dup2(out[1], 1);
         machine_start_virtual(nullptr);
         start_music();
         _exit(99);  // not reached: start_music ends the program
@@ -229,4 +234,50 @@ TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(output, "Driver error.\n");
+}
+
+// The device's notes against the show's time: a device behind by more than 30 ms for 100 ms is
+// followed, never back, and the clock stands until the show's time reaches it; a late callback
+// that catches up within that, and a device ahead, are not followed.
+TEST(music_output, a_device_that_stays_behind_is_followed_and_one_late_for_a_moment_or_ahead_is_not)
+{
+    struct step {
+        clock_time show_ms;  // the note's moment and the show's time, which run together here
+        int64_t heard_ms;    // what the device says it plays then
+        int64_t read_ms;     // the music the show reads then, at the show's time
+    };
+    struct scenario {
+        const char* what;
+        std::vector<step> steps;
+    };
+    const scenario scenarios[] = {
+        {"in step", {{0, 0, 0}, {500, 500, 500}}},
+        {"late for 60 ms, then caught up", {{100, 100, 100}, {120, 60, 120}, {180, 120, 180}, {200, 200, 200}}},
+        {"ahead for a second", {{100, 150, 100}, {600, 700, 600}, {1100, 1200, 1100}}},
+        {"behind for 100 ms: followed, standing until the show gets there",
+         {{100, 100, 100}, {200, 150, 200}, {300, 250, 250}, {340, 290, 290}}},
+        {"far behind: the clock stands, never back", {{200, 50, 200}, {300, 150, 200}, {350, 200, 200}, {400, 250, 250}}},
+    };
+    for (const scenario& s : scenarios) {
+        SCOPED_TRACE(s.what);
+        heard_forget();
+        heard_anchor(0, 0);
+        // One block a millisecond, its stamp the millisecond.
+        for (const step& at : s.steps) {
+            heard_note note;
+            note.heard = static_cast<uint64_t>(at.heard_ms * sound_rate / 1000);
+            note.wall = at.show_ms * 1000000;
+            for (int i = 0; i < heard_note::most; ++i) {
+                const int64_t ms = std::max<int64_t>(at.read_ms - heard_note::most / 2, 0) + i;
+                note.first[i] = static_cast<uint64_t>(ms * sound_rate / 1000);
+                note.stamp[i] = static_cast<uint32_t>(ms);
+            }
+            note.blocks = heard_note::most;
+            heard_take_note(note, at.show_ms * 1000000);
+            uint32_t stamp = 0;
+            ASSERT_TRUE(heard_stamp(at.show_ms * 1000000, &stamp));
+            EXPECT_EQ(stamp, static_cast<uint32_t>(at.read_ms)) << "at " << at.show_ms << " ms";
+        }
+    }
+    heard_forget();
 }

@@ -97,6 +97,8 @@ TEST(remembered_settings, a_file_that_is_not_used_is_left_as_it_is_and_the_show_
     };
     for (const unused& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.unprivileged && !unprivileged_children_work())
+            continue;
         const settings_home home;
         const std::string what = c.what;
         if (what == "fifo")

@@ -120,6 +120,8 @@ TEST(settings_file, only_a_regular_file_of_at_most_64_kib_is_read_and_nothing_is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
+        if (c.unprivileged && !unprivileged_children_work())
+            continue;
         EXPECT_EQ(read_outcome(c.path, c.unprivileged), c.outcome);
     }
 }
@@ -151,6 +153,8 @@ TEST(settings_file, a_write_puts_the_whole_file_in_place_through_no_link_and_say
     EXPECT_EQ(file_text(path), "mute=no\n");
     EXPECT_EQ(names_in(f / "quobind"), before);
     // A folder that cannot be made says why.
+    if (!unprivileged_children_work())
+        return;
     fs::create_directory(f / "locked");
     chmod((f / "locked").c_str(), 0555);
     EXPECT_EQ(in_child([&] { return write_settings_file(f / "locked/quobind/settings", "mute=yes\n"); }, true),

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <poll.h>
+#include <pwd.h>
 #include <regex>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -345,8 +346,7 @@ TEST_F(wine, the_swap_file_is_used_only_when_it_is_a_plain_file_of_our_own_and_f
             EXPECT_EQ(output.rfind(c.output, 0), 0u) << output;
             EXPECT_FALSE(fs::exists(dir + "/swapfile.$$$"));
         } else {
-            EXPECT_EQ(without_cr(read_file(dir + "/stdout.err")), c.output) << "on standard error";
-            EXPECT_EQ(output, "");
+            EXPECT_EQ(output, c.output);
         }
         if (fs::exists(dir + "/other")) {
             EXPECT_EQ(read_file(dir + "/other"), "kept\n");
@@ -372,7 +372,7 @@ TEST_F(wine, demo_vga_plays_in_a_window_on_time_keeps_its_swap_file_and_leaves_o
 
     // A second run in the same folder finds the swap file in use.
     EXPECT_EQ(run_windows(dir, "demo-capture.exe", "--no-title", "second"), 1);
-    EXPECT_EQ(without_cr(read_file(dir + "/second.err")), "Error opening swapfile.\nIs in use by another run of the show\n");
+    EXPECT_EQ(without_cr(read_file(dir + "/second.out")), "Error opening swapfile.\nIs in use by another run of the show\n");
 
     // Shift+F12 writes the frame the window shows: the smear part, with its own colours.
     std::this_thread::sleep_until(window_opened + std::chrono::milliseconds(smear_frame * 1000 / 70));
@@ -431,6 +431,30 @@ TEST_F(wine, a_failure_without_a_console_shows_its_words_in_a_message_box)
         fs::remove(taken);
         fs::remove_all(dir);
     }
+}
+
+TEST_F(wine, the_settings_in_appdata_keep_a_damaged_line_and_are_replaced_whole)
+{
+    ASSERT_FALSE(wine_display().empty()) << "cannot run: Xvfb is not installed (Debian package xvfb)";
+    const passwd* user = getpwuid(getuid());
+    ASSERT_TRUE(user);
+    const std::string folder = setup().prefix + "/drive_c/users/" + user->pw_name + "/AppData/Roaming/quobind";
+    fs::create_directories(folder);
+    std::ofstream(folder + "/settings", std::ios::binary) << "# mine\r\nvolume=loud\r\nmute=yes\r\n";
+    const std::string dir = make_dir("settings");
+    const pid_t show = start_windows_program(dir, "demo-vga.exe");
+    ASSERT_EQ(window_helper("size QUOBIND 60"), "960x720\n");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(window_helper("key QUOBIND m"), "ok");  // unmuted: a change to keep
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(window_helper("key QUOBIND ctrl+q"), "ok");
+    EXPECT_EQ(wait_for_end(show, 30s), 0);
+    EXPECT_NE(read_file(dir + "/show.err").find("line 2 is not understood and passed over"), std::string::npos)
+        << read_file(dir + "/show.err");
+    EXPECT_EQ(read_file(folder + "/settings"), "# mine\r\nvolume=loud\r\nmute=no\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "a temporary file left";
+    fs::remove_all(folder);
+    fs::remove_all(dir);
 }
 
 TEST_F(wine, a_show_left_without_a_console_ends_with_no_message_box)

@@ -39,9 +39,11 @@ bool held_to_wait = false;    // the clock stands until the show's next wait
 constexpr clock_time most_held_to_wait = 5000000000;  // then it goes on all the same
 bool hosted = false;
 
-// The output and time the show goes on with once the part named here begins.
+// The output and time the show goes on with once the part named here begins, or (`at` not
+// negative) at the first touch point at or after the show's time `at`.
 struct part_switch {
     std::string part;
+    clock_time at = -1;
     const machine_output* output = nullptr;
     bool real = false;
 };
@@ -168,8 +170,8 @@ void log_hold()
     machine_log_event("held", fields);
 }
 
-// The music heard went away from the show's time (an underrun of the audio device, a card
-// whose clock drifts), and the show follows it: by how much, into the record.
+// The music heard fell behind the show's time (an underrun of the audio device), and the
+// show follows it: by how much, into the record.
 void log_device_apart()
 {
     const int apart = sound_take_device_apart_ms();
@@ -186,6 +188,7 @@ struct jump_state {
     std::vector<std::string> parts;
     int current = -1;
     int target = -1;
+    clock_time target_time = -1;  // a seek's time (-1: none); the run-up goes on to it
     bool real = true;  // the run-up goes on in real time (in virtual time when asked in it)
     bool loop = false;
     const machine_output* output = nullptr;
@@ -198,7 +201,7 @@ void stay_paused()
     // Only an output that takes input can end a pause.
     if (!output->poll_input)
         return;
-    while (paused && !close_requested.load() && jumps.target < 0) {
+    while (paused && !close_requested.load() && jumps.target < 0 && jumps.target_time < 0) {
         clock_sleep_wall(pause_poll);
         output->poll_input();
     }
@@ -228,8 +231,30 @@ void machine_hold_to_next_wait()
 void machine_start_at_part(const char* part, const machine_output* chosen, bool real)
 {
     machine_start_virtual(nullptr);
-    pending_switch = part_switch{part, chosen, real};
+    pending_switch = part_switch{part, -1, chosen, real};
 }
+
+void machine_start_at_time(clock_time at, const machine_output* chosen, bool real)
+{
+    machine_start_virtual(nullptr);
+    pending_switch = part_switch{std::string(), std::max<clock_time>(at, 0), chosen, real};
+}
+
+namespace {
+
+// A run-up to a time goes on with its output once the show's time reaches it. The screen is
+// not held: the output shows the show's frames from there on, as they stand.
+void switch_at_time()
+{
+    if (pending_switch.at < 0 || clock_now() < pending_switch.at)
+        return;
+    const part_switch chosen = pending_switch;
+    pending_switch = part_switch{};
+    switch_output(chosen.output, chosen.real);
+    held = held_screen{};
+}
+
+}  // namespace
 
 void machine_part_began(const char* name)
 {
@@ -274,6 +299,7 @@ void machine_set_close_handler(void (*handler)()) { close_handler = handler; }
 
 void machine_touch()
 {
+    switch_at_time();
     if (!virtual_time) {
         log_stall();
         log_hold();
@@ -288,7 +314,7 @@ void machine_touch()
         close_handler();
     }
     // The show leaves the part it is in: the program catches this and runs it again.
-    if (jumps.target >= 0 && !closing)
+    if ((jumps.target >= 0 || jumps.target_time >= 0) && !closing)
         throw show_jump{};
 }
 
@@ -311,17 +337,34 @@ const char* machine_jump_by(int step)
     return jumps.parts[static_cast<size_t>(target)].c_str();
 }
 
+clock_time machine_seek_by(clock_time step)
+{
+    if (jumps.parts.empty() || pending_switch.output)
+        return -1;
+    const clock_time from = jumps.target_time >= 0 ? jumps.target_time : clock_now();
+    jumps.target_time = std::max<clock_time>(0, from + step);
+    jumps.target = -1;
+    jumps.real = !virtual_time;
+    jumps.output = output;
+    return jumps.target_time;
+}
+
 void machine_begin_jump()
 {
-    const std::string part = jumps.parts.at(static_cast<size_t>(jumps.target));
+    const clock_time at = jumps.target_time;
+    const std::string part = at >= 0 ? std::string() : jumps.parts.at(static_cast<size_t>(jumps.target));
     jumps.target = -1;
+    jumps.target_time = -1;
     // Whatever the run left midway held: a pause, the music's clock held, a screen held.
     paused = false;
     sound_set_paused(false);
     sound_reset_clock();
     held = held_screen{};
     polls_since_wait = 0;
-    machine_start_at_part(part.c_str(), jumps.output, jumps.real);
+    if (at >= 0)
+        machine_start_at_time(at, jumps.output, jumps.real);
+    else
+        machine_start_at_part(part.c_str(), jumps.output, jumps.real);
 }
 
 void machine_set_hosted(bool host) { hosted = host; }
@@ -339,12 +382,19 @@ void machine_start_again(const machine_output* chosen)
     polls_since_wait = 0;
     pending_switch = part_switch{};
     jumps.target = -1;
+    jumps.target_time = -1;
     jumps.current = -1;
     machine_start_virtual(chosen);
 }
 
 void show_reached_end()
 {
+    // A run-up to a time past the show's end goes on with its output at the end, as a player
+    // does: the show ends there, or plays again from its beginning with --loop.
+    if (pending_switch.at >= 0) {
+        pending_switch.at = 0;
+        switch_at_time();
+    }
     if (!jumps.loop || jumps.parts.empty() || virtual_time)
         return;
     jumps.target = 0;

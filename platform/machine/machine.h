@@ -19,6 +19,10 @@ bool machine_is_virtual();
 // trace point), then goes on from there with `output`: in real time when `real`, so the
 // window opens on the show exactly as it stands at that part.
 void machine_start_at_part(const char* part, const machine_output* output, bool real);
+// The same, on to the show's time `at` (from the program's start; a negative time is 0): the
+// output takes over at the first touch point at or after it, with the frame of that time.
+// A time past the show's end: at its end.
+void machine_start_at_time(clock_time at, const machine_output* output, bool real);
 // The sequencer's trace point: part `name` begins.
 void machine_part_began(const char* name);
 

@@ -61,6 +61,11 @@ void machine_key_event(uint8_t make_code, bool extended, bool pressed);
 // negative step: before it; at most back to the first), at the next touch point; returns that
 // part's name, or null when there is none (past the last, or the program gave no parts).
 const char* machine_jump_by(int step);
+// Asks the show to go on from its time `step` later (negative: earlier, at most back to its
+// beginning; past its end: at its end), counted from now or from a seek not yet begun, at the
+// next touch point, with everything as it would be there; returns the time sought, or -1 when
+// there is none (a run-up is under way, or the program gave no parts).
+clock_time machine_seek_by(clock_time step);
 // What the screen shows at this moment (a window that opens shows it at once).
 vga_view machine_current_view();
 // Ends the program at once with `status`, for an output that cannot go on (a file it cannot

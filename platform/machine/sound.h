@@ -75,8 +75,8 @@ void sound_hold_clock(bool held);
 int16_t sound_clock_position();
 uint16_t sound_clock_row();
 
-// The milliseconds the audio device was found apart from the show's time by, and followed,
-// since the last call (later than the show's time where negative); 0 when it was not.
+// The milliseconds the audio device was found behind the show's time by, and followed, since
+// the last call (negative); 0 when it was not.
 int sound_take_device_apart_ms();
 // Times a consumer needed frames and the mixer could give none.
 uint64_t sound_starved_count();

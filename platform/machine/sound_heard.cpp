@@ -9,22 +9,22 @@
 
 namespace {
 
-// How far the device may be from the show's time, and for how long, before what it says is
-// followed: its callbacks come some milliseconds late on a busy machine, or a few early in a
-// burst, and catch up. Longer is an underrun, which the device plays late, or a card whose
-// clock drifts from the system's, which plays ahead as often as behind.
+// How far the device may fall behind the show's time, and for how long, before what it says
+// is followed: its callbacks come some milliseconds late on a busy machine, and catch up.
+// Longer is an underrun, which the device plays late. Ahead it is not followed: a sound
+// server whose buffer grows (PulseAudio's, after an underrun) takes frames early that it
+// plays no sooner, and a card's clock drifts by a few milliseconds over the whole show.
 constexpr int64_t most_behind = sound_rate * 3 / 100;  // 30 ms
-constexpr int64_t most_ahead = sound_rate / 100;       // 10 ms
-constexpr clock_time apart_for = 100000000;            // 100 ms
+constexpr clock_time behind_for = 100000000;           // 100 ms
 
 // Under the lock: the last note, and the anchor (the frame heard at a show's time), which the
-// show's thread sets at the music's start and the callback when the device has gone its own way.
+// show's thread sets at the music's start and the callback when the device has fallen behind.
 std::mutex lock;
 heard_note last;
 bool noted = false;
 clock_time anchor_show = 0;
 uint64_t anchor_frame = 0;
-clock_time apart_since = -1;  // the wall time the device has been apart since; -1: it is not
+clock_time apart_since = -1;  // the wall time the device has been behind since; -1: it is not
 int64_t moved = 0;            // frames the callback moved the anchor by, since heard_take_moved
 uint64_t read_frame = 0;      // the frame the show read last: the clock as heard never goes back
 
@@ -40,13 +40,13 @@ void heard_take_note(const heard_note& note, clock_time show)
     last = note;
     noted = true;
     const int64_t apart = static_cast<int64_t>(note.heard) - static_cast<int64_t>(frame_by_show(show));
-    if (apart <= most_ahead && apart >= -most_behind) {
+    if (apart >= -most_behind) {
         apart_since = -1;
         return;
     }
     if (apart_since < 0)
         apart_since = note.wall;
-    if (note.wall - apart_since < apart_for)
+    if (note.wall - apart_since < behind_for)
         return;
     anchor_show = show;
     anchor_frame = note.heard;

@@ -3,9 +3,8 @@
 // the music's start (the clock was held until then), the frame heard then is the music's start
 // plus the show's time since: so the show sees the same row at the same retrace as the capture
 // tool, whenever its work lets it read. The device's callbacks say which frame is heard as
-// they hand the next ones over; should the device stay away from the show's time (an underrun
-// on a busy machine, a drifting card), what they say is followed instead. Internal to the
-// machine.
+// they hand the next ones over; should the device stay behind the show's time (an underrun
+// on a busy machine), what they say is followed instead. Internal to the machine.
 #pragma once
 
 #include "clock.h"
@@ -29,6 +28,5 @@ void heard_forget();
 void heard_anchor(clock_time show, uint64_t frame);
 // The packed stamp heard at the show's time `show`; false when the device has noted nothing.
 bool heard_stamp(clock_time show, uint32_t* stamp);
-// The frames the device was found apart by and followed, since the last call: later than the
-// show's time where negative.
+// The frames the device was found behind by and followed, since the last call (negative).
 int64_t heard_take_moved();

@@ -198,3 +198,11 @@ void blend_status(const status_image& image, uint8_t* out, int out_w, int out_h,
         }
     }
 }
+
+int status_dot_size(const screen_rect& picture) { return dot_size(picture); }
+
+void draw_status_text(status_image* image, const char* text, int x, int y, int dot)
+{
+    draw_line(*image, text, x + std::max(1, dot / 2), y + std::max(1, dot / 2), dot, shade_colour);
+    draw_line(*image, text, x, y, dot, text_colour);
+}

@@ -22,3 +22,8 @@ void render_status(const char* const* lines, int count, const screen_rect& pictu
 // Blends the image over 32-bit pixels 0x00RRGGBB of an output of out_w x out_h, `pitch` bytes
 // a row; what lies outside the output is left out.
 void blend_status(const status_image& image, uint8_t* out, int out_w, int out_h, int pitch);
+
+// The overlay's letters for other panels over the picture (the timeline bar): the size of a
+// dot for `picture`, and `text` drawn with its shadow, its top left at x, y of `image`.
+int status_dot_size(const screen_rect& picture);
+void draw_status_text(status_image* image, const char* text, int x, int y, int dot);

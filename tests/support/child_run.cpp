@@ -52,7 +52,17 @@ child_result run_in_child(const std::function<std::string()>& work, bool unprivi
     waitpid(child, &status, 0);
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
         out.said = "timed out";
+    else if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        out.said = "not nobody";
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         out.said = "child failed";
     return out;
+}
+
+bool unprivileged_children_work()
+{
+    static const bool work = run_in_child([] { return std::string("ok"); }, true).said == "ok";
+    if (!work)
+        std::printf("skipped: root cannot become nobody here, so permissions cannot be made to bite\n");
+    return work;
 }

@@ -3,6 +3,8 @@
 // go to the emulated keyboard, its close button to the exit path.
 #pragma once
 
+#include "platform/picture/timeline_bar.h"
+
 struct machine_output;
 
 struct window_options {
@@ -18,6 +20,7 @@ struct window_options {
     int x = 0, y = 0;                    // on a display; else centred
     const char* class_name = "quobind";  // the window's class, the program's name
     const char* screenshots = "";        // the folder F12 writes to; empty: the current one
+    timeline_parts timeline;             // the show's parts along its time, for the timeline bar
 };
 
 // Where the window was in the desktop, and how large, when not fullscreen; and whether it was.

@@ -56,11 +56,12 @@ void check_fit()
         win.stale = true;
 }
 
-// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, Page Down and Page Up, C (the CRT
-// look) and B (blended motion) belong to the window, not to the show.
+// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, Page Down and Page Up, Left and Right
+// (the seeks), C (the CRT look) and B (blended motion) belong to the window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
-    const bool picture_key = key.keysym.sym == SDLK_c || key.keysym.sym == SDLK_b;
+    const bool picture_key = key.keysym.sym == SDLK_c || key.keysym.sym == SDLK_b ||
+                             key.keysym.scancode == SDL_SCANCODE_LEFT || key.keysym.scancode == SDL_SCANCODE_RIGHT;
     if (picture_key && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
         return true;
     switch (key.keysym.scancode) {
@@ -117,8 +118,21 @@ void jump(int step)
     char text[64];
     std::snprintf(text, sizeof text, part ? "part: %s" : "no part after this one", part);
     show_status(status_kind::part, text, SDL_GetTicks64());
-    if (part)
+    if (part) {
         show_cleared_screen();
+        show_timeline_bar(SDL_GetTicks64());
+    }
+}
+
+// Left and Right: the show goes on from 10 s before or after the time it shows, after a run-up
+// as a jump's; meanwhile the window shows the cleared screen, and then the bar at the new time.
+void seek(int direction)
+{
+    constexpr clock_time seek_step = 10000000000;
+    if (machine_seek_by(direction * seek_step) < 0)
+        return;
+    show_cleared_screen();
+    show_timeline_bar(SDL_GetTicks64());
 }
 
 void do_window_key(const SDL_KeyboardEvent& key)
@@ -142,6 +156,12 @@ void do_window_key(const SDL_KeyboardEvent& key)
         break;
     case SDL_SCANCODE_PAGEUP:
         jump(-1);
+        break;
+    case SDL_SCANCODE_LEFT:
+        seek(-1);
+        break;
+    case SDL_SCANCODE_RIGHT:
+        seek(1);
         break;
     default:
         toggle_fullscreen();
@@ -273,6 +293,7 @@ void window_pump_events()
             break;
         case SDL_MOUSEMOTION:
             note_pointer_moved(SDL_GetTicks64());
+            show_timeline_bar(SDL_GetTicks64());
             break;
         default:
             break;

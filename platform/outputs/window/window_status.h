@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// The timeline bar shows for two seconds from now (a seek, a jump, a move of the pointer).
+void show_timeline_bar(uint64_t now_ms);
+
 // True when the lines to show have changed since the window last drew them (one came, one
 // went): the window draws again even where the show's frame is the same.
 bool status_changed(uint64_t now_ms);
