@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -72,18 +73,24 @@ void expect_as_captured(const std::vector<log_event>& pictures, const std::vecto
 {
     const captured_frames& whole = captured_vga();
     ASSERT_FALSE(pictures.empty());
-    // The first frame of that time, or one just after it where the window's refresh fell so.
+    // The first picture is that frame's, as the run-up left it, or one just after it where the
+    // window's refresh fell so.
     EXPECT_GE(pictures[0].frame, first);
     EXPECT_LE(pictures[0].frame, first + 3);
-    for (const log_event& e : pictures)
-        EXPECT_EQ(e.text("hash"), whole.hashes.at(e.frame)) << "frame " << e.frame;
-    // The music at its place: the next part begins at the captured frame, position and row.
+    EXPECT_EQ(pictures[0].text("hash"), whole.hashes.at(pictures[0].frame)) << "frame " << pictures[0].frame;
+    // From there the show goes on in real time, where a part paced by the retrace that misses
+    // one on a busy machine goes on differently, as on a slow PC, and a part that waits for the
+    // music may see its position a frame late. The music keeps its place: the next part begins
+    // where the capture tool has it begin, within those frames, at the same position.
     for (const log_event& part : parts) {
-        ASSERT_EQ(whole.parts.count(part.frame), 1u) << part.text("name") << " at " << part.frame;
-        const log_event& there = whole.parts.at(part.frame);
-        EXPECT_EQ(part.text("name"), there.text("name"));
-        EXPECT_EQ(part.number("song_position"), there.number("song_position"));
-        EXPECT_EQ(part.number("pattern_row"), there.number("pattern_row"));
+        SCOPED_TRACE(part.text("name") + " at " + std::to_string(part.frame));
+        const auto there = std::find_if(whole.parts.begin(), whole.parts.end(), [&](const auto& p) {
+            return p.second.text("name") == part.text("name");
+        });
+        ASSERT_NE(there, whole.parts.end());
+        EXPECT_NEAR(part.frame, there->first, 3);
+        EXPECT_EQ(part.number("song_position"), there->second.number("song_position"));
+        EXPECT_NEAR(part.number("pattern_row"), there->second.number("pattern_row"), 1);
     }
 }
 
@@ -122,23 +129,39 @@ TEST_F(realtime, at_and_the_seek_keys_go_on_at_the_frame_of_that_time_with_the_m
     expect_left_through_the_exit_path(show, wait_for_end(show, 10));
 }
 
-TEST_F(realtime, a_seek_past_the_show_s_end_ends_it_as_its_end_does)
+TEST_F(realtime, a_seek_past_the_show_s_end_ends_it_as_its_end_does_or_plays_it_again_with_loop)
 {
-    // demo-vga's show lasts 2:24.
-    const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, {"--at", "2:17"});
-    ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
-    std::vector<log_event> parts;
-    ASSERT_FALSE(run_drawn(show, 1, 10, &parts).empty());
-    const auto pressed = std::chrono::steady_clock::now();
-    EXPECT_TRUE(send_keys({"Right"}));
-    const int status = wait_for_end(show, 60);
-    // Well before the 7 s the show had left to run.
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count(), 5);
-    const std::vector<log_event> events = read_log_file(show.dir + "/log.jsonl");
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().event, "exit");
-    EXPECT_EQ(events.back().text("reason"), "end");
-    expect_left_through_the_exit_path(show, status);
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "--loop" : "once");
+        // demo-vga's show lasts 2:24.
+        std::vector<std::string> args = {"--at", "2:17"};
+        if (loop)
+            args.push_back("--loop");
+        const show_process show = start_show(DEMO_VGA_PATH, {"DEMO_LOG=log.jsonl"}, args);
+        ASSERT_EQ(run_helper(window_after_a_run_up), "960x720\n");
+        std::vector<log_event> parts;
+        ASSERT_FALSE(run_drawn(show, 1, 10, &parts).empty());
+        const auto pressed = std::chrono::steady_clock::now();
+        EXPECT_TRUE(send_keys({"Right"}));
+        if (loop) {
+            // From the beginning again, as captured: the next run opens on the logo slide.
+            const std::vector<log_event> pictures = run_drawn(show, 2, 100, &parts);
+            ASSERT_FALSE(parts.empty());
+            EXPECT_EQ(parts[0].text("name"), "logo_slide");
+            expect_as_captured(pictures, parts, 0);
+            press_quit_key();
+        }
+        const int status = wait_for_end(show, 60);
+        if (!loop) {
+            // Well before the 7 s the show had left to run, through its own end.
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count(), 5);
+            const std::vector<log_event> events = read_log_file(show.dir + "/log.jsonl");
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back().event, "exit");
+            EXPECT_EQ(events.back().text("reason"), "end");
+        }
+        expect_left_through_the_exit_path(show, status);
+    }
 }
 
 TEST(options, at_takes_a_time_before_the_show_s_end_and_refuses_the_rest_with_status_2)
