@@ -25,6 +25,7 @@ The options are the capture tool's (build/tools/capture/demo-capture --help), fo
   --part NAME             one part alone
   --stop-at FRAME         close the show at that frame
   --key FRAME:KEY         press a key at a frame
+  --gentle                the flashes softened, as the gentle mode shows them
 DEMO_CAPTURE=PATH uses that capture tool instead of building this tree's.
 END
 }

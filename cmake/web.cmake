@@ -5,7 +5,8 @@
 set(DEMO_WEB_ASYNCIFY ON CACHE BOOL "Waits yield to the browser (off only to measure what that costs)")
 
 # Both shows, as the capture tool runs them: run_demo with the title, run_demo_vga without.
-add_executable(quobind programs/web_main.cpp)
+# The key table the key help shows is the programs' own (programs/usage.cpp).
+add_executable(quobind programs/web_main.cpp programs/usage.cpp)
 target_link_libraries(quobind PRIVATE demo_title demo_show demo_web)
 set_target_properties(quobind PROPERTIES SUFFIX .js)
 # SDL's Web Audio output uses these from emscripten's library (a file: make would take the $).

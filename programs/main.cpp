@@ -3,11 +3,13 @@
 #include "core/run_demo.h"
 #include "options.h"
 #include "settings.h"
+#include "usage.h"
 #include "platform/machine/machine.h"
 #include "platform/host/standard_descriptors.h"
 #include "platform/machine/sound.h"
 #include "platform/outputs/window/window.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #ifdef SHOW_TITLE_PICTURE
@@ -54,6 +56,9 @@ int main(int argc, char** argv)
     options.window.class_name = installed_name;
     if (options.list_audio_devices)
         return sound_list_devices(stdout);
+    // The photosensitivity warning is the first thing a viewer at a terminal reads.
+    if (standard_error_is_terminal())
+        std::fprintf(stderr, "%s\n", usage_warning);
     apply_remembered_settings(&options, installed_name);
     std::atexit(remember_settings_at_end);  // the show ends through std::exit
     sound_choose_device(options.audio_device);
@@ -63,6 +68,8 @@ int main(int argc, char** argv)
     const show_timeline& timeline = find_show_timeline(with_title);
     options.window.timeline = timeline_parts{part_plain_names + first, timeline.part_start_ms + first,
                                              part_count - first, timeline.length_ms};
+    options.window.key_help = key_help_lines();
+    options.window.key_help_count = key_help_line_count();
     const machine_output* window = window_output(options.window);
     machine_set_parts(part_names + first, part_count - first, options.loop);
     if (options.from)

@@ -63,6 +63,7 @@ void print_usage(FILE* out, const char* program)
 void print_help(const char* program, bool with_title)
 {
     print_usage(stdout, program);
+    print_wrapped(stdout, usage_warning, 0, 0);
     print_wrapped(stdout, usage_description[0], 0, 0);
     std::puts("\nOptions:");
     for (int i = 0; i < usage_option_count; ++i) {
@@ -129,8 +130,8 @@ program_options parse_program_options(int argc, char** argv, const char* program
                                  name == "--display" ||
                                  name == "--audio-device" || name == "--motion" || name == "--refresh" ||
                                  name == "--screenshots";
-        // --crt alone turns the look on; "on" or "off" may follow it.
-        const bool may_take_value = name == "--crt";
+        // --crt and --gentle alone turn them on; "on" or "off" may follow them.
+        const bool may_take_value = name == "--crt" || name == "--gentle";
         if (may_take_value && !value && i + 1 < argc &&
             (std::strcmp(argv[i + 1], "on") == 0 || std::strcmp(argv[i + 1], "off") == 0))
             value = argv[++i];
@@ -155,6 +156,11 @@ program_options parse_program_options(int argc, char** argv, const char* program
                 fail(program, "bad CRT look (on or off)", value);
             options.window.crt = name == "--crt" && !(value && std::strcmp(value, "off") == 0);
             options.crt_given = true;
+        } else if (name == "--gentle" || name == "--no-gentle") {
+            if (value && std::strcmp(value, "on") != 0 && std::strcmp(value, "off") != 0)
+                fail(program, "bad gentle mode (on or off)", value);
+            options.window.gentle = name == "--gentle" && !(value && std::strcmp(value, "off") == 0);
+            options.gentle_given = true;
         } else if (name == "--screenshots") {
             if (!value[0])
                 fail(program, "no folder name", "--screenshots");

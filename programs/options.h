@@ -10,7 +10,7 @@ struct program_options {
     bool mute = false;
     float volume = 100;
     bool fullscreen_given = false, mute_given = false, volume_given = false;  // on the command line
-    bool crt_given = false, motion_given = false;
+    bool crt_given = false, motion_given = false, gentle_given = false;
     bool no_settings = false;    // the remembered settings neither read nor written
     const char* from = nullptr;  // the part to start at, or null
     int64_t at_ms = -1;          // the show's time to start at (--at), or -1

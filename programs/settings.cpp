@@ -85,6 +85,8 @@ void apply_remembered_settings(program_options* options, const char* program)
         w.crt = r.crt;
     if (r.has_motion && !options->motion_given)
         w.blend = r.blend;
+    if (r.has_gentle && !options->gentle_given)
+        w.gentle = r.gentle;
     // The screenshots' folder: the command line's, the file's, or the user's pictures.
     static const std::string pictures = user_pictures_folder();
     if (!options->screenshots)
@@ -94,6 +96,7 @@ void apply_remembered_settings(program_options* options, const char* program)
     at_start.mute = options->mute;
     at_start.crt = w.crt;
     at_start.blend = w.blend;
+    at_start.gentle = w.gentle;
 }
 
 void remember_settings_at_end()
@@ -120,7 +123,7 @@ void remember_settings_at_end()
             remembered.fullscreen = last.fullscreen;
         }
     }
-    // C and B change the picture's choices in the window only.
+    // C, B and G change the picture's choices in the window only.
     const window_options picture = window_current_options();
     if (last.known && picture.crt != at_start.crt) {
         remembered.has_crt = true;
@@ -129,6 +132,10 @@ void remember_settings_at_end()
     if (last.known && picture.blend != at_start.blend) {
         remembered.has_motion = true;
         remembered.blend = picture.blend;
+    }
+    if (last.known && picture.gentle != at_start.gentle) {
+        remembered.has_gentle = true;
+        remembered.gentle = picture.gentle;
     }
     if (std::fabs(sound_volume() - at_start.volume) > 0.05f) {
         remembered.has_volume = true;

@@ -1,11 +1,11 @@
 // The settings the programs remember between runs: the window's size and place, fullscreen, the
-// sound's volume and mute, the picture's CRT look and motion, and the screenshots' folder. They
-// are read at the start, where an option on the command line wins for that run, and written at
-// the end with what the viewer changed during the run (a key, the window moved or resized); what
-// the command line set for one run is not kept. The file is plain lines of NAME=VALUE
-// (platform/host/settings_path.h says where): a line that is not understood is passed over
-// alone, and comments, names of a later version and such lines stay as they are when the file
-// is written. A file that cannot be read is left as it is.
+// sound's volume and mute, the picture's CRT look, motion and gentle mode, and the screenshots'
+// folder. They are read at the start, where an option on the command line wins for that run,
+// and written at the end with what the viewer changed during the run (a key, the window moved
+// or resized); what the command line set for one run is not kept. The file is plain lines of
+// NAME=VALUE (platform/host/settings_path.h says where): a line that is not understood is
+// passed over alone, and comments, names of a later version and such lines stay as they are
+// when the file is written. A file that cannot be read is left as it is.
 #pragma once
 
 #include <string>
@@ -28,6 +28,8 @@ struct settings {
     bool blend = false;          // motion=blend, else exact
     bool has_screenshots = false;
     std::string screenshots;     // the folder screenshots go to
+    bool has_gentle = false;
+    bool gentle = false;         // flashes softened (gentle=yes)
 };
 
 // The text's settings, line by line: each good line sets its setting, and one that is damaged

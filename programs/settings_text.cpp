@@ -49,6 +49,8 @@ bool parse_line(const std::string& name, const std::string& value, settings* s)
         good = next.has_crt = parse_yes_no(value, &next.crt);
     else if (name == "motion")
         good = next.has_motion = parse_motion(value, &next.blend);
+    else if (name == "gentle")
+        good = next.has_gentle = parse_yes_no(value, &next.gentle);
     else if (name == "screenshots") {
         good = next.has_screenshots = !value.empty();
         next.screenshots = value;
@@ -58,7 +60,8 @@ bool parse_line(const std::string& name, const std::string& value, settings* s)
     return good;
 }
 
-const char* const names[] = {"window", "position", "fullscreen", "volume", "mute", "crt", "motion", "screenshots"};
+const char* const names[] = {"window", "position", "fullscreen", "volume", "mute", "crt", "motion", "gentle",
+                             "screenshots"};
 
 // The line of the setting `name` as `s` has it, or empty when `s` has none.
 std::string setting_line(const settings& s, const std::string& name)
@@ -84,6 +87,8 @@ std::string setting_line(const settings& s, const std::string& name)
         return std::string("crt=") + (s.crt ? "yes" : "no");
     if (name == "motion" && s.has_motion)
         return std::string("motion=") + (s.blend ? "blend" : "exact");
+    if (name == "gentle" && s.has_gentle)
+        return std::string("gentle=") + (s.gentle ? "yes" : "no");
     if (name == "screenshots" && s.has_screenshots)
         return "screenshots=" + s.screenshots;
     return "";

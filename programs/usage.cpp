@@ -3,6 +3,8 @@
 #include "usage.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 const usage_option usage_options[] = {
     {"--fullscreen", "", "Start in fullscreen."},
@@ -22,6 +24,11 @@ const usage_option usage_options[] = {
      "and a little glow around bright areas; in a window three times the 320x200 mode or larger. C turns it on and "
      "off; --crt off (or --no-crt) starts without it, whatever the settings kept."},
     {"--no-crt", "", "The same as --crt off."},
+    {"--gentle", "[on|off]",
+     "Soften the flashes in what is shown so that no second holds more than two (the flashing poster and the fastest "
+     "plasmas swell and fade instead); the show's frames, timing and music stay as they are. G turns it on and off; "
+     "--gentle off (or --no-gentle) starts without it, whatever the settings kept."},
+    {"--no-gentle", "", "The same as --gentle off."},
     {"--from", "PART",
      "Start the show at PART with everything exactly as it would be there (the music at the same position and "
      "row, the palette, every generator's state): the show runs up to it in a fraction of a second with nothing "
@@ -40,7 +47,7 @@ const usage_option usage_options[] = {
                                "them) instead of the default one."},
     {"--list-audio-devices", "", "Print the names of the sound devices and exit."},
     {"--no-settings", "", "Neither use nor keep the remembered settings (the window's size, place and fullscreen, the "
-                          "volume and mute, the CRT look and the motion) for this run."},
+                          "volume and mute, the CRT look, the motion and the gentle mode) for this run."},
     {"--version", "", "Print the version and exit."},
     {"--help", "", "Print the options, the keys and the names of the parts, and exit."},
 };
@@ -61,6 +68,8 @@ const usage_key usage_keys[] = {
     {"Shift+F12", "writes the raw frame (320x200 or 640x480, with its palette) to quobind-NNN.png"},
     {"C", "turns the CRT look on and off (--crt); F12 writes the picture as it shows"},
     {"B", "switches the motion between exact and blend (--motion)"},
+    {"G", "turns the gentle mode on and off: flashes softened (--gentle)"},
+    {"F1 or ?", "shows this list of keys over the picture, until pressed again"},
     {"Page Down and Page Up", "jump to the start of the next part, or of the one before, with everything as it would be "
                               "there (as --from starts it)"},
     {"Left and Right", "seek 10 s back and forth in the show, with everything as it would be there; a thin bar "
@@ -69,15 +78,20 @@ const usage_key usage_keys[] = {
 };
 const int usage_key_count = static_cast<int>(std::size(usage_keys));
 
+const char usage_warning[] =
+    "Photosensitivity warning: this show flashes rapidly (a poster that flashes ten times a second, white flashes, "
+    "fast plasmas). --gentle, or the G key, softens the flashes.";
+
 const char* const usage_description[] = {
     "A faithful port of QUOBIND's first PC demo, a mid-nineties show for DOS, a VGA card and a sound card: a "
     "640x480 title picture, then sixteen 320x200 parts in 256 colours, paced by the display's retrace and by the "
     "position of the tracker module that plays throughout.",
     "quobind-vga is the same show without the title picture, as it ran on cards without the VESA extension.",
     "The show runs in a window, scaled crisply to 4:3 with the overscan border around it. Each change the keys make "
-    "(pause, mute, the volume, the CRT look, the motion, a screenshot's file name) shows for two seconds in a small "
-    "overlay over the picture, and the window's title shows when the show is paused or muted. At the end it prints "
-    "its farewell text.",
+    "(pause, mute, the volume, the CRT look, the motion, the gentle mode, a screenshot's file name) shows for two "
+    "seconds in a small overlay over the picture (\"paused\" as long as the pause lasts), F1 or ? shows the keys there "
+    "until pressed again, and the window's title shows when the show is paused or muted. At the end it prints its "
+    "farewell text.",
 };
 const int usage_description_count = static_cast<int>(std::size(usage_description));
 
@@ -88,9 +102,9 @@ const char* const usage_files[] = {
     "PICTURES gives, else ~/Pictures, else the home folder): the screenshots, each with the first free number; none "
     "is ever replaced.",
     "$XDG_CONFIG_HOME/quobind/settings (~/.config/quobind/settings when XDG_CONFIG_HOME is not set): the settings "
-    "the viewer last changed (the window's size, place and fullscreen, the volume and mute, the CRT look and the "
-    "motion), written at the end of a run that changed one and used by the next; an option on the command line "
-    "wins for its run. Lines of NAME=VALUE, and a screenshots=DIR line may be added by hand. A line that is not "
+    "the viewer last changed (the window's size, place and fullscreen, the volume and mute, the CRT look, the "
+    "motion and the gentle mode), written at the end of a run that changed one and used by the next; an option on "
+    "the command line wins for its run. Lines of NAME=VALUE, and a screenshots=DIR line may be added by hand. A line that is not "
     "understood is passed over with one line that gives its number, and stays, with the comments, when the file is "
     "written; a file that is not a regular file of at most 64 KiB, or cannot be read, is not used and never "
     "replaced. The file is replaced whole: written beside it under a name of its own, synced, then renamed.",
@@ -104,3 +118,29 @@ const char* const usage_exit_status[] = {
     "2 for a wrong option or part name.",
 };
 const int usage_exit_status_count = static_cast<int>(std::size(usage_exit_status));
+
+namespace {
+
+struct key_help_table {
+    std::vector<std::string> texts;
+    std::vector<const char*> lines;
+    key_help_table()
+    {
+        texts.push_back("Keys (F1 or ? again hides them):");
+        for (int i = 0; i < usage_key_count; ++i)
+            texts.push_back(std::string(usage_keys[i].keys) + ": " + usage_keys[i].text);
+        for (const std::string& text : texts)
+            lines.push_back(text.c_str());
+    }
+};
+
+const key_help_table& key_help()
+{
+    static const key_help_table table;
+    return table;
+}
+
+}  // namespace
+
+const char* const* key_help_lines() { return key_help().lines.data(); }
+int key_help_line_count() { return static_cast<int>(key_help().lines.size()); }

@@ -18,6 +18,14 @@ extern const int usage_option_count;
 extern const usage_key usage_keys[];
 extern const int usage_key_count;
 
+// The photosensitivity warning: the first line the programs print, and the first of their help
+// and manual page.
+extern const char usage_warning[];
+
+// The key table as the key help shows it over the picture: "KEYS: text", one line a key.
+const char* const* key_help_lines();
+int key_help_line_count();
+
 // Paragraphs of the description, and of the manual's sections on files and exit status.
 extern const char* const usage_description[];
 extern const int usage_description_count;

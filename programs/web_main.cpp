@@ -1,11 +1,12 @@
 // The show in a web browser. The page passes what its address asks for: --test runs the show
 // in virtual time for the browser tests, --hashes hands every frame's hash to the page,
 // --no-title runs the show as demo-vga does, --motion blend mixes frames between refreshes,
-// --crt draws the CRT look,
+// --crt draws the CRT look, --gentle softens the flashes,
 // --from PART starts at a part as the programs' option does; --volume N and --mute give the
 // volume and mute the page kept in the browser from before.
 #include "core/part_names.h"
 #include "core/run_demo.h"
+#include "usage.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/sound.h"
 #include "platform/outputs/web/web.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
             options.blend = std::strcmp(argv[++i], "blend") == 0;
         else if (std::strcmp(argv[i], "--crt") == 0)
             options.crt = true;
+        else if (std::strcmp(argv[i], "--gentle") == 0)
+            options.gentle = true;
         else if (std::strcmp(argv[i], "--from") == 0 && i + 1 < argc)
             from = argv[++i];
         else if (std::strcmp(argv[i], "--volume") == 0 && i + 1 < argc)
@@ -37,6 +40,8 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--mute") == 0)
             sound_set_muted(true);
     }
+    options.key_help = key_help_lines();
+    options.key_help_count = key_help_line_count();
     if (options.test)
         machine_start_virtual(web_output(options));
     else if (from && find_part_name(from, !no_title) >= 0)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,7 +37,7 @@ TEST(options, values_at_their_bounds_are_taken_and_one_step_beyond_ends_with_sta
         {"--volume", "100.1"},         {"--volume", "101"},        {"--volume", "-1"},
         {"--window", "16385x16384"},   {"--window", "16384x16385"}, {"--window", "0x10"},
         {"--display", "64"},           {"--crt=maybe"},            {"--no-crt=on"},
-        {"--screenshots", ""},
+        {"--screenshots", ""},         {"--gentle=maybe"},         {"--no-gentle=on"},
     };
     for (const std::vector<std::string>& args : refused) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -64,6 +65,18 @@ TEST(options, the_crt_look_is_turned_on_and_off_and_a_volume_unmutes)
         EXPECT_EQ(o.mute, c.mute);
     }
     EXPECT_FALSE(parse({}).crt_given);
+    // The gentle mode the same way: on alone or with on, off with off or --no-gentle.
+    const std::pair<std::vector<std::string>, bool> gentle[] = {
+        {{"--gentle"}, true}, {{"--gentle", "on"}, true}, {{"--gentle", "off"}, false},
+        {{"--gentle=off"}, false}, {{"--no-gentle"}, false}, {{"--gentle", "--no-gentle"}, false},
+    };
+    for (const auto& [args, on] : gentle) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        const program_options o = parse(args);
+        EXPECT_EQ(o.window.gentle, on);
+        EXPECT_TRUE(o.gentle_given);
+    }
+    EXPECT_FALSE(parse({}).gentle_given);
     // --volume unmutes what the settings kept muted; --mute still wins, before or after it.
     const program_options heard = parse({"--volume", "30"});
     EXPECT_TRUE(heard.mute_given && !heard.mute);

@@ -148,6 +148,9 @@ TEST(port_keys, the_port_takes_its_own_keys_and_leaves_the_rest_to_the_show)
         {SDLK_EQUALS, KMOD_LSHIFT, port_key::volume_up}, {SDLK_PLUS, KMOD_NONE, port_key::volume_up},
         {SDLK_KP_PLUS, KMOD_NONE, port_key::volume_up},  {SDLK_ESCAPE, KMOD_NONE, port_key::none},
         {SDLK_SPACE, KMOD_NONE, port_key::none},   {SDLK_a, KMOD_NONE, port_key::none},
+        {SDLK_F1, KMOD_NONE, port_key::help},      {SDLK_QUESTION, KMOD_LSHIFT, port_key::help},
+        {SDLK_SLASH, KMOD_RSHIFT, port_key::help}, {SDLK_SLASH, KMOD_NONE, port_key::none},
+        {SDLK_F1, KMOD_LALT, port_key::none},
     };
     for (const press& p : presses)
         EXPECT_EQ(find_port_key(p.key, p.modifiers), p.action)
@@ -196,6 +199,48 @@ TEST(port_keys, the_title_tells_pause_and_mute_while_they_last_and_a_new_volume_
     describe_port_state(4000, text, sizeof text);
     EXPECT_STREQ(text, "");
     reset_port_state();
+}
+
+TEST(status, the_pause_line_stays_while_paused_and_the_key_help_until_pressed_again)
+{
+    machine_start_virtual(nullptr);
+    reset_port_state();
+    const uint64_t t = 2000000;
+    const char* lines[overlay_most_lines];
+    apply_port_key(port_key::pause, t);
+    ASSERT_EQ(current_overlay(t + 60000, lines), 1) << "a minute on, still paused";
+    EXPECT_STREQ(lines[0], "paused");
+    apply_port_key(port_key::pause, t + 61000);
+    ASSERT_EQ(current_overlay(t + 61000, lines), 1);
+    EXPECT_STREQ(lines[0], "playing");
+    EXPECT_EQ(current_overlay(t + 63001, lines), 0) << "playing shows two seconds, as every other line";
+
+    const char* keys[] = {"Keys:", "M: mutes and unmutes the sound"};
+    set_key_help(keys, 2);
+    const uint64_t before = status_generation(t + 64000);
+    apply_port_key(port_key::help, t + 64000);
+    EXPECT_NE(status_generation(t + 64000), before) << "shown is a change to draw";
+    show_status(status_kind::sound, "sound muted", t + 64000);
+    ASSERT_EQ(current_overlay(t + 100000, lines), 2) << "the help stays; the line went after two seconds";
+    ASSERT_EQ(current_overlay(t + 64001, lines), 4);
+    EXPECT_STREQ(lines[1], "M: mutes and unmutes the sound");
+    EXPECT_STREQ(lines[2], "") << "a gap between the help and the status lines";
+    EXPECT_STREQ(lines[3], "sound muted");
+    apply_port_key(port_key::help, t + 101000);
+    EXPECT_EQ(current_overlay(t + 101000, lines), 0);
+    set_key_help(keys, 0);
+    reset_port_state();
+}
+
+TEST(status, a_line_wider_than_the_picture_goes_on_in_the_next_indented)
+{
+    const char* lines[] = {"F12: writes the picture as the window shows it, in its border"};
+    status_image wide, narrow;
+    render_status(lines, 1, screen_rect{0, 0, 1280, 960}, &wide);
+    render_status(lines, 1, screen_rect{0, 0, 320, 240}, &narrow);
+    EXPECT_EQ(wide.h, (11 - 2 + 6) * 3) << "one line where it fits";
+    EXPECT_LE(narrow.x + narrow.w, 320 - 8) << "within the picture, as far from its right as from its left";
+    EXPECT_EQ(narrow.h, 2 * 11 - 2 + 6) << "two lines at 320 wide";
 }
 
 TEST(pause, the_show_s_clock_stands_still_while_the_wall_clock_runs_on)
@@ -336,8 +381,11 @@ TEST(status, the_overlay_is_a_small_panel_at_the_picture_s_top_left_its_dots_who
         EXPECT_EQ(image.h, (2 * 11 - 2 + 6) * c.dot);
         EXPECT_LT(image.w, c.picture.w / 3) << "not small";
         ASSERT_EQ(image.pixels.size(), static_cast<size_t>(image.w) * image.h);
-        // The panel shows through; a dot of the letters is opaque: the top of the p's stem.
-        EXPECT_EQ(image.pixels[0] >> 24, 0xB0u);
+        // The panel shows through inside its outline; a dot of the letters is opaque: the top of
+        // the p's stem.
+        const int edge = std::max(1, c.dot / 2);
+        EXPECT_LT(image.pixels[static_cast<size_t>(edge) * image.w + edge] >> 24, 0xFFu);
+        EXPECT_GT(image.pixels[static_cast<size_t>(edge) * image.w + edge] >> 24, 0xA0u);
         EXPECT_EQ(image.pixels[static_cast<size_t>(3 * c.dot + 2 * c.dot) * image.w + 4 * c.dot] >> 24, 0xFFu);
     }
     status_image nothing;
@@ -351,7 +399,12 @@ TEST(status, the_overlay_is_a_small_panel_at_the_picture_s_top_left_its_dots_who
     std::vector<uint32_t> out(64 * 48, 0x00FFFFFF);
     blend_status(image, reinterpret_cast<uint8_t*>(out.data()), 64, 48, 64 * 4);
     EXPECT_EQ(out[0], 0x00FFFFFFu);
-    EXPECT_LT(out[static_cast<size_t>(image.y) * 64 + image.x] & 0xFF, 0x60u) << "the panel darkens what is under it";
+    EXPECT_LT(out[static_cast<size_t>(image.y + 1) * 64 + image.x + 1] & 0xFF, 0x60u) << "the panel darkens what is under it";
+    // Over black the box still shows: its outline and its panel are lighter than the picture.
+    std::vector<uint32_t> black(64 * 48, 0);
+    blend_status(image, reinterpret_cast<uint8_t*>(black.data()), 64, 48, 64 * 4);
+    EXPECT_GT(black[static_cast<size_t>(image.y) * 64 + image.x] & 0xFF, 0x60u) << "the outline";
+    EXPECT_GT(black[static_cast<size_t>(image.y + 1) * 64 + image.x + 1] & 0xFF, 0x18u) << "the panel";
     EXPECT_EQ(out[static_cast<size_t>(image.y + image.h) * 64 + image.x], 0x00FFFFFFu);
     EXPECT_EQ(out[static_cast<size_t>(image.y) * 64 + image.x + image.w], 0x00FFFFFFu);
 }

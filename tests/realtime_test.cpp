@@ -256,7 +256,9 @@ TEST(options, wrong_options_end_with_status_2_and_help_and_version_say_what_they
     const asked answers[] = {
         {DEMO_PATH, "--version", {"quobind " DEMO_VERSION "\n"}},
         {DEMO_VGA_PATH, "--version", {"quobind-vga " DEMO_VERSION "\n"}},
-        {DEMO_PATH, "--help", {"Ctrl+Q", "--from PART", "--window WxH", "title_picture", "final_blur"}},
+        {DEMO_PATH, "--help",
+         {"Photosensitivity warning", "--gentle", "F1 or ?", "Ctrl+Q", "--from PART", "--window WxH", "title_picture",
+          "final_blur"}},
     };
     for (const asked& a : answers) {
         const show_process show = start_show(a.program, {}, {a.option});

@@ -12,7 +12,7 @@ TEST(settings, a_file_is_read_line_by_line_and_what_is_written_reads_back_the_sa
     settings s;
     std::vector<int> bad;
     ASSERT_TRUE(parse_settings("# a comment\r\nwindow=800x600\r\n\nposition=-20,40\nfullscreen=yes\nvolume=70.8\n"
-                               "mute=no\ncrt=yes\nmotion=blend\nshader=lanczos\nscreenshots=/tmp/shots here\n",
+                               "mute=no\ncrt=yes\nmotion=blend\ngentle=yes\nshader=lanczos\nscreenshots=/tmp/shots here\n",
                                &s, &bad));
     EXPECT_TRUE(s.has_size && s.width == 800 && s.height == 600);
     EXPECT_TRUE(s.has_position && s.x == -20 && s.y == 40);
@@ -22,6 +22,7 @@ TEST(settings, a_file_is_read_line_by_line_and_what_is_written_reads_back_the_sa
     EXPECT_TRUE(s.has_mute && !s.mute);
     EXPECT_TRUE(s.has_crt && s.crt);
     EXPECT_TRUE(s.has_motion && s.blend);
+    EXPECT_TRUE(s.has_gentle && s.gentle);
     EXPECT_TRUE(s.has_screenshots && s.screenshots == "/tmp/shots here");
     settings again;
     ASSERT_TRUE(parse_settings(format_settings(s), &again, &bad));

@@ -8,3 +8,6 @@
 // server's connection, which then hangs, or into one of the capture tool's files. The first
 // thing every program does.
 void open_closed_standard_descriptors();
+
+// Whether standard error is a terminal (a console), where a viewer reads what it says at once.
+bool standard_error_is_terminal();

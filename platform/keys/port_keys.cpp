@@ -51,6 +51,11 @@ port_key find_port_key(SDL_Keycode key, uint16_t modifiers)
     case SDLK_EQUALS:  // plus on the US layout, shifted or not
     case SDLK_KP_PLUS:
         return port_key::volume_up;
+    case SDLK_F1:
+    case SDLK_QUESTION:
+        return port_key::help;
+    case SDLK_SLASH:  // "?" on the US layout
+        return (modifiers & KMOD_SHIFT) != 0 ? port_key::help : port_key::none;
     default:
         return port_key::none;
     }
@@ -80,6 +85,11 @@ void apply_port_key(port_key key, uint64_t now_ms)
     case port_key::pause:
         machine_set_paused(!machine_is_paused());
         show_status(status_kind::pause, machine_is_paused() ? "paused" : "playing", now_ms);
+        if (machine_is_paused())
+            hold_pause_status();
+        break;
+    case port_key::help:
+        toggle_key_help();
         break;
     case port_key::mute:
         sound_set_muted(!sound_muted());

@@ -2,6 +2,8 @@
 
 #include "port_status.h"
 
+#include "platform/machine/output.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -15,8 +17,17 @@ struct status_line {
 
 status_line lines_by_kind[static_cast<int>(status_kind::count)];
 uint64_t changes = 0;
+bool pause_held = false;
+const char* help_lines[key_help_most_lines] = {};
+int help_count = 0;
+bool help_shown = false;
 
-bool showing(const status_line& line, uint64_t now_ms) { return line.set && now_ms - line.shown_at < status_shown_ms; }
+bool showing(const status_line& line, uint64_t now_ms)
+{
+    if (&line == &lines_by_kind[static_cast<int>(status_kind::pause)] && pause_held && line.set && machine_is_paused())
+        return true;
+    return line.set && now_ms - line.shown_at < status_shown_ms;
+}
 
 }  // namespace
 
@@ -26,7 +37,47 @@ void show_status(status_kind kind, const char* text, uint64_t now_ms)
     std::snprintf(line.text, sizeof line.text, "%s", text);
     line.shown_at = now_ms;
     line.set = true;
+    if (kind == status_kind::pause)
+        pause_held = false;
     ++changes;
+}
+
+void hold_pause_status()
+{
+    pause_held = true;
+    ++changes;
+}
+
+void set_key_help(const char* const* lines, int count)
+{
+    help_count = std::min(count, key_help_most_lines);
+    for (int i = 0; i < help_count; ++i)
+        help_lines[i] = lines[i];
+    ++changes;
+}
+
+void toggle_key_help()
+{
+    help_shown = !help_shown && help_count > 0;
+    ++changes;
+}
+
+bool key_help_shown() { return help_shown; }
+
+int current_overlay(uint64_t now_ms, const char* lines[overlay_most_lines])
+{
+    int count = 0;
+    if (help_shown) {
+        for (int i = 0; i < help_count; ++i)
+            lines[count++] = help_lines[i];
+    }
+    const char* status[status_most_lines];
+    const int shown = current_status(now_ms, status);
+    if (shown > 0 && count > 0)
+        lines[count++] = "";
+    for (int i = 0; i < shown; ++i)
+        lines[count++] = status[i];
+    return count;
 }
 
 int current_status(uint64_t now_ms, const char* lines[status_most_lines])
@@ -56,5 +107,5 @@ uint64_t status_generation(uint64_t now_ms)
     for (int i = 0; i < static_cast<int>(status_kind::count); ++i)
         if (showing(lines_by_kind[i], now_ms))
             shown |= uint64_t{1} << i;
-    return changes << 8 | shown;
+    return changes << 8 | shown << 1 | (help_shown ? 1 : 0);
 }

@@ -2,6 +2,8 @@
 
 #include "compose.h"
 
+#include <algorithm>
+
 void make_output_colours(const vga_view& view, const colour_map& map, uint32_t* colours)
 {
     make_screen_colours(view, colours);
@@ -19,7 +21,10 @@ const uint32_t* source_pixels(const shown_picture& shown, const uint32_t* colour
     const vga_view& frame = shown.frame;
     const size_t count = static_cast<size_t>(frame.width) * frame.height;
     plan.mixed.resize(count);
-    if (shown.older_weight > 0) {
+    if (shown.softened) {
+        for (size_t i = 0; i < count; ++i)
+            plan.mixed[i] = map.map ? map.map(shown.softened[i], map.context) : shown.softened[i];
+    } else if (shown.older_weight > 0) {
         uint32_t older_colours[256];
         make_output_colours(shown.older, map, older_colours);
         mix_screens(shown.older, older_colours, frame, colours, shown.older_weight, plan.mixed.data());
@@ -31,6 +36,26 @@ const uint32_t* source_pixels(const shown_picture& shown, const uint32_t* colour
 }
 
 }  // namespace
+
+void make_shown_pixels(const shown_picture& shown, uint32_t* out)
+{
+    const vga_view& frame = shown.frame;
+    const size_t count = static_cast<size_t>(frame.width) * frame.height;
+    if (shown.softened) {
+        std::copy(shown.softened, shown.softened + count, out);
+        return;
+    }
+    uint32_t colours[256];
+    make_screen_colours(frame, colours);
+    if (shown.older_weight > 0) {
+        uint32_t older_colours[256];
+        make_screen_colours(shown.older, older_colours);
+        mix_screens(shown.older, older_colours, frame, colours, shown.older_weight, out);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        out[i] = colours[frame.pixels[i]];
+}
 
 bool draws_as_crt(const shown_picture& shown, int picture_h) { return shown.crt && crt_fits(picture_h); }
 
@@ -60,7 +85,7 @@ drawn_rows draw_shown(const shown_picture& shown, const colour_map& map, compose
                          picture.w, picture.h, pitch);
         return drawn_rows{ring.y, ring.h};
     }
-    if (shown.older_weight <= 0)
+    if (shown.older_weight <= 0 && !shown.softened)
         return render_screen(frame, plan.scale, colours, out, w, h, pitch);
     const screen_source source{reinterpret_cast<const uint8_t*>(source_pixels(shown, colours, map, plan)), nullptr,
                                frame.width, frame.height, colours[frame.border]};

@@ -16,6 +16,9 @@ struct shown_picture {
     vga_view older{};       // the frame before it, mixed in by older_weight / 256
     int older_weight = 0;   // 0: the frame alone
     bool crt = false;       // as a CRT monitor shows it, where the picture is large enough
+    // The gentle mode's picture (platform/picture/gentle.h), 0x00RRGGBB a pixel, frame.width by
+    // frame.height: shown in place of the frame and the one mixed in (the border is the frame's).
+    const uint32_t* softened = nullptr;
 };
 
 // What the output holds from the last draw through it, and the scratch the mixing needs.
@@ -33,6 +36,10 @@ struct colour_map {
     pixel_layout layout;  // where the mapped colours' bytes lie, for the CRT's grille
 };
 void make_output_colours(const vga_view& view, const colour_map& map, uint32_t* colours);
+
+// The picture of `shown` as 0x00RRGGBB pixels, frame.width by frame.height of them: the frame
+// through its colours, two frames mixed, or the gentle mode's picture.
+void make_shown_pixels(const shown_picture& shown, uint32_t* out);
 
 // Whether `shown` is drawn with the CRT look in a picture `picture_h` rows high.
 bool draws_as_crt(const shown_picture& shown, int picture_h);

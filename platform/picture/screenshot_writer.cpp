@@ -27,6 +27,7 @@ struct screenshot_job {
     frame_copy frame, older;
     int older_weight = 0;
     bool crt = false;
+    std::vector<uint32_t> softened;  // the gentle mode's picture, when it showed one
 };
 
 void copy_frame(const vga_view& view, frame_copy& copy)
@@ -70,7 +71,7 @@ void write_jobs()
         writer.jobs.pop_front();
         held.unlock();
         const shown_picture shown{copied_view(job.frame), job.older_weight > 0 ? copied_view(job.older) : vga_view{},
-                                  job.older_weight, job.crt};
+                                  job.older_weight, job.crt, job.softened.empty() ? nullptr : job.softened.data()};
         screenshot_outcome outcome;
         if (job.raw)
             write_screenshot_raw(shown.frame, &outcome);
@@ -97,6 +98,8 @@ void queue(const shown_picture& shown, bool raw, int w, int h)
         copy_frame(shown.older, job.older);
         job.older_weight = shown.older_weight;
     }
+    if (!raw && shown.softened)
+        job.softened.assign(shown.softened, shown.softened + static_cast<size_t>(shown.frame.width) * shown.frame.height);
     std::lock_guard<std::mutex> held(writer.lock);
     if (writer.jobs.size() >= most_waiting) {
         writer.outcomes.push_back("screenshot not saved: the ones before it are still being written");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -110,7 +112,10 @@ constexpr uint8_t glyphs[95][glyph_rows] = {
 
 // A letter's cell, in dots: its 5 and a dot between letters; its 9 rows and 2 between lines.
 constexpr int cell_w = 6, cell_h = 11;
-constexpr uint32_t panel_colour = 0xB0000000;  // black, about 70% opaque
+// A dark slate panel, about 85% opaque, inside an outline of light grey: on black parts the
+// panel still stands out, on bright ones its letters.
+constexpr uint32_t panel_colour = 0xD81C2030;
+constexpr uint32_t edge_colour = 0xE0808898;
 constexpr uint32_t text_colour = 0xFFE8E8E8;
 constexpr uint32_t shade_colour = 0xFF000000;  // a dot's shadow, below and to the right
 
@@ -159,21 +164,63 @@ void draw_line(status_image& image, const char* line, int x, int y, int dot, uin
 
 }  // namespace
 
-void render_status(const char* const* lines, int count, const screen_rect& picture, status_image* image)
+namespace {
+
+// The lines broken at spaces to at most `width` letters, what continues a line indented.
+std::vector<std::string> wrap_lines(const char* const* lines, int count, size_t width)
+{
+    constexpr size_t indent = 4;
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        std::string rest = lines[i];
+        std::string lead;
+        while (letter_count(rest.c_str()) + lead.size() > width && width > indent + 8) {
+            // The last space that leaves the line within `width`, counted in letters.
+            size_t cut = std::string::npos, letters = lead.size();
+            for (size_t k = 0; k < rest.size() && letters <= width; ++k) {
+                if (rest[k] == ' ')
+                    cut = k;
+                letters += continues(rest[k]) ? 0 : 1;
+            }
+            if (cut == std::string::npos || cut == 0)
+                break;
+            out.push_back(lead + rest.substr(0, cut));
+            rest = rest.substr(cut + 1);
+            lead.assign(indent, ' ');
+        }
+        out.push_back(lead + rest);
+    }
+    return out;
+}
+
+}  // namespace
+
+void render_status(const char* const* given, int given_count, const screen_rect& picture, status_image* image)
 {
     *image = status_image{};
-    size_t longest = 0;
-    for (int i = 0; i < count; ++i)
-        longest = std::max(longest, letter_count(lines[i]));
-    if (count <= 0 || longest == 0 || picture.w <= 0)
+    if (given_count <= 0 || picture.w <= 0)
         return;
     const int dot = dot_size(picture);
     const int pad_x = 4 * dot, pad_y = 3 * dot;
+    const int fits = (picture.w - 16 * dot - 2 * pad_x + dot) / (cell_w * dot);
+    const std::vector<std::string> wrapped = wrap_lines(given, given_count, static_cast<size_t>(std::max(1, fits)));
+    std::vector<const char*> pointers;
+    for (const std::string& line : wrapped)
+        pointers.push_back(line.c_str());
+    const char* const* lines = pointers.data();
+    const int count = static_cast<int>(pointers.size());
+    size_t longest = 0;
+    for (int i = 0; i < count; ++i)
+        longest = std::max(longest, letter_count(lines[i]));
+    if (longest == 0)
+        return;
     image->w = std::min(static_cast<int>(longest) * cell_w * dot - dot + 2 * pad_x, picture.w);
     image->h = std::min(count * cell_h * dot - 2 * dot + 2 * pad_y, picture.h);
     image->x = picture.x + 8 * dot;
     image->y = picture.y + 8 * dot;
-    image->pixels.assign(static_cast<size_t>(image->w) * image->h, panel_colour);
+    image->pixels.assign(static_cast<size_t>(image->w) * image->h, edge_colour);
+    const int edge = std::max(1, dot / 2);
+    fill(*image, edge, edge, image->w - 2 * edge, image->h - 2 * edge, panel_colour);
     for (int i = 0; i < count; ++i) {
         const int y = pad_y + i * cell_h * dot;
         draw_line(*image, lines[i], pad_x + std::max(1, dot / 2), y + std::max(1, dot / 2), dot, shade_colour);

@@ -1,7 +1,7 @@
 // The status overlay: a few short lines of the port's state (platform/keys/port_status.h)
 // drawn by the platform over the finished picture, in the window and the browser page alike,
 // never into the show's frames, the screenshots or the capture tool's files. A small dark
-// panel at the top left of the picture, its letters a dot font of the show's era enlarged by
+// panel with a light outline at the top left of the picture, its letters a dot font of the show's era enlarged by
 // whole multiples with the picture's size, so they stay crisp.
 #pragma once
 
@@ -16,7 +16,8 @@ struct status_image {
 };
 
 // Lays out and draws `count` lines (printable ASCII; anything else, a UTF-8 character whole,
-// shows as '?') for an output whose picture lies at `picture`.
+// shows as '?') for an output whose picture lies at `picture`; a line wider than the picture
+// goes on in the next, indented.
 void render_status(const char* const* lines, int count, const screen_rect& picture, status_image* image);
 
 // Blends the image over 32-bit pixels 0x00RRGGBB of an output of out_w x out_h, `pitch` bytes

@@ -674,11 +674,20 @@ def test_touch(args, server, base):
     try:
         prompt = run.ready()
         check(f'{name}: the prompt says tap', prompt == 'tap to start', f'"{prompt}"')
+        warning = "document.getElementById('warning')"
+        check(f'{name}: the start screen warns of the flashes and names the gentle mode',
+              run.evaluate(f"!{warning}.hidden && {warning}.textContent.indexOf('gentle') >= 0"))
+        # G on the start screen turns the gentle mode on before the show starts, and says so.
+        run.browser.key('KeyG', 'g', 71)
+        run.browser.key('KeyG', 'g', 71, down=False)
+        offer = run.evaluate("document.getElementById('gentle-offer').textContent")
+        check(f'{name}: G on the start screen turns the gentle mode on', offer.startswith('gentle mode on'), f'"{offer}"')
         width, height, ratio = PHONE
         run.browser.tap(width / 2, height / 2)
         started = run.until(lambda: any(e['event'] == 'part' for t, e in run.events()), 20)
         if not check(f'{name}: a tap starts the show', started):
             return
+        check(f'{name}: the warning goes with the start screen', run.evaluate(f"{warning}.hidden"))
         size = run.until(lambda: run.evaluate(
             "(function (d) { return d.width > 1 ? [d.width, d.height] : null; })(document.getElementById('display'))"), 5)
         # The picture at 4:3 across the screen's width, with its ring of 1/64 of its width.

@@ -17,6 +17,8 @@ const char capture_usage[] =
     "  --video-size WxH    the video's size (default 960x720)\n"
     "  --video-format F    bgr0 (default) or yuv420p (planar 4:2:0, BT.601, limited\n"
     "                      range: what H.264 encoders take, in less than half the bytes)\n"
+    "  --gentle            the video as the gentle mode presents it: no second over the\n"
+    "                      flash limits (the frames, hashes, log and music unchanged)\n"
     "  --video-audio FILE  the music as a WAV that starts with the video's first frame\n"
     "                      (a FIFO too, for an encoder: its header then gives no sizes)\n"
     "  --hashes FILE       a line for every frame shown in a graphics mode: the frame\n"

@@ -206,6 +206,8 @@ int main(int argc, char** argv)
             if (format != "bgr0" && format != "yuv420p")
                 fail_usage("bad video format (bgr0 or yuv420p)", format.c_str());
             options.video_yuv420p = format == "yuv420p";
+        } else if (arg == "--gentle") {
+            options.video_gentle = true;
         } else if (arg == "--video-audio") {
             options.video_audio_path = file_name(true);
         } else if (arg == "--hashes") {

@@ -48,6 +48,9 @@ int main(int argc, char** argv)
     std::printf(".TH QUOBIND 6 \"\" \"quobind %s\" \"Games\"\n.nh\n", roff(version).c_str());
     std::printf(".SH NAME\nquobind, quobind\\-vga \\- the first PC demo of QUOBIND, with its music\n");
     std::printf(".SH SYNOPSIS\n.B quobind\n.RI [ OPTION ]...\n.br\n.B quobind\\-vga\n.RI [ OPTION ]...\n");
+    std::printf(".SH WARNING\n");
+    const char* const warning[] = {usage_warning};
+    paragraphs(warning, 1);
     std::printf(".SH DESCRIPTION\n");
     paragraphs(usage_description, usage_description_count);
     std::printf(".SH OPTIONS\n");

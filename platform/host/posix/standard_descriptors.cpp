@@ -19,3 +19,5 @@ void open_closed_standard_descriptors()
         }
     }
 }
+
+bool standard_error_is_terminal() { return isatty(2) != 0; }

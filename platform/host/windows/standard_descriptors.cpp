@@ -3,4 +3,9 @@
 // so there is nothing to open onto them.
 #include "platform/host/standard_descriptors.h"
 
+#include <cstdio>
+#include <io.h>
+
 void open_closed_standard_descriptors() {}
+
+bool standard_error_is_terminal() { return _isatty(_fileno(stderr)) != 0; }

@@ -60,7 +60,8 @@ void capture_start(const capture_options& options)
     open_wav(cap.wav, options.wav_path);
     open_wav(cap.video_audio, options.video_audio_path);
     if (!options.video_path.empty())
-        open_video(cap.video, options.video_path, options.video_width, options.video_height, options.video_yuv420p);
+        open_video(cap.video, options.video_path, options.video_width, options.video_height, options.video_yuv420p,
+                   options.video_gentle);
     if (!options.hashes_path.empty())
         cap.hashes = open_capture_file(options.hashes_path);
     if (!options.sheet_path.empty()) {

@@ -34,6 +34,7 @@ struct capture_options {
     int video_width = 960;
     int video_height = 720;
     bool video_yuv420p = false;            // planar YUV 4:2:0 in place of bgr0
+    bool video_gentle = false;             // the video as the gentle mode presents it
     std::string video_audio_path;          // the music as a WAV that starts with the video
     std::string hashes_path;               // empty: no frame fingerprints
     std::string sheet_path;                // empty: no contact sheet

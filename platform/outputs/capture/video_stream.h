@@ -6,6 +6,7 @@
 
 #include "platform/machine/clock.h"
 #include "platform/machine/vga_view.h"
+#include "platform/picture/gentle.h"
 #include "platform/picture/scale.h"
 
 #include <cstdint>
@@ -25,10 +26,14 @@ struct video_stream {
     std::vector<uint32_t> pixels;
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> yuv;      // the frame in YUV 4:2:0, when the stream carries that
+    bool gentle = false;           // the pictures as the gentle mode presents them
+    gentle_state softened;
+    std::vector<uint32_t> target;  // the frame through its colours, for the gentle mode
+    std::vector<uint32_t> source;  // the softened frame in the stream's colours
 };
 
-// Opens the stream at `path` for frames of w x h pixels.
-void open_video(video_stream& video, const std::string& path, int w, int h, bool yuv420p);
+// Opens the stream at `path` for frames of w x h pixels, softened by the gentle mode when asked.
+void open_video(video_stream& video, const std::string& path, int w, int h, bool yuv420p, bool gentle);
 // The picture `view`, shown from `shown_from` until `shown_until`.
 void write_video_frames(video_stream& video, const vga_view& view, clock_time shown_from, clock_time shown_until);
 void close_video(video_stream& video);

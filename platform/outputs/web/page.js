@@ -3,7 +3,9 @@
 // the test modes that the browser tests drive: ?test=frames runs the show in virtual time;
 // ?test=play plays it at once (start=gesture: at the viewer's first gesture), with the steps
 // page_test.js takes. ?motion=blend mixes frames between refreshes, ?crt draws the CRT look
-// (?motion=exact and ?crt=off the other way: the address wins over what the page kept);
+// (?motion=exact and ?crt=off the other way: the address wins over what the page kept), ?gentle
+// softens the flashes (?gentle=off not; the start screen offers it where the browser prefers
+// reduced motion);
 // ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
 // page_audio.js's, its picture on the canvas page_picture.js's.
 'use strict';
@@ -19,6 +21,9 @@ var Module = (function () {
   const overlay = document.getElementById('overlay');
   const text = document.getElementById('text');
   const notice = document.getElementById('notice');
+  const warning = document.getElementById('warning');
+  const gentleOffer = document.getElementById('gentle-offer');
+  let gentle = false;   // the gentle mode as the show has it now
 
   let module = null;
   let ready = false;
@@ -28,6 +33,15 @@ var Module = (function () {
   let ended = false;
   const printed = [];
   const errors = [];
+
+  // The start screen's warning offers the gentle mode where the browser prefers reduced motion
+  // and it is not on; once on, it says so.
+  function showGentleOffer() {
+    const reduced = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+    gentleOffer.hidden = !(reduced || gentle);
+    gentleOffer.textContent = gentle ? 'gentle mode on: the flashes are softened (G turns it off)'
+                                     : 'Your browser asks for reduced motion: press G or tap here for the gentle mode';
+  }
 
   function seconds() { return started ? (performance.now() - startTime) / 1000 : 0; }
 
@@ -75,13 +89,21 @@ var Module = (function () {
     }
   }
 
-  // C and B turn the CRT look and blended motion on and off, as in the window.
+  // C, B and G turn the CRT look, blended motion and the gentle mode on and off, as in the window.
   function isPictureKey(e) {
-    return (e.code === 'KeyC' || e.code === 'KeyB') && !e.ctrlKey && !e.metaKey && !e.altKey;
+    return (e.code === 'KeyC' || e.code === 'KeyB' || e.code === 'KeyG') && !e.ctrlKey && !e.metaKey && !e.altKey;
+  }
+
+  function toggleGentle() {
+    gentle = module._web_toggle_gentle() === 1;
+    if (!test) pageSettings.keepPicture('gentle', gentle);
+    showGentleOffer();
   }
 
   function togglePicture(code) {
-    if (code === 'KeyC') {
+    if (code === 'KeyG') {
+      toggleGentle();
+    } else if (code === 'KeyC') {
       const on = module._web_toggle_crt() === 1;
       if (!test) pageSettings.keepPicture('crt', on);
     } else {
@@ -99,7 +121,9 @@ var Module = (function () {
     if (!started) {
       swallowed.add(e.code);
       e.preventDefault();
-      start();
+      // G on the start screen turns the gentle mode on (or off) before the show starts.
+      if (e.code === 'KeyG' && !e.repeat) toggleGentle();
+      else start();
       return;
     }
     if (isPictureKey(e)) {
@@ -154,6 +178,7 @@ var Module = (function () {
     if (started || !ready) return;
     started = true;
     overlay.hidden = true;
+    warning.hidden = true;
     pageAudio.start();
     startTime = performance.now();
     module._web_start();
@@ -259,6 +284,8 @@ var Module = (function () {
       const picture = pageSettings.picture(query, test !== 'play');
       if (picture.motion === 'blend') args.push('--motion', 'blend');
       if (picture.crt) args.push('--crt');
+      gentle = picture.gentle;
+      if (gentle) args.push('--gentle');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.soundOptions());
@@ -270,6 +297,8 @@ var Module = (function () {
         return;
       }
       overlay.textContent = pageTouch.gesture() + ' to start';
+      warning.hidden = false;
+      showGentleOffer();
       screen.addEventListener('click', start);
     },
   };
@@ -296,5 +325,11 @@ var Module = (function () {
     fullscreen: toggleFullscreen,
   });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
+  gentleOffer.addEventListener('click', function (e) {
+    e.stopPropagation();
+    if (!ready || started) return;
+    if (!gentle) toggleGentle();
+    start();
+  });
   return module;
 })();

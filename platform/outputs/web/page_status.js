@@ -56,7 +56,7 @@ var pageSettings = (function () {
     if (!value || typeof value !== 'object' || Array.isArray(value)) return false;
     const volume = value.volume;
     return (volume === undefined || (typeof volume === 'number' && volume >= 0 && volume <= 100)) &&
-           [value.mute, value.crt].every(function (v) { return v === undefined || typeof v === 'boolean'; }) &&
+           [value.mute, value.crt, value.gentle].every(function (v) { return v === undefined || typeof v === 'boolean'; }) &&
            (value.motion === undefined || value.motion === 'exact' || value.motion === 'blend');
   }
 
@@ -81,17 +81,18 @@ var pageSettings = (function () {
     return {};
   }
 
-  // The CRT look and the motion for this run: the address's (?crt, ?crt=off, ?motion=NAME)
-  // where it gives them, else what was kept when `useKept`.
+  // The CRT look, the motion and the gentle mode for this run: the address's (?crt, ?crt=off,
+  // ?motion=NAME, ?gentle, ?gentle=off) where it gives them, else what was kept when `useKept`.
   function picture(query, useKept) {
     kept = useKept ? read() : {};
-    before = { crt: kept.crt, motion: kept.motion };
+    before = { crt: kept.crt, motion: kept.motion, gentle: kept.gentle };
     const off = ['off', 'no', '0'];
     atStart = {
       crt: query.has('crt') ? off.indexOf(query.get('crt')) < 0 : kept.crt === true,
       motion: query.has('motion') ? (query.get('motion') === 'blend' ? 'blend' : 'exact') : kept.motion || 'exact',
+      gentle: query.has('gentle') ? off.indexOf(query.get('gentle')) < 0 : kept.gentle === true,
     };
-    return { crt: atStart.crt, motion: atStart.motion };
+    return { crt: atStart.crt, motion: atStart.motion, gentle: atStart.gentle };
   }
 
   // The show's options for the sound that was kept: --volume N, --mute.

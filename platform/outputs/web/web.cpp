@@ -11,6 +11,7 @@
 #include "web_picture.h"
 
 #include "platform/keys/port_keys.h"
+#include "platform/keys/port_status.h"
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/clock_web.h"
 #include "platform/machine/output.h"
@@ -163,8 +164,9 @@ const machine_output* web_output(const web_options& options)
         .finish = web_finish,
     };
     web = web_state{};
+    set_key_help(options.key_help, options.key_help_count);
     web.options = options;
-    start_page_picture(page_picture_options{options.hashes, options.blend, options.crt});
+    start_page_picture(page_picture_options{options.hashes, options.blend, options.crt, options.gentle});
     if (!options.test) {
         clock_web_hold(hold_for_gesture);
         // Only the show's own waits yield to the browser: SDL's delays must not.

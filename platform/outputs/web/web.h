@@ -11,6 +11,9 @@ struct web_options {
     bool hashes = false;  // real time: every frame handed to the page with its hash
     bool blend = false;   // --motion blend: refreshes between two frames show both mixed
     bool crt = false;     // --crt: the CRT look, at the canvas's size (C toggles it)
+    bool gentle = false;  // --gentle: flashes softened in what the canvas shows (G toggles it)
+    const char* const* key_help = nullptr;  // the lines F1 or ? shows over the picture
+    int key_help_count = 0;
 };
 
 // In real time the clock is held, the show waiting at its first frame, until the page starts it.

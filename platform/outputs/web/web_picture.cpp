@@ -5,6 +5,7 @@
 #include "platform/keys/port_status.h"
 #include "platform/machine/clock_web.h"
 #include "platform/picture/compose.h"
+#include "platform/picture/gentle.h"
 #include "platform/picture/kept_frames.h"
 #include "platform/picture/presentation.h"
 #include "platform/picture/scale.h"
@@ -43,6 +44,8 @@ struct page_picture {
     int canvas_w = 0, canvas_h = 0;  // the canvas the picture was made for
     std::vector<uint32_t> canvas;   // the picture as the canvas takes it: bytes R, G, B, A
     compose_plan crt;
+    gentle_state gentle;                 // the gentle mode's softening
+    std::vector<uint32_t> gentle_target;  // the show's picture it follows
     struct {
         int64_t n;
         uint64_t hash;
@@ -61,7 +64,23 @@ shown_picture what_is_shown(const refresh_picture& picture)
 {
     shown_picture shown = picture.shown();
     shown.crt = page.options.crt;
+    if (page.options.gentle && !page.gentle.shown.empty() && page.gentle.meter.w == shown.frame.width &&
+        page.gentle.meter.h == shown.frame.height)
+        shown.softened = page.gentle.shown.data();
     return shown;
+}
+
+// The gentle mode follows the show's picture at every refresh: true when what it presents
+// changed.
+bool soften(const refresh_picture& picture, int64_t scan_out)
+{
+    shown_picture shown = picture.shown();
+    const size_t count = static_cast<size_t>(shown.frame.width) * shown.frame.height;
+    page.gentle_target.resize(count);
+    make_shown_pixels(shown, page.gentle_target.data());
+    bool changed = false;
+    soften_picture(page.gentle, page.gentle_target.data(), shown.frame.width, shown.frame.height, scan_out, &changed);
+    return changed;
 }
 
 // The CRT look at the size the picture has on the canvas: false where it is not drawn.
@@ -94,7 +113,7 @@ const char* hash_of(int64_t n, char* text, size_t size)
 void hand_to_page(const refresh_picture& picture)
 {
     const double start = emscripten_get_now();
-    const shown_picture shown = picture.shown();
+    const shown_picture shown = what_is_shown(picture);
     const vga_view& view = shown.frame;
     const colour_map& map = canvas_map;
     uint32_t colours[256];
@@ -106,7 +125,10 @@ void hand_to_page(const refresh_picture& picture)
         return;
     }
     page.canvas.resize(static_cast<size_t>(view.width) * view.height);
-    if (shown.older_weight > 0) {
+    if (shown.softened) {
+        for (size_t i = 0; i < page.canvas.size(); ++i)
+            page.canvas[i] = canvas_colour(shown.softened[i]);
+    } else if (shown.older_weight > 0) {
         uint32_t older_colours[256];
         make_output_colours(shown.older, map, older_colours);
         mix_screens(shown.older, older_colours, view, colours, shown.older_weight, page.canvas.data());
@@ -167,8 +189,10 @@ EMSCRIPTEN_KEEPALIVE void web_refresh(double stamp_ms, int w, int h)
     const int64_t on_show_clock = scan_out + clock_web_page_now() - static_cast<int64_t>(emscripten_get_now() * 1e6);
     const refresh_picture picture =
         choose_refresh_picture(page.kept, page.rule, on_show_clock, period, page.options.blend);
-    const bool same = same_picture(picture, page.shown);
+    bool same = same_picture(picture, page.shown);
     page.shown = picture;
+    if (page.options.gentle && picture.frame && soften(picture, scan_out))
+        same = false;
     if (!same && picture.frame)
         hand_to_page(picture);
 }
@@ -196,6 +220,17 @@ EMSCRIPTEN_KEEPALIVE int web_toggle_crt()
     show_status(status_kind::picture, page.options.crt ? "CRT look on" : "CRT look off",
                 static_cast<uint64_t>(emscripten_get_now()));
     return page.options.crt ? 1 : 0;
+}
+
+// G: the gentle mode on or off, from the next refresh on; 1 when it is on now.
+EMSCRIPTEN_KEEPALIVE int web_toggle_gentle()
+{
+    page.options.gentle = !page.options.gentle;
+    forget_gentle(page.gentle);
+    page.shown = refresh_picture{};
+    show_status(status_kind::picture, page.options.gentle ? "gentle mode on: flashes softened" : "gentle mode off",
+                static_cast<uint64_t>(emscripten_get_now()));
+    return page.options.gentle ? 1 : 0;
 }
 
 // B: blended motion on or off, from the next refresh on; 1 when it is on now.

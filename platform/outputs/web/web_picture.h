@@ -12,6 +12,7 @@ struct page_picture_options {
     bool hashes = false;  // each frame handed over with its hash (the play test)
     bool blend = false;   // --motion blend
     bool crt = false;     // --crt
+    bool gentle = false;  // --gentle
 };
 
 void start_page_picture(const page_picture_options& options);

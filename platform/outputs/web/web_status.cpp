@@ -50,8 +50,8 @@ EMSCRIPTEN_KEEPALIVE const int* web_status_image(int w, int h)
 {
     static status_image image;
     static int layout[5];
-    const char* lines[status_most_lines];
-    const int count = current_status(now_ms(), lines);
+    const char* lines[overlay_most_lines];
+    const int count = current_overlay(now_ms(), lines);
     screen_rect picture, frame;
     fit_screen(w, h, &picture, &frame);
     render_status(lines, count, picture, &image);

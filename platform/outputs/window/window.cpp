@@ -11,6 +11,7 @@
 #include "window_status.h"
 
 #include "platform/host/x11_display.h"
+#include "platform/keys/port_status.h"
 #include "platform/machine/output.h"
 #include "platform/picture/screenshot.h"
 #include "platform/picture/screenshot_writer.h"
@@ -330,6 +331,7 @@ const machine_output* window_output(const window_options& options)
     };
     open_window_log();
     win.options = options;
+    set_key_help(options.key_help, options.key_help_count);
     set_screenshot_folder(options.screenshots);
     win.fullscreen = options.fullscreen;
     return &output;

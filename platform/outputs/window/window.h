@@ -15,12 +15,15 @@ struct window_options {
     bool keep_refresh = false;           // fullscreen leaves the display's mode (rate) as it is
     bool blend = false;                  // refreshes between two frames show both mixed (B toggles it)
     bool crt = false;                    // the picture as a CRT monitor showed it (C toggles it)
+    bool gentle = false;                 // flashes softened in what is presented (G toggles it)
     int display = -1;                    // the display (monitor) it opens on, from 0; -1: the first
     bool positioned = false;             // opens at x, y (a place it was at before), when that is
     int x = 0, y = 0;                    // on a display; else centred
     const char* class_name = "quobind";  // the window's class, the program's name
     const char* screenshots = "";        // the folder F12 writes to; empty: the current one
     timeline_parts timeline;             // the show's parts along its time, for the timeline bar
+    const char* const* key_help = nullptr;  // the lines F1 or ? shows over the picture
+    int key_help_count = 0;
 };
 
 // Where the window was in the desktop, and how large, when not fullscreen; and whether it was.
@@ -34,7 +37,8 @@ struct window_place {
 // closed: what the viewer changed meanwhile is what differs.
 window_place window_opened_place();
 window_place window_last_place();
-// The options as they are now: C and B turn the CRT look and blended motion on and off.
+// The options as they are now: C, B and G turn the CRT look, blended motion and the gentle
+// mode on and off.
 window_options window_current_options();
 
 const machine_output* window_output(const window_options& options);

@@ -57,10 +57,11 @@ void check_fit()
 }
 
 // Alt+Enter, F11, the screenshot keys F12 and Shift+F12, Page Down and Page Up, Left and Right
-// (the seeks), C (the CRT look) and B (blended motion) belong to the window, not to the show.
+// (the seeks), C (the CRT look), B (blended motion) and G (the gentle mode) belong to the
+// window, not to the show.
 bool is_window_key(const SDL_KeyboardEvent& key)
 {
-    const bool picture_key = key.keysym.sym == SDLK_c || key.keysym.sym == SDLK_b ||
+    const bool picture_key = key.keysym.sym == SDLK_c || key.keysym.sym == SDLK_b || key.keysym.sym == SDLK_g ||
                              key.keysym.scancode == SDL_SCANCODE_LEFT || key.keysym.scancode == SDL_SCANCODE_RIGHT;
     if (picture_key && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
         return true;
@@ -96,6 +97,17 @@ void toggle_motion()
 {
     win.options.blend = !win.options.blend;
     show_status(status_kind::motion, win.options.blend ? "motion: blend" : "motion: exact", SDL_GetTicks64());
+}
+
+// G: the gentle mode on or off, from the next refresh on; it starts from the picture then shown.
+void toggle_gentle()
+{
+    win.options.gentle = !win.options.gentle;
+    forget_gentle(win.gentle);
+    win.shown.softened = nullptr;
+    win.stale = true;
+    show_status(status_kind::picture, win.options.gentle ? "gentle mode on: flashes softened" : "gentle mode off",
+                SDL_GetTicks64());
 }
 
 void take_screenshot(bool raw)
@@ -145,6 +157,10 @@ void do_window_key(const SDL_KeyboardEvent& key)
     }
     if (key.keysym.sym == SDLK_b) {
         toggle_motion();
+        return;
+    }
+    if (key.keysym.sym == SDLK_g) {
+        toggle_gentle();
         return;
     }
     switch (key.keysym.scancode) {

@@ -86,7 +86,7 @@ void ensure_textures(SDL_Renderer* renderer, int w, int h, const screen_rect& pi
 }
 
 // The picture through the DAC into the texture (32-bit RGB, its fourth byte unused), or two
-// frames mixed.
+// frames mixed, or the gentle mode's picture.
 void upload(const shown_picture& shown)
 {
     const vga_view& view = shown.frame;
@@ -96,13 +96,17 @@ void upload(const shown_picture& shown)
     int pitch = 0;
     if (SDL_LockTexture(gpu.picture, nullptr, &texels, &pitch) != 0)
         return;
-    if (shown.older_weight > 0) {
-        uint32_t older_colours[256];
-        make_screen_colours(shown.older, older_colours);
-        gpu.mixed.resize(static_cast<size_t>(view.width) * view.height);
-        mix_screens(shown.older, older_colours, view, colours, shown.older_weight, gpu.mixed.data());
+    if (shown.older_weight > 0 || shown.softened) {
+        const uint32_t* pixels = shown.softened;
+        if (!pixels) {
+            uint32_t older_colours[256];
+            make_screen_colours(shown.older, older_colours);
+            gpu.mixed.resize(static_cast<size_t>(view.width) * view.height);
+            mix_screens(shown.older, older_colours, view, colours, shown.older_weight, gpu.mixed.data());
+            pixels = gpu.mixed.data();
+        }
         for (int y = 0; y < view.height; ++y)
-            std::memcpy(static_cast<uint8_t*>(texels) + y * pitch, gpu.mixed.data() + static_cast<size_t>(y) * view.width,
+            std::memcpy(static_cast<uint8_t*>(texels) + y * pitch, pixels + static_cast<size_t>(y) * view.width,
                         static_cast<size_t>(view.width) * 4);
     } else {
         for (int y = 0; y < view.height; ++y) {

@@ -42,15 +42,30 @@ bool to_draw(const refresh_picture& picture)
     return picture.frame && (win.stale || !same_picture(picture, win.picture));
 }
 
+// The gentle mode follows the show's picture at every refresh, changed or not: true when what
+// it presents changed.
+bool soften(shown_picture& shown)
+{
+    const vga_view& frame = shown.frame;
+    win.gentle_target.resize(static_cast<size_t>(frame.width) * frame.height);
+    make_shown_pixels(shown, win.gentle_target.data());
+    bool changed = false;
+    shown.softened =
+        soften_picture(win.gentle, win.gentle_target.data(), frame.width, frame.height, display_now(), &changed);
+    return changed;
+}
+
 // Draws the picture, unless the window shows one that looks the same already (and is not to
 // be drawn anew); DEMO_LOG records each new one.
 void show(const refresh_picture& picture)
 {
     const bool another = !same_picture(picture, win.picture);
-    const bool draw = to_draw(picture);
+    bool draw = to_draw(picture);
     win.picture = picture;
     win.shown = picture.shown();
     win.shown.crt = win.options.crt;
+    if (win.options.gentle && win.shown.frame.width > 0 && soften(win.shown))
+        draw = picture.frame != nullptr;
     if (!draw)
         return;
     win.stale = false;

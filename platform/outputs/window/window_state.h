@@ -6,6 +6,7 @@
 
 #include "platform/machine/vga_view.h"
 #include "platform/picture/compose.h"
+#include "platform/picture/gentle.h"
 #include "platform/picture/kept_frames.h"
 #include "platform/picture/presentation.h"
 
@@ -34,6 +35,9 @@ struct window_state {
     refresh_picture picture;
     shown_picture shown{};
     bool stale = true;
+    // The gentle mode's softening: what it presented last, and the show's picture it follows.
+    gentle_state gentle;
+    std::vector<uint32_t> gentle_target;
     window_options options;
     char title[128] = "";
     // Whether the window is the size SDL takes it for is checked a moment after each change.

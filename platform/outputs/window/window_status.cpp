@@ -20,7 +20,7 @@ constexpr uint64_t timeline_step_ms = 250;
 // One panel over the picture: the status lines or the timeline bar.
 struct window_status {
     uint64_t generation = ~uint64_t{0};  // of what was last drawn
-    const char* lines[status_most_lines] = {};
+    const char* lines[overlay_most_lines] = {};
     int count = 0;
     screen_rect picture{};               // the image below was laid out for this picture
     status_image image;
@@ -55,7 +55,7 @@ const status_image& current_image(const screen_rect& picture)
     const uint64_t generation = status_generation(now);
     if (generation != st.generation) {
         st.generation = generation;
-        st.count = current_status(now, st.lines);
+        st.count = current_overlay(now, st.lines);
         st.image_stale = true;
     }
     if (st.image_stale || !same_rect(picture, st.picture)) {
