@@ -27,8 +27,9 @@ for tool in Xvfb pulseaudio pipewire pipewire-pulse wireplumber dbus-daemon pact
     command -v "$tool" > /dev/null || { echo "sound-servers.sh: no $tool (scripts/install-packages.sh test)" >&2; exit 2; }
 done
 mkdir -p "$out"
-"$capture" --log "$out/capture-demo.jsonl" > /dev/null
-"$capture" --no-title --log "$out/capture-demo-vga.jsonl" > /dev/null
+out="$(cd "$out" && pwd)"
+# In the output's folder: the show's swap file is the run's own there.
+(cd "$out" && "$capture" --log capture-demo.jsonl > /dev/null && "$capture" --no-title --log capture-demo-vga.jsonl > /dev/null)
 
 # Starts a sound server in $1 (pulseaudio or pipewire); its processes' ids in $1/pids. The
 # environment that reaches it goes to $1/env.
