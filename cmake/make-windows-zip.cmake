@@ -54,8 +54,8 @@ it is also `apt-get source libmikmod` on Debian 12. The scripts that built the D
 beside it: windows-libraries.sh (its lines for libmikmod: the `build libmikmod` line
 gives CMake's options), with the steps.sh and library-cache.sh it sources and the
 toolchain file mingw-w64.cmake, on Debian 12 with Debian's mingw-w64 toolchain
-(packages g++-mingw-w64-x86-64 and cmake); debian-source.sh fetched the source. The DLL in this zip is the one built, stripped
-as the zip's programs are:
+(packages g++-mingw-w64-x86-64 and cmake); debian-source.sh fetched the source. The
+DLL in this zip is the one built, stripped as the zip's programs are:
 
     SOURCE_DATE_EPOCH=0 ${strip_name} -o libmikmod.dll BUILT-DLL
 

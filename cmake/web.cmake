@@ -21,18 +21,9 @@ if(DEMO_WEB_ASYNCIFY)
     target_link_options(quobind PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536)
 endif()
 
-# The page's favicon is the program's icon, drawn by tools/icon in a
-# build of the tree for the machine that builds (its icons target alone).
-include(ExternalProject)
-set(page_icon ${CMAKE_BINARY_DIR}/host-tools/icons/quobind-32.png)
-ExternalProject_Add(host-icons
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/host-tools
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target icons
-    BUILD_BYPRODUCTS ${page_icon}
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND "")
+# The page's favicon is the program's icon, drawn by tools/icon in the host build.
+include(${CMAKE_SOURCE_DIR}/cmake/host-tools.cmake)
+set(page_icon ${DEMO_HOST_ICONS}/quobind-32.png)
 
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/outputs/web)
 set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_audio_output.js ${page_dir}/page_keys.js
@@ -43,7 +34,7 @@ add_custom_command(
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py ${page_dir}
             $<TARGET_FILE_DIR:quobind>/quobind.js $<TARGET_FILE_DIR:quobind>/quobind.wasm ${page_icon}
             ${CMAKE_BINARY_DIR}/quobind.html
-    DEPENDS quobind host-icons ${page_icon} ${page_sources}
+    DEPENDS quobind host-tools ${page_icon} ${page_sources}
     COMMENT "Packing quobind.html"
     VERBATIM)
 add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/quobind.html)

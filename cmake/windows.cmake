@@ -11,20 +11,10 @@ add_compile_definitions(__USE_MINGW_ACCESS)
 # build of a commit gives the same bytes.
 add_link_options(-static -Wl,--no-insert-timestamp)
 
-# The icon, drawn by tools/icon, and the zip's README.txt, made from
-# docs/windows.md by tools/readme: in a build of the tree for the machine that builds (those
-# two targets alone), made again when their sources change.
-include(ExternalProject)
-set(DEMO_WINDOWS_ICON ${CMAKE_BINARY_DIR}/host-tools/icons/quobind.ico)
-set(DEMO_WINDOWS_README ${CMAKE_BINARY_DIR}/host-tools/windows/README.txt)
-ExternalProject_Add(host-tools
-    SOURCE_DIR ${CMAKE_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/host-tools
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCHMARKS=OFF
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target icons windows-readme
-    BUILD_BYPRODUCTS ${DEMO_WINDOWS_ICON} ${DEMO_WINDOWS_README}
-    BUILD_ALWAYS ON
-    INSTALL_COMMAND "")
+# The icon, drawn by tools/icon, and the zip's README.txt, made from docs/windows.md by
+# tools/readme, in the host build.
+include(${CMAKE_SOURCE_DIR}/cmake/host-tools.cmake)
+set(DEMO_WINDOWS_ICON ${DEMO_HOST_ICONS}/quobind.ico)
 
 # add_windows_resources(TARGET FILE-NAME DESCRIPTION): the program's resources, written from
 # programs/windows.rc.in: the icon, the version of the project() above with a description, and

@@ -1,4 +1,4 @@
-# The cache of the libraries built from Debian's sources, which web-libs.sh,
+# The cache of the libraries built from Debian's sources (and their notices), which web-libs.sh,
 # windows-libraries.sh and portable-libraries.sh share (sourced after steps.sh): one folder a
 # key, the key a hash of what the build depends on. A build is made under a temporary name
 # beside its folder and renamed into place when complete, so that another build of the same key
@@ -33,6 +33,43 @@ library_cache() {
     prefix="$(dirname "$library_final")/.$(basename "$library_final").$$"
     rm -rf "$prefix"
     mkdir -p "$prefix"
+}
+
+# library_sources FOLDER: fetches the Debian sources of SDL2, libdeflate and libmikmod into
+# FOLDER (scripts/debian-source.sh) and sets sdl2, libdeflate and libmikmod to their folders.
+library_sources() {
+    library_fetched="$("$(dirname "$0")/debian-source.sh" "$1" libsdl2-dev libdeflate-dev libmikmod-dev)"
+    sdl2="$(echo "$library_fetched" | sed -n 1p)"
+    libdeflate="$(echo "$library_fetched" | sed -n 2p)"
+    libmikmod="$(echo "$library_fetched" | sed -n 3p)"
+}
+
+# library_notices SDL2 LIBDEFLATE LIBMIKMOD: what the Windows zip and the portable tarball
+# carry of the libraries built from those Debian source folders, in prefix's share/quobind:
+# each one's licence with the notices of its Debian source's copyright file (the parts of it
+# under other terms, and who holds them), and the LGPL library's source as Debian's package
+# unpacks it.
+library_notices() {
+    library_share="$prefix/share/quobind"
+    mkdir -p "$library_share"
+    library_licence "$1/LICENSE.txt" "$1" > "$library_share/SDL2.txt"
+    library_licence "$2/COPYING" "$2" > "$library_share/libdeflate.txt"
+    library_licence "$3/COPYING.LIB" "$3" > "$library_share/libmikmod.txt"
+    basename "$3" > "$library_share/libmikmod-source"
+    # The same bytes wherever and whenever it is packed: the files in name order, all with the
+    # time of the package's last changelog entry, owned by nobody in particular.
+    library_released=$(dpkg-parsechangelog -l "$3/debian/changelog" -S Timestamp)
+    (cd "$(dirname "$3")" && find "$(basename "$3")" -print0 | LC_ALL=C sort -z |
+        tar --null --no-recursion -T - --mtime="@$library_released" --owner=0 --group=0 --numeric-owner \
+            --mode=go=rX,u+rw -cf - | xz -9 -T1 > "$library_share/$(basename "$3").tar.xz")
+}
+
+# library_licence LICENCE SOURCE: the licence file with SOURCE's Debian copyright file.
+library_licence() {
+    cat "$1"
+    printf '\n\n%s\n%s\n\n' "The copyright file of Debian's source package $(basename "$2"), which names every" \
+        "part of that source with its holders and terms:"
+    cat "$2/debian/copyright"
 }
 
 # library_done: marks the libraries built into prefix complete, renames them into place and

@@ -27,10 +27,7 @@ cache="${DEMO_PORTABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quobind-portable}"
 library_cache "$out/libraries" "$cache" "$key"
 
 echo "Building SDL2, libdeflate and libmikmod for the portable build from Debian's sources (about 2 min, once: kept in $library_final)"
-sources="$("$here/scripts/debian-source.sh" "$out/sources" libsdl2-dev libdeflate-dev libmikmod-dev)"
-sdl2="$(echo "$sources" | sed -n 1p)"
-libdeflate="$(echo "$sources" | sed -n 2p)"
-libmikmod="$(echo "$sources" | sed -n 3p)"
+library_sources "$out/sources"
 work="$out/work"
 rm -rf "$work"
 mkdir -p "$prefix/lib" "$prefix/share/quobind" "$work"
@@ -69,22 +66,7 @@ build libmikmod "$libmikmod" -DENABLE_STATIC=0 -DENABLE_ALSA=0 -DENABLE_PULSE=0 
     -DENABLE_OPENAL=0 -DENABLE_SNDIO=0 -DENABLE_ESD=0 -DENABLE_NAS=0 -DENABLE_AF=0 -DENABLE_PIPE=0 \
     -DENABLE_STDOUT=0 -DENABLE_AIFF=0 -DENABLE_WAV=0 -DENABLE_RAW=0 -DENABLE_DL=0 -DENABLE_RPATH=0 -DENABLE_DOC=0
 
-# What the tarball carries of them: each one's licence with the notices of its Debian source's
-# copyright file, and the LGPL library's source as Debian's package unpacks it.
-share="$prefix/share/quobind"
-licence() {
-    cat "$1"
-    printf '\n\n%s\n%s\n\n' "The copyright file of Debian's source package $(basename "$2"), which names every" \
-        "part of that source with its holders and terms:"
-    cat "$2/debian/copyright"
-}
-licence "$sdl2/LICENSE.txt" "$sdl2" > "$share/SDL2.txt"
-licence "$libdeflate/COPYING" "$libdeflate" > "$share/libdeflate.txt"
-licence "$libmikmod/COPYING.LIB" "$libmikmod" > "$share/libmikmod.txt"
-basename "$libmikmod" > "$share/libmikmod-source"
-released=$(dpkg-parsechangelog -l "$libmikmod/debian/changelog" -S Timestamp)
-(cd "$(dirname "$libmikmod")" && find "$(basename "$libmikmod")" -print0 | LC_ALL=C sort -z |
-    tar --null --no-recursion -T - --mtime="@$released" --owner=0 --group=0 --numeric-owner \
-        --mode=go=rX,u+rw -cf - | xz -9 -T1 > "$share/$(basename "$libmikmod").tar.xz")
+# What the tarball carries of them: their licences and libmikmod's source.
+library_notices "$sdl2" "$libdeflate" "$libmikmod"
 rm -rf "$work"
 library_done

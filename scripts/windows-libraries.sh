@@ -29,10 +29,7 @@ cache="${DEMO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quobind-windows}"
 library_cache "$out/libraries" "$cache" "$key"
 
 echo "Building SDL2, libdeflate and libmikmod for Windows from Debian's sources (about 2 min, once: kept in $library_final)"
-sources="$("$here/scripts/debian-source.sh" "$out/sources" libsdl2-dev libdeflate-dev libmikmod-dev)"
-sdl2="$(echo "$sources" | sed -n 1p)"
-libdeflate="$(echo "$sources" | sed -n 2p)"
-libmikmod="$(echo "$sources" | sed -n 3p)"
+library_sources "$out/sources"
 work="$out/work"
 rm -rf "$work"
 mkdir -p "$prefix/bin" "$prefix/share/quobind" "$work"
@@ -74,25 +71,7 @@ build libmikmod "$libmikmod" -DENABLE_STATIC=0 -DENABLE_DSOUND=0 -DENABLE_MMSOUN
 # Its install step leaves the DLL in the build folder.
 cp "$work/libmikmod/libmikmod.dll" "$prefix/bin/"
 
-# What the zip carries of them: each one's licence with the notices of its Debian source's
-# copyright file (the parts of it under other terms, and who holds them), and the LGPL
-# library's source as Debian's package unpacks it.
-share="$prefix/share/quobind"
-licence() {
-    cat "$1"
-    printf '\n\n%s\n%s\n\n' "The copyright file of Debian's source package $(basename "$2"), which names every" \
-        "part of that source with its holders and terms:"
-    cat "$2/debian/copyright"
-}
-licence "$sdl2/LICENSE.txt" "$sdl2" > "$share/SDL2.txt"
-licence "$libdeflate/COPYING" "$libdeflate" > "$share/libdeflate.txt"
-licence "$libmikmod/COPYING.LIB" "$libmikmod" > "$share/libmikmod.txt"
-basename "$libmikmod" > "$share/libmikmod-source"
-# The same bytes wherever and whenever it is packed: the files in name order, all with the
-# time of the package's last changelog entry, owned by nobody in particular.
-released=$(dpkg-parsechangelog -l "$libmikmod/debian/changelog" -S Timestamp)
-(cd "$(dirname "$libmikmod")" && find "$(basename "$libmikmod")" -print0 | LC_ALL=C sort -z |
-    tar --null --no-recursion -T - --mtime="@$released" --owner=0 --group=0 --numeric-owner \
-        --mode=go=rX,u+rw -cf - | xz -9 -T1 > "$share/$(basename "$libmikmod").tar.xz")
+# What the zip carries of them: their licences and libmikmod's source.
+library_notices "$sdl2" "$libdeflate" "$libmikmod"
 rm -rf "$work"
 library_done
