@@ -39,20 +39,23 @@ void open_video(video_stream& video, const std::string& path, int w, int h, bool
 
 namespace {
 
-void write_frame(video_stream& v, const drawn_rows& band)
+// The stream's bytes of the frame in v.pixels, whose rows in `band` were drawn anew.
+const uint8_t* frame_bytes(video_stream& v, const drawn_rows& band, size_t* size)
 {
-    const int w = v.width, h = v.height;
-    const uint8_t* bytes = nullptr;
-    size_t size = 0;
     if (v.yuv420p) {
         // Only the rows drawn anew need splitting into planes: the rest are as they were.
-        split_yuv420p(v.pixels.data(), w, h, band.first, band.count, v.yuv.data());
-        bytes = v.yuv.data();
-        size = v.yuv.size();
-    } else {
-        bytes = pack_bgr0(v.pixels.data(), v.pixels.size(), v.bytes);
-        size = v.pixels.size() * 4;
+        split_yuv420p(v.pixels.data(), v.width, v.height, band.first, band.count, v.yuv.data());
+        *size = v.yuv.size();
+        return v.yuv.data();
     }
+    *size = v.pixels.size() * 4;
+    return pack_bgr0(v.pixels.data(), v.pixels.size(), v.bytes);
+}
+
+void write_frame(video_stream& v, const drawn_rows& band)
+{
+    size_t size = 0;
+    const uint8_t* bytes = frame_bytes(v, band, &size);
     if (std::fwrite(bytes, 1, size, v.file) != size)
         fail_capture_file(v.path, errno);
 }
@@ -101,17 +104,8 @@ void write_video_frames(video_stream& v, const vga_view& view, clock_time shown_
         for (uint32_t& colour : colours)
             colour = yuv_colour(colour);
     const drawn_rows band = render_screen(view, v.plan, colours, reinterpret_cast<uint8_t*>(v.pixels.data()), w, h, w * 4);
-    const uint8_t* bytes = nullptr;
     size_t size = 0;
-    if (v.yuv420p) {
-        // Only the rows drawn anew need splitting into planes: the rest are as they were.
-        split_yuv420p(v.pixels.data(), w, h, band.first, band.count, v.yuv.data());
-        bytes = v.yuv.data();
-        size = v.yuv.size();
-    } else {
-        bytes = pack_bgr0(v.pixels.data(), v.pixels.size(), v.bytes);
-        size = v.pixels.size() * 4;
-    }
+    const uint8_t* bytes = frame_bytes(v, band, &size);
     for (; video_frame_time(v, v.next) < shown_until; ++v.next)
         if (std::fwrite(bytes, 1, size, v.file) != size)
             fail_capture_file(v.path, errno);
