@@ -236,27 +236,36 @@ TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status
     EXPECT_EQ(output, "Driver error.\n");
 }
 
-// The device's notes against the show's time: a device behind by more than 30 ms for 100 ms is
-// followed, never back, and the clock stands until the show's time reaches it; a late callback
-// that catches up within that, and a device ahead, are not followed.
-TEST(music_output, a_device_that_stays_behind_is_followed_and_one_late_for_a_moment_or_ahead_is_not)
+// The device's notes against the show's time: a device behind by more than 30 ms for 100 ms
+// makes the show's time stand as long, once, while the music read stays the capture tool's; a
+// late callback that catches up within that, and a device ahead, make it stand for nothing.
+TEST(music_output, a_device_that_stays_behind_makes_the_show_stand_and_one_late_for_a_moment_or_ahead_does_not)
 {
     struct step {
-        clock_time show_ms;  // the note's moment and the show's time, which run together here
+        clock_time wall_ms;  // the note's moment
+        clock_time show_ms;  // the show's time then (it stands while the show stands)
         int64_t heard_ms;    // what the device says it plays then
         int64_t read_ms;     // the music the show reads then, at the show's time
+        int64_t stand_ms;    // how long the show is to stand from then
     };
     struct scenario {
         const char* what;
         std::vector<step> steps;
     };
     const scenario scenarios[] = {
-        {"in step", {{0, 0, 0}, {500, 500, 500}}},
-        {"late for 60 ms, then caught up", {{100, 100, 100}, {120, 60, 120}, {180, 120, 180}, {200, 200, 200}}},
-        {"ahead for a second", {{100, 150, 100}, {600, 700, 600}, {1100, 1200, 1100}}},
-        {"behind for 100 ms: followed, standing until the show gets there",
-         {{100, 100, 100}, {200, 150, 200}, {300, 250, 250}, {340, 290, 290}}},
-        {"far behind: the clock stands, never back", {{200, 50, 200}, {300, 150, 200}, {350, 200, 200}, {400, 250, 250}}},
+        {"in step", {{0, 0, 0, 0, 0}, {500, 500, 500, 500, 0}}},
+        {"late for 60 ms, then caught up",
+         {{100, 100, 100, 100, 0}, {120, 120, 60, 120, 0}, {180, 180, 120, 180, 0}, {200, 200, 200, 200, 0}}},
+        {"ahead for a second", {{100, 100, 150, 100, 0}, {600, 600, 700, 600, 0}, {1100, 1100, 1200, 1100, 0}}},
+        {"behind for 100 ms: the show stands 50 ms, then goes on in step",
+         {{100, 100, 100, 100, 0}, {200, 200, 150, 200, 0}, {300, 300, 250, 300, 50}, {350, 300, 300, 300, 0},
+          {400, 350, 350, 350, 0}}},
+        {"far behind: still behind while it stands, and stood for once",
+         {{200, 200, 50, 200, 0}, {300, 300, 150, 300, 150}, {400, 300, 250, 300, 0}, {440, 300, 290, 300, 0},
+          {600, 450, 450, 450, 0}}},
+        {"behind again after standing: stands again",
+         {{100, 100, 50, 100, 0}, {200, 200, 150, 200, 50}, {250, 200, 200, 200, 0}, {300, 250, 200, 250, 0},
+          {400, 350, 300, 350, 50}}},
     };
     for (const scenario& s : scenarios) {
         SCOPED_TRACE(s.what);
@@ -266,17 +275,17 @@ TEST(music_output, a_device_that_stays_behind_is_followed_and_one_late_for_a_mom
         for (const step& at : s.steps) {
             heard_note note;
             note.heard = static_cast<uint64_t>(at.heard_ms * sound_rate / 1000);
-            note.wall = at.show_ms * 1000000;
+            note.wall = at.wall_ms * 1000000;
             for (int i = 0; i < heard_note::most; ++i) {
                 const int64_t ms = std::max<int64_t>(at.read_ms - heard_note::most / 2, 0) + i;
                 note.first[i] = static_cast<uint64_t>(ms * sound_rate / 1000);
                 note.stamp[i] = static_cast<uint32_t>(ms);
             }
             note.blocks = heard_note::most;
-            heard_take_note(note, at.show_ms * 1000000);
+            EXPECT_EQ(heard_take_note(note, at.show_ms * 1000000), at.stand_ms * 1000000) << "at " << at.wall_ms << " ms";
             uint32_t stamp = 0;
             ASSERT_TRUE(heard_stamp(at.show_ms * 1000000, &stamp));
-            EXPECT_EQ(stamp, static_cast<uint32_t>(at.read_ms)) << "at " << at.show_ms << " ms";
+            EXPECT_EQ(stamp, static_cast<uint32_t>(at.read_ms)) << "at " << at.wall_ms << " ms";
         }
     }
     heard_forget();

@@ -35,6 +35,10 @@ void clock_release(clock_time after);
 bool clock_is_held();
 void clock_wait_released(clock_time wall);
 clock_time clock_take_held();
+// A stand, from any thread: the show's time stands still for `wall` of wall time from now, as
+// in a hold (a hold that runs lasts that much longer), for an audio device that fell behind.
+// Not counted as held. Real time only; not while paused.
+void clock_stand(clock_time wall);
 // The wall clock, which runs on while paused, and a sleep by it.
 clock_time clock_wall_now();
 void clock_sleep_wall(clock_time duration);
