@@ -36,6 +36,7 @@ int polls_since_wait = 0;
 bool paused = false;
 clock_time waited_until = 0;  // the show's time where its last wait ended, as virtual time has it
 bool held_to_wait = false;    // the clock stands until the show's next wait
+bool part_loading = false;    // real time: a part began, and the show has not waited since
 constexpr clock_time most_held_to_wait = 5000000000;  // then it goes on all the same
 bool hosted = false;
 
@@ -105,7 +106,7 @@ void machine_wait_for_next_retrace()
 {
     machine_wait_point();
     if (!vga_take_owed_retrace())
-        machine_sleep_until(vga_next_retrace_time());
+        vga_sleep_to_next_retrace();
 }
 
 namespace {
@@ -119,6 +120,7 @@ void start(const machine_output* chosen)
     keyboard_reset();
     waited_until = clock_now();
     held_to_wait = false;
+    part_loading = false;
     advance(clock_now());
     if (output->begin)
         output->begin();
@@ -258,6 +260,7 @@ void switch_at_time()
 
 void machine_part_began(const char* name)
 {
+    part_loading = !virtual_time;
     for (size_t i = 0; i < jumps.parts.size(); ++i)
         if (jumps.parts[i] == name)
             jumps.current = static_cast<int>(i);
@@ -411,6 +414,8 @@ void machine_wait_point()
     polls_since_wait = 0;
     machine_touch();
     advance(clock_now());
+    if (std::exchange(part_loading, false) && !virtual_time)
+        vga_owe_retraces_since_wait();
     vga_complete_pending_frame();
 }
 
@@ -440,6 +445,8 @@ void machine_sleep_until(clock_time t)
 }
 
 clock_time machine_waited_until() { return virtual_time ? clock_now() : waited_until; }
+
+void machine_waited_to(clock_time t) { waited_until = std::max(waited_until, t); }
 
 void machine_request_close() { close_requested.store(true); }
 
