@@ -236,6 +236,40 @@ TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status
     EXPECT_EQ(output, "Driver error.\n");
 }
 
+// What the device's callback asks for when it finds the device behind: the show's time stands
+// for that wall time from then, from the callback's thread, and no hold is counted for it; a
+// stand that comes during a hold makes it last as much longer.
+TEST(music_output, a_stand_holds_the_show_s_time_for_its_wall_time_and_counts_as_no_hold)
+{
+    machine_start_real(nullptr);
+    clock_release(0);
+    clock_now();
+    clock_take_held();
+    auto stand_from_another_thread = [](clock_time wall) { std::thread([wall] { clock_stand(wall); }).join(); };
+    // The readings 60 ms apart, well under the 100 ms the clock takes for a stall.
+    const clock_time show_before = clock_now(), wall_before = clock_wall_now();
+    stand_from_another_thread(30000000);
+    EXPECT_TRUE(clock_is_held());
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const clock_time show_after = clock_now(), wall_after = clock_wall_now();
+    EXPECT_FALSE(clock_is_held());
+    // The two readings of a pair a few microseconds apart, or a few milliseconds on a loaded
+    // machine that preempts the test between them.
+    EXPECT_NEAR(show_after - show_before, wall_after - wall_before - 30000000, 3000000)
+        << "the show's time went on " << (show_after - show_before) / 1000 << " us in " << (wall_after - wall_before) / 1000
+        << " us of wall time";
+    EXPECT_EQ(clock_take_held(), 0);
+
+    clock_hold(20000000);
+    const clock_time held_at = clock_now(), held_wall = clock_wall_now();
+    stand_from_another_thread(30000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const clock_time show_end = clock_now(), wall_end = clock_wall_now();
+    EXPECT_NEAR(show_end - held_at, wall_end - held_wall - 50000000, 3000000) << "the hold did not last 20 + 30 ms";
+    EXPECT_NEAR(clock_take_held(), 20000000, 3000000) << "the stand was counted as held";
+    machine_start_virtual(nullptr);
+}
+
 // The device's notes against the show's time: a device behind by more than 30 ms for 100 ms
 // makes the show's time stand as long, once, while the music read stays the capture tool's; a
 // late callback that catches up within that, and a device ahead, make it stand for nothing.
