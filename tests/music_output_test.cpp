@@ -236,6 +236,33 @@ TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status
     EXPECT_EQ(output, "Driver error.\n");
 }
 
+// A device ahead of the show's time, as after the show's process stalled while the sound
+// server's buffers played on: the show still reads the music of its own time, from the blocks
+// the device's last callback names (the latest mixed, 10 ms each here, up to 20 ms ahead).
+TEST(music_output, a_device_far_ahead_still_gives_the_show_the_music_of_its_own_time)
+{
+    for (const int64_t ahead_ms : {0, 100, 400}) {
+        SCOPED_TRACE(std::to_string(ahead_ms) + " ms ahead");
+        heard_forget();
+        heard_anchor(0, 0);
+        const int64_t show_ms = 1000, heard_ms = show_ms + ahead_ms;
+        heard_note note;
+        note.heard = static_cast<uint64_t>(heard_ms * sound_rate / 1000);
+        note.wall = show_ms * 1000000;
+        note.blocks = heard_note::most;
+        for (int i = 0; i < note.blocks; ++i) {
+            const int64_t ms = heard_ms + 20 - (heard_note::most - 1 - i) * 10;
+            note.first[i] = static_cast<uint64_t>(ms * sound_rate / 1000);
+            note.stamp[i] = static_cast<uint32_t>(ms);
+        }
+        EXPECT_EQ(heard_take_note(note, show_ms * 1000000), 0);
+        uint32_t stamp = 0;
+        ASSERT_TRUE(heard_stamp(show_ms * 1000000, &stamp));
+        EXPECT_EQ(stamp, static_cast<uint32_t>(show_ms));
+    }
+    heard_forget();
+}
+
 // What the device's callback asks for when it finds the device behind: the show's time stands
 // for that wall time from then, from the callback's thread, and no hold is counted for it; a
 // stand that comes during a hold makes it last as much longer.

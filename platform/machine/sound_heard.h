@@ -16,7 +16,10 @@
 struct heard_note {
     uint64_t heard = 0;       // the frame of the mixed stream heard at the callback
     clock_time wall = 0;      // the wall clock (clock_wall_now) at the callback
-    static constexpr int most = 8;
+    // Enough to reach back from a device that has run ahead of the show's time (a sound
+    // server's buffers play on while the show's process stalls, and its client catches up on
+    // them): the show finds the music of its own time there, as the capture tool does.
+    static constexpr int most = 64;
     int blocks = 0;           // the latest blocks mixed, oldest first
     uint64_t first[most] = {};
     uint32_t stamp[most] = {};  // packed: position in the high half, row in the low half
