@@ -3,6 +3,7 @@ its DevTools protocol, Debian's Firefox ESR through its Marionette protocol (Deb
 geckodriver); and a PulseAudio server with a null sink, paced in real time, for the runs with
 a sound device. Every browser writes the page's console to a file, which `console_lines` reads.
 """
+import base64
 import json
 import os
 import re
@@ -137,6 +138,13 @@ class Chromium:
     def tap(self, x, y):
         for kind, points in (('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])):
             self.devtools.call('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+
+    def move(self, x, y):
+        self.devtools.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y})
+
+    def screenshot(self):
+        """The page as it shows now, a PNG."""
+        return base64.b64decode(self.devtools.call('Page.captureScreenshot', {'format': 'png'})['data'])
 
     def close(self):
         if self.devtools:
@@ -297,6 +305,11 @@ class Firefox:
             steps += [{'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]
         self.call('WebDriver:PerformActions', {'actions': [{
             'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'}, 'actions': steps}]})
+
+    def move(self, x, y):
+        self.call('WebDriver:PerformActions', {'actions': [{
+            'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
+            'actions': [{'type': 'pointerMove', 'x': int(x), 'y': int(y), 'origin': 'viewport'}]}]})
 
     def close(self):
         if self.socket:
