@@ -139,8 +139,24 @@ class Chromium:
         for kind, points in (('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])):
             self.devtools.call('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
 
+    def desktop(self, width, height):
+        """A page of exactly that many CSS pixels, one device pixel each."""
+        self.devtools.call('Emulation.setDeviceMetricsOverride',
+                           {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+
     def move(self, x, y):
         self.devtools.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y})
+
+    def drag(self, points):
+        """The left button pressed at the first point, moved through the others, released at the last."""
+        (x, y), rest = points[0], points[1:]
+        self.devtools.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y})
+        self.devtools.call('Input.dispatchMouseEvent',
+                           {'type': 'mousePressed', 'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
+        for x, y in rest:
+            self.devtools.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y, 'buttons': 1})
+        self.devtools.call('Input.dispatchMouseEvent',
+                           {'type': 'mouseReleased', 'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
 
     def screenshot(self):
         """The page as it shows now, a PNG."""

@@ -125,7 +125,8 @@ var pageBar = (function () {
     bar.style.bottom = (below >= bar.offsetHeight ? below - bar.offsetHeight : below) + 'px';
   }
 
-  function keepShown() { return pointerOn || dragging || menuOpen() || bar.contains(document.activeElement); }
+  // The pointer that was on the bar may have been on a list that closed since.
+  function keepShown() { return (pointerOn && bar.matches(':hover')) || dragging || menuOpen() || bar.contains(document.activeElement); }
 
   function hideLater() {
     clearTimeout(hideTimer);
@@ -139,8 +140,10 @@ var pageBar = (function () {
   }
 
   function hide() {
-    clearTimeout(hideTimer);
     closeMenu();
+    // Hidden, it gives the keys back to the show.
+    if (bar.contains(document.activeElement)) document.activeElement.blur();
+    clearTimeout(hideTimer);
     bar.classList.add('fading');
     screen.classList.remove('bar-shown');
     hideTimer = setTimeout(function () {
@@ -261,8 +264,10 @@ var pageBar = (function () {
       const target = e.target.closest && e.target.closest('button');
       if (!target || !actions.running()) return;
       act(target.dataset.do || '', target);
-      // A button clicked with the mouse gives the keyboard back to the show.
-      if (e.detail > 0 && !menu.contains(document.activeElement)) target.blur();
+      // A button clicked with the mouse or a finger gives the keyboard back to the show.
+      if (e.detail > 0 && !menu.contains(document.activeElement) && bar.contains(document.activeElement)) {
+        document.activeElement.blur();
+      }
       reveal();
     });
     bar.addEventListener('dblclick', function (e) { e.stopPropagation(); });
@@ -273,7 +278,7 @@ var pageBar = (function () {
       pointerOn = false;
       hideLater();
     });
-    bar.addEventListener('focusout', function () { hideLater(); });
+    bar.addEventListener('focusout', function () { if (shown()) hideLater(); });
     menu.addEventListener('keydown', onMenuKey);
   }
 
@@ -313,7 +318,7 @@ var pageBar = (function () {
         reveal();
         if (!inside) {
           e.preventDefault();
-          bar.querySelector('button:not([hidden])').focus();
+          bar.querySelector('.row button:not([hidden])').focus();
         }
         return true;
       }
