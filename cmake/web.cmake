@@ -14,7 +14,7 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sdl_library_funcs.json
     CONTENT "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(quobind PRIVATE
     -sENVIRONMENT=web -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_RUNTIME_METHODS=callMain -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_library_funcs.json)
+    -sEXPORTED_RUNTIME_METHODS=callMain,UTF8ToString -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl_library_funcs.json)
 if(DEMO_WEB_ASYNCIFY)
     # Every wait of the show is a direct call down to clock_sleep_until; nothing reached
     # through a function pointer waits, so indirect calls need no instrumenting.
@@ -27,7 +27,7 @@ set(page_icon ${DEMO_HOST_ICONS}/quobind-32.png)
 
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/outputs/web)
 set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_audio_output.js ${page_dir}/page_keys.js
-    ${page_dir}/page_picture.js ${page_dir}/page_status.js ${page_dir}/page_test.js ${page_dir}/page_touch.js
+    ${page_dir}/page_picture.js ${page_dir}/page_status.js ${page_dir}/page_test.js ${page_dir}/page_touch.js ${page_dir}/page_show.js
     ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/quobind.html

@@ -40,6 +40,11 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--mute") == 0)
             sound_set_muted(true);
     }
+    const int first = no_title ? 1 : 0;
+    const show_timeline& timeline = find_show_timeline(!no_title);
+    set_web_show(timeline_parts{part_plain_names + first, timeline.part_start_ms + first, part_count - first,
+                                timeline.length_ms},
+                 part_names + first, false);
     options.key_help = key_help_lines();
     options.key_help_count = key_help_line_count();
     if (options.test)
