@@ -6,7 +6,7 @@ set(DEMO_WEB_ASYNCIFY ON CACHE BOOL "Waits yield to the browser (off only to mea
 
 # Both shows, as the capture tool runs them: run_demo with the title, run_demo_vga without.
 # The key table the key help shows is the programs' own (programs/usage.cpp).
-add_executable(quobind programs/web_main.cpp programs/usage.cpp)
+add_executable(quobind programs/web_main.cpp programs/usage.cpp programs/numbers.cpp)
 target_link_libraries(quobind PRIVATE demo_title demo_show demo_web)
 set_target_properties(quobind PROPERTIES SUFFIX .js)
 # SDL's Web Audio output uses these from emscripten's library (a file: make would take the $).
@@ -18,7 +18,9 @@ target_link_options(quobind PRIVATE
 if(DEMO_WEB_ASYNCIFY)
     # Every wait of the show is a direct call down to clock_sleep_until; nothing reached
     # through a function pointer waits, so indirect calls need no instrumenting.
-    target_link_options(quobind PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536)
+    # The exceptions' calls go through JavaScript (invoke_*): a wait under one unwinds through it.
+    target_link_options(quobind PRIVATE -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536
+        "-sASYNCIFY_IMPORTS=['invoke_*']")
 endif()
 
 # The page's favicon is the program's icon, drawn by tools/icon in the host build.

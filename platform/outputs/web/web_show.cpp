@@ -5,7 +5,6 @@
 
 #include "platform/keys/port_keys.h"
 #include "platform/machine/clock.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/output.h"
 
 #include <emscripten.h>
