@@ -73,6 +73,7 @@ var Module = (function () {
     if (!textMode) module._web_refresh(stamp, pagePicture.areaWidth(), pagePicture.areaHeight());
     if (!textMode) pagePicture.draw();
     if (test === 'play') pageTest.playStep(stamp);
+    pageShow.refresh();
     requestAnimationFrame(refresh);
   }
 
@@ -303,6 +304,7 @@ var Module = (function () {
       else args.push.apply(args, pageSettings.soundOptions());
       module.page.startedWith = args;
       module.callMain(args);
+      pageShow.attach(module);
       ready = true;
       requestAnimationFrame(refresh);
       if (startAtOnce) {

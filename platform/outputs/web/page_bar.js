@@ -37,7 +37,8 @@ var pageBar = (function () {
   let muted = false;
   let listed = '';          // the parts the list was made for
 
-  function show() { return typeof pageShow !== 'undefined' ? pageShow : null; }
+  // The show's timeline, once it knows the show's length.
+  function show() { return typeof pageShow !== 'undefined' && pageShow.lengthMs() > 0 ? pageShow : null; }
   function button(name) { return bar.querySelector('[data-do="' + name + '"]'); }
   function shown() { return !bar.hidden && !bar.classList.contains('fading'); }
   function menuOpen() { return !menu.hidden; }
