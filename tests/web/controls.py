@@ -4,9 +4,10 @@ module, for its Run and check):
 - address: each parameter given a value it cannot take shows a notice naming it and what it
   takes, and the show starts as it would without it (the options it starts with, the part it
   plays first); a good address shows none. In Chromium and Firefox.
-- bar: in Chromium at 960x720 the control bar comes at a mouse move and goes two seconds after
-  it, but not while the pointer is on it or its list of parts is open; its buttons pause, mute
-  and turn the CRT look on; a click and a drag on the timeline seek to their place, the list
+- bar: in Chromium at 960x720 a click on the control bar's timeline takes the show there; the
+  bar comes at a mouse move and goes two seconds after it, but not while the pointer is on it or
+  its list of parts is open; its buttons pause, mute and turn the CRT look on; a click and a drag
+  on the timeline seek to their place, the list
   jumps to its part and the keys work the timeline (against a stand-in for the show's timeline,
   show_recorder.js); Tab brings it up with the focus on its first button. As a 390x844 phone it
   fits the screen's width below the picture. With --shots, both are saved as pictures.
@@ -113,8 +114,19 @@ def test_bar(web, args, server, base):
         run.browser.desktop(960, 720)
         if not start_page(web, run, lambda: run.browser.click(480, 200)):
             return
+        # The show's own timeline: a click on the timeline's middle takes the show there.
+        run.browser.move(300, 300)
+        run.browser.move(310, 300)
+        run.until(lambda: bar_state(run) == 'shown', 2)
+        track = box_of(run, '#timeline')
+        run.browser.click(track[2] + (track[3] - track[2]) / 2, track[1])
+        middle = run.evaluate('pageShow.lengthMs()') / 2
+        landed = run.until(lambda: abs(run.evaluate('pageShow.timeMs()') - middle) < 3000, 30)
+        web.check(f'{name}: a click on the timeline\'s middle takes the show there', landed,
+                  f'{run.evaluate("pageShow.timeMs()")} ms for {middle:.0f}')
         run.evaluate(open(RECORDER).read())
-        time.sleep(2.5)
+        run.browser.move(480, 100)  # off the bar, which the pointer on it keeps
+        run.until(lambda: bar_state(run) == 'hidden', 5)
         web.check(f'{name}: hidden, the bar takes no room', bar_state(run) == 'hidden' and
                   run.evaluate(f'{BAR}.getBoundingClientRect().height') == 0)
         run.browser.move(300, 300)
@@ -194,8 +206,10 @@ def test_bar(web, args, server, base):
 
 
 def save_shot(run, path):
-    """The page as it shows, at one pixel a CSS pixel, in 256 colours: small enough for docs/."""
+    """The page as it shows, at one pixel a CSS pixel, in 256 colours: small enough for docs/;
+    after the notices at the start have gone."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    run.until(lambda: run.evaluate("document.getElementById('notice').hidden"), 12)
     picture = Image.open(io.BytesIO(run.browser.screenshot())).convert('RGB')
     ratio = run.evaluate('devicePixelRatio')
     if ratio != 1:

@@ -1,5 +1,5 @@
-// A timeline for the control bar's test, in place of the show's (pageShow): it stands at
-// 0:30 of demo-vga's show, running, and keeps every call the bar makes of it in `calls`.
+// A timeline for the control bar's test, in place of the show's (pageShow), whose page's side
+// it keeps: it stands at 0:30 of demo-vga's show, and keeps every call the bar makes in `calls`.
 window.pageShow = (function () {
   const parts = pageAddress.readShow(Module, true).parts;
   const length = pageAddress.readShow(Module, true).lengthMs;
@@ -8,7 +8,7 @@ window.pageShow = (function () {
   function keep(name) {
     return function (value) { calls.push([name, value === undefined ? null : value]); };
   }
-  return {
+  return Object.assign({}, pageShow, {
     calls: calls,
     seekBy: keep('seekBy'),
     seekTo: keep('seekTo'),
@@ -20,5 +20,5 @@ window.pageShow = (function () {
     lengthMs: function () { return length; },
     parts: function () { return parts; },
     onChange: function () {},
-  };
+  });
 })();

@@ -374,15 +374,15 @@ var pageAudio = (function () {
       clearInterval(timer);
       timer = 0;
     },
+    // The show's sound closed: at its end, or for a seek or a jump, after which it opens again
+    // at once. The context stays, for a context is made only at a gesture of the viewer's.
     close: function () {
       wanted = false;
       follow();
+      send({ flush: true });
+      points.length = 0;
       clearInterval(timer);
       timer = 0;
-      if (node) node.disconnect();
-      node = null;
-      if (context) context.close().catch(function () {});
-      context = null;
     },
     // Paused, at the stream's frame `at` the show heard then (the output goes back to it), or not.
     setPaused: function (pause, at) {

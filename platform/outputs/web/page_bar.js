@@ -247,6 +247,7 @@ var pageBar = (function () {
       dragging = false;
       const to = timeAt(e);
       previewMs = -1;
+      timeline.blur();  // the keys stay the show's, as after a click on a button
       show().seekTo(to);
       update();
       hideLater();
