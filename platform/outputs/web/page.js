@@ -6,8 +6,9 @@
 // (?motion=exact and ?crt=off the other way: the address wins over what the page kept), ?gentle
 // softens the flashes (?gentle=off not; the start screen offers it where the browser prefers
 // reduced motion);
-// ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
-// page_audio.js's, its picture on the canvas page_picture.js's.
+// ?from=PART starts the show at a part; what the address asks for and cannot be is left out,
+// with a notice (page_address.js). Its keys' codes are page_keys.js's, its sound
+// page_audio.js's, its picture on the canvas page_picture.js's, its control bar page_bar.js's.
 'use strict';
 
 var Module = (function () {
