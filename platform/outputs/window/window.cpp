@@ -187,8 +187,10 @@ void window_open()
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     win.renderer = open_gpu_drawing(win.window);
-    // The picture's rows are drawn on every core the process may use, up to a few.
-    start_row_threads(0);
+    // The picture's rows are drawn on every core the process may use, up to a few
+    // (DEMO_DRAW_PARTS=N: in N parts, for measuring).
+    const char* parts = SDL_getenv("DEMO_DRAW_PARTS");
+    start_row_threads(parts ? SDL_atoi(parts) : 0);
     if (win.fullscreen)
         enter_show_rate_mode();
     win.windowed = SDL_Rect{place.x, place.y, win.options.width, win.options.height};
