@@ -71,6 +71,7 @@ var Module = (function () {
     if (!textMode) module._web_refresh(stamp, pagePicture.areaWidth(), pagePicture.areaHeight());
     if (!textMode) pagePicture.draw();
     if (test === 'play') pageTest.playStep(stamp);
+    pageShow.refresh();
     requestAnimationFrame(refresh);
   }
 
@@ -290,6 +291,7 @@ var Module = (function () {
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.soundOptions());
       module.callMain(args);
+      pageShow.attach(module);
       ready = true;
       requestAnimationFrame(refresh);
       if (startAtOnce) {
