@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -205,6 +207,25 @@ TEST_F(display, in_real_time_the_retraces_a_part_s_loading_takes_are_owed_to_its
     // as one during the show's own work is: a loaded machine may add one or two.
     EXPECT_GE(taken, 10) << "the part's ten waits took fewer retraces";
     EXPECT_LE(taken, 10 + 2) << "the part's ten waits took the retraces of its loading besides";
+}
+
+TEST(display_real_time, the_show_s_frames_count_from_its_start_not_the_process_s)
+{
+    // A process slow to reach its show (a loaded machine, a slow display) must not begin it a
+    // few retraces on: its parts would all begin that late, and the music where the capture
+    // tool has it. In a process of its own, whose clock has never been read.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        static const machine_output plain{};
+        machine_start_real(&plain);
+        const clock_time now = clock_now();
+        _exit(vga_last_retrace() == 0 && now < 10000000 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the show began at a later retrace than its first, with 60 ms of the process's start before it";
 }
 
 TEST_F(display, first_fade_steps)

@@ -134,6 +134,15 @@ void clock_use_real_time()
     offset.store(wall - now, std::memory_order_release);
 }
 
+void clock_begin_show()
+{
+    if (virtual_time || held_at.load() >= 0 || frozen_at.load() >= 0)
+        return;
+    std::lock_guard<std::mutex> lock(reading_lock);
+    last_reading = steady_now();
+    offset.store(last_reading, std::memory_order_release);
+}
+
 clock_time clock_wall_now() { return virtual_time ? virtual_now : steady_now(); }
 
 clock_time clock_now()

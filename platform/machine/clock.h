@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Nanoseconds of the show since the program started.
+// Nanoseconds of the show since the program started (clock_begin_show).
 using clock_time = int64_t;
 
 void clock_use_virtual_time();
@@ -14,6 +14,10 @@ bool clock_is_virtual();
 void clock_use_real_time();
 // The show's time; safe from any thread.
 clock_time clock_now();
+// Real time: the show's time is 0 from now, the process's start-up before it (reading its
+// settings, reaching the display, a loaded machine's wait for a core) taking none of it, as
+// in virtual time. Not while held or paused. The page's clock begins with the page itself.
+void clock_begin_show();
 
 // Real time: sleeps until t (no busy-waiting). Virtual time: moves the counter on to t.
 void clock_sleep_until(clock_time t);

@@ -213,10 +213,15 @@ void stay_paused()
 
 void machine_start_real(const machine_output* chosen)
 {
-    // A machine run in virtual time before (a test's) goes on from where its clock stands.
+    // A machine run in virtual time before (a test's) goes on from where its clock stands. The
+    // program's first show begins its time here: its frames count from here, as the capture
+    // tool's do, however long the process took to get here.
+    static bool begun = false;
     if (virtual_time) {
         clock_use_real_time();
         virtual_time = false;
+    } else if (!std::exchange(begun, true)) {
+        clock_begin_show();
     }
     start(chosen);
     machine_hold_to_next_wait();
