@@ -90,21 +90,17 @@ var Module = (function () {
     }
   }
 
-  // C, B and G turn the CRT look, blended motion and the gentle mode on and off, as in the window.
-  function isPictureKey(e) {
-    return (e.code === 'KeyC' || e.code === 'KeyB' || e.code === 'KeyG') && !e.ctrlKey && !e.metaKey && !e.altKey;
-  }
-
   function toggleGentle() {
     gentle = module._web_toggle_gentle() === 1;
     if (!test) pageSettings.keepPicture('gentle', gentle);
     showGentleOffer();
   }
 
-  function togglePicture(code) {
-    if (code === 'KeyG') {
+  // C, B and G turn the CRT look, blended motion and the gentle mode on and off, as in the window.
+  function togglePicture(name) {
+    if (name === 'gentle') {
       toggleGentle();
-    } else if (code === 'KeyC') {
+    } else if (name === 'crt') {
       const on = module._web_toggle_crt() === 1;
       if (!test) pageSettings.keepPicture('crt', on);
     } else {
@@ -127,30 +123,27 @@ var Module = (function () {
       else start();
       return;
     }
-    if (isPictureKey(e)) {
-      e.preventDefault();
-      swallowed.add(e.code);
-      if (!e.repeat) togglePicture(e.code);
-      return;
-    }
-    if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
-      e.preventDefault();
-      swallowed.add(e.code);
-      if (e.repeat) return;
-      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, pagePicture.area.w, pagePicture.area.h);
-      else toggleFullscreen();
-      return;
-    }
     const code = pageKeys.scancodes[e.code];
-    if (module._web_port_key(pageKeys.sdlKeycode(e), pageKeys.sdlModifiers(e), e.repeat ? 1 : 0)) {
+    const control = pageKeys.controlName(module._web_control_key(pageKeys.sdlKeycode(e), code || 0,
+                                                                 pageKeys.sdlModifiers(e), e.repeat ? 1 : 0));
+    if (control) {
       e.preventDefault();
       swallowed.add(e.code);
+      if (!e.repeat) doControl(control, e);
       return;
     }
     if (!code) return;
     if (!e.ctrlKey && !e.metaKey) e.preventDefault();
     held.add(e.code);
     module._web_key(code, 1);
+  }
+
+  // A control key (the port's one table, platform/keys/control_keys.cpp): the port's keys, the
+  // seeks and the jumps the program has done already; the page's own are done here.
+  function doControl(name, e) {
+    if (name === 'crt' || name === 'motion' || name === 'gentle') togglePicture(name);
+    else if (name === 'fullscreen') toggleFullscreen();
+    else if (name === 'screenshot') module._web_screenshot(e.shiftKey ? 1 : 0, pagePicture.area.w, pagePicture.area.h);
   }
 
   function onKeyUp(e) {
@@ -306,6 +299,7 @@ var Module = (function () {
   };
 
   pagePicture.attach(module, screen, display);
+  pageKeys.attach(module);
   pageTest.attach({
     module: module, vga: vga, drawn: pagePicture.drawn, display: display, text: text, printed: printed, errors: errors,
     started: function () { return started; },

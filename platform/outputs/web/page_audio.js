@@ -357,15 +357,18 @@ var pageAudio = (function () {
       clearInterval(timer);
       timer = 0;
     },
+    // The show's device closed, at its end or for a seek or a jump that runs it again: the
+    // context and its node stay for the music's next start, for which no gesture comes; that
+    // starts unpaused, as the show's device opens.
     close: function () {
       wanted = false;
       follow();
+      paused = false;
+      send({ paused: false, at: -1 });
+      send({ flush: true });
+      points.length = 0;
       clearInterval(timer);
       timer = 0;
-      if (node) node.disconnect();
-      node = null;
-      if (context) context.close().catch(function () {});
-      context = null;
     },
     // Paused, at the stream's frame `at` the show heard then (the output goes back to it), or not.
     setPaused: function (pause, at) {
@@ -377,7 +380,7 @@ var pageAudio = (function () {
     },
     setGain: function (value) {
       gainValue = value;
-      if (gain) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
+      if (gain && context) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
     },
     // How far the output's clock has fallen behind the page's while it played the music, in ms,
     // its jitter left out.
