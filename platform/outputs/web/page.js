@@ -6,8 +6,10 @@
 // (?motion=exact and ?crt=off the other way: the address wins over what the page kept), ?gentle
 // softens the flashes (?gentle=off not; the start screen offers it where the browser prefers
 // reduced motion);
-// ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
-// page_audio.js's, its picture on the canvas page_picture.js's.
+// ?from=PART or ?at=M:SS (or seconds) starts the show at a part or a time, ?loop plays it again
+// from its start when it ends; the address follows the show as it goes (page_show.js). Its
+// keys' codes are page_keys.js's, its sound page_audio.js's, its picture on the canvas
+// page_picture.js's.
 'use strict';
 
 var Module = (function () {
@@ -245,6 +247,8 @@ var Module = (function () {
         overlay.style.alignItems = 'flex-end';
       },
       testResults: function () {},
+      began: function () { pageShow.began(); },
+      sought: function () { pageShow.sought(); },
       savePicture: function (heap, name, ptr, w, h) {
         const canvas = document.createElement('canvas');
         canvas.width = w;
@@ -281,6 +285,8 @@ var Module = (function () {
       gentle = picture.gentle;
       if (gentle) args.push('--gentle');
       if (query.get('from')) args.push('--from', query.get('from'));
+      else if (query.get('at')) args.push('--at', query.get('at'));
+      if (query.has('loop')) args.push('--loop');
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.soundOptions());
       module.callMain(args);

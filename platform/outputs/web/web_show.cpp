@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+EM_JS(void, page_show_sought, (), { Module.page.sought(); });
+
 namespace {
 
 struct show_info {
@@ -46,6 +48,7 @@ bool seek_show(clock_time ms)
 {
     if (!show.jumps || machine_seek_by(ms * 1000000) < 0)
         return false;
+    page_show_sought();
     show_page_timeline_bar();
     return true;
 }
@@ -121,6 +124,7 @@ EMSCRIPTEN_KEEPALIVE int web_control_key(int keycode, int scancode, int modifier
                                                  static_cast<uint16_t>(modifiers));
     if (control == control_key::none || (repeat && !control_key_repeats(control)))
         return static_cast<int>(control);
+    machine_log_control(name_control_key(control));
     switch (control) {
     case control_key::seek_back:
     case control_key::seek_forward:

@@ -204,8 +204,10 @@ bool take_control_key(const SDL_KeyboardEvent& key)
     const control_key control = find_control_key(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
     if (control == control_key::none)
         return false;
-    if (!key.repeat || control_key_repeats(control))
+    if (!key.repeat || control_key_repeats(control)) {
+        machine_log_control(name_control_key(control));
         do_control_key(control, key.keysym.mod);
+    }
     return true;
 }
 
