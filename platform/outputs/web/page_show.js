@@ -42,7 +42,7 @@ var pageShow = (function () {
     const part = partIndex();
     if (at) query.set('at', minutes(timeMs()));
     else if (part > 0) query.set('from', parts()[part].name);
-    const search = query.toString().replace(/=(&|$)/g, '$1');  // ?loop, not ?loop=
+    const search = query.toString().replace(/=(&|$)/g, '$1').replace(/%3A/g, ':');  // ?loop, not ?loop=; 1:05
     const address = location.pathname + (search ? '?' + search : '') + location.hash;
     if (address !== location.pathname + location.search + location.hash) history.replaceState(history.state, '', address);
   }
