@@ -38,6 +38,8 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   motion) starts the next visit, C and B changing what is kept; the address's ?crt and
   ?motion= win for their visit and are not kept; a damaged entry is passed over with one line.
 - page: at most 3 MB, with the program's icon inline (no favicon.ico is asked for).
+- timeline and keys: the seeks, the jumps, ?at, ?loop, the address and the control keys
+  (timeline_test.py).
 """
 import argparse
 import base64
@@ -59,6 +61,7 @@ import time
 from PIL import Image
 
 import browsers
+import timeline_test
 
 SIZE_LIMIT = 3 * 1024 * 1024
 WORK_LIMIT_MS = 1.0
@@ -922,13 +925,13 @@ def main():
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
     parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
-                                       'touch, cadence, crt, settings')
+                                       'touch, cadence, crt, settings, timeline, keys')
     parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
     args.work = os.path.abspath(args.work)
     args.cadence_figures = os.path.abspath(args.cadence_figures)
-    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,settings').split(','))
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,settings,timeline,keys').split(','))
     started = time.monotonic()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -949,7 +952,7 @@ def main():
         try:
             test(*test_args)
         except Exception as error:  # a browser that would not start or answer
-            what = ', '.join(str(a) for a in test_args[4:])
+            what = ', '.join(str(a) for a in test_args[4:] if isinstance(a, (str, int, bool)))
             check(f'{test.__name__} ({what}): ran', False, failure=repr(error))
 
     try:
@@ -982,6 +985,12 @@ def main():
                 shorts += [(test_crt, args, server, base)]
             if 'settings' in groups:
                 shorts += [(test_settings, args, server, base)]
+            this = sys.modules[__name__]
+            if 'timeline' in groups:
+                shorts += [(timeline_test.test_seeks_and_jumps, this, args, server, base, native[True]),
+                           (timeline_test.test_at_and_loop, this, args, server, base, native[True])]
+            if 'keys' in groups:
+                shorts += [(timeline_test.test_control_keys, this, args, server, base)]
             for short in shorts:
                 guarded(*short)
         if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:

@@ -248,7 +248,7 @@ var Module = (function () {
       },
       testResults: function () {},
       began: function () { pageShow.began(); },
-      sought: function () { pageShow.sought(); },
+      sought: function (ms) { pageShow.sought(ms); },
       savePicture: function (heap, name, ptr, w, h) {
         const canvas = document.createElement('canvas');
         canvas.width = w;

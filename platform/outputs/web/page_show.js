@@ -13,6 +13,7 @@ var pageShow = (function () {
   const listeners = [];
   let last = { part: -1, paused: false, second: -1 };
   let seeking = false;     // a seek was asked for: where it lands, the address says ?at=
+  let soughtMs = -1;       // the time the last seek asked for
 
   function running() { return module !== null; }
 
@@ -153,7 +154,12 @@ var pageShow = (function () {
       if (media) handleMedia();
     },
     refresh: refresh,
-    sought: function () { seeking = true; },
+    sought: function (ms) {
+      seeking = true;
+      soughtMs = ms;
+    },
+    // The time the last seek went to (-1: none yet), to the millisecond.
+    soughtMs: function () { return soughtMs; },
     began: began,
   };
 })();

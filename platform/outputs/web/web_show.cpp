@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-EM_JS(void, page_show_sought, (), { Module.page.sought(); });
+EM_JS(void, page_show_sought, (double ms), { Module.page.sought(ms); });
 
 namespace {
 
@@ -46,9 +46,10 @@ uint64_t page_now_ms() { return static_cast<uint64_t>(emscripten_get_now()); }
 // time, and the bar shows the time sought.
 bool seek_show(clock_time ms)
 {
-    if (!show.jumps || machine_seek_by(ms * 1000000) < 0)
+    const clock_time sought = show.jumps ? machine_seek_by(ms * 1000000) : -1;
+    if (sought < 0)
         return false;
-    page_show_sought();
+    page_show_sought(static_cast<double>(sought / 1000000));
     show_page_timeline_bar();
     return true;
 }
