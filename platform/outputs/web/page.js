@@ -241,6 +241,7 @@ var Module = (function () {
       },
       finished: function (status) {
         ended = true;
+        pageShow.finished();
         if (test) return;
         overlay.textContent = pageTouch.gesture() + ' to watch again';
         overlay.hidden = false;

@@ -15,7 +15,10 @@ var pageShow = (function () {
   let seeking = false;     // a seek was asked for: where it lands, the address says ?at=
   let soughtMs = -1;       // the time the last seek asked for
 
+  let ended = false;       // the show ended: nothing more to seek, jump or pause
+
   function running() { return module !== null; }
+  function controllable() { return running() && !ended; }
 
   function readTimeline() {
     if (!timeline && running()) timeline = JSON.parse(module.UTF8ToString(module._web_show_timeline()));
@@ -98,14 +101,14 @@ var pageShow = (function () {
 
   // Each is done at the show's next touch point; false where it cannot be now (the show not
   // running, a seek's run-up under way, no such part).
-  function seekBy(ms) { return running() && module._web_show_seek_by(ms) === 1; }
+  function seekBy(ms) { return controllable() && module._web_show_seek_by(ms) === 1; }
   function seekTo(ms) { return seekBy(Math.max(0, Math.min(ms, lengthMs())) - timeMs()); }
-  function jumpPart(delta) { return running() && module._web_show_jump_by(delta) === 1; }
+  function jumpPart(delta) { return controllable() && module._web_show_jump_by(delta) === 1; }
   function jumpToPart(index) {
     return partIndex() >= 0 && index >= 0 && index < parts().length && jumpPart(index - partIndex());
   }
   function togglePause() {
-    if (!running()) return false;
+    if (!controllable()) return false;
     module._web_show_toggle_pause();
     notify();
     return true;
@@ -161,5 +164,6 @@ var pageShow = (function () {
     // The time the last seek went to (-1: none yet), to the millisecond.
     soughtMs: function () { return soughtMs; },
     began: began,
+    finished: function () { ended = true; },
   };
 })();
