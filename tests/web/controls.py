@@ -10,7 +10,8 @@ module, for its Run and check):
   on the timeline seek to their place, the list
   jumps to its part and the keys work the timeline (against a stand-in for the show's timeline,
   show_recorder.js); Tab brings it up with the focus on its first button. As a 390x844 phone it
-  fits the screen's width below the picture. With --shots, both are saved as pictures.
+  fits the screen's width below the picture. With --shots, both are saved as pictures. In
+  Firefox, a mouse move brings it up and its pause button pauses the show.
 - file: the page opened from disk plays its music through the AudioWorklet, with nothing on the
   console of a worklet that would not load, in Chromium and Firefox; Chromium, which has no
   sound device there, says so.
@@ -247,6 +248,25 @@ def test_bar_phone(web, args, server, base):
         web.check(f'{name}: a tap on a part jumps to it', calls(run) == [['jumpToPart', 4]])
         run.browser.tap(width / 2, height / 2)
         web.check(f'{name}: a tap on the picture takes it away', run.until(lambda: bar_state(run) == 'hidden', 2))
+    finally:
+        run.close()
+
+
+def test_bar_firefox(web, args, server, base):
+    name = 'bar in firefox'
+    run = web.Run(args, server, base, 'bar-firefox', 'firefox', 'vga')
+    try:
+        if not start_page(web, run, lambda: run.browser.click(480, 200)):
+            return
+        run.browser.move(300, 300)
+        run.browser.move(320, 310)
+        if not web.check(f'{name}: a mouse move brings it up', run.until(lambda: bar_state(run) == 'shown', 2)):
+            return
+        pause = box_of(run, '#bar button[aria-label="pause"]')
+        run.browser.click(pause[0], pause[1])
+        web.check(f'{name}: its pause button pauses the show', title_has(run, 'paused'), run.evaluate('document.title'))
+        run.browser.move(480, 100)
+        web.check(f'{name}: left alone, it goes', run.until(lambda: bar_state(run) == 'hidden', 4))
     finally:
         run.close()
 

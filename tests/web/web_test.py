@@ -999,7 +999,8 @@ def main():
             if 'address' in groups:
                 shorts += [(controls.test_address, web, args, server, base, b) for b in ('chromium', 'firefox')]
             if 'bar' in groups:
-                shorts += [(controls.test_bar, web, args, server, base), (controls.test_bar_phone, web, args, server, base)]
+                shorts += [(controls.test_bar, web, args, server, base), (controls.test_bar_phone, web, args, server, base),
+                           (controls.test_bar_firefox, web, args, server, base)]
             if 'file' in groups:
                 shorts += [(controls.test_file, web, args, server, b) for b in ('chromium', 'firefox')]
             if 'timeline' in groups:

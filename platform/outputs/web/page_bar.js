@@ -309,7 +309,7 @@ var pageBar = (function () {
       screen.addEventListener('click', function () { if (menuOpen()) closeMenu(); });
       document.addEventListener('fullscreenchange', update);
       window.addEventListener('resize', function () { if (!bar.hidden) place(); });
-      if (show() && show().onChange) show().onChange(update);
+      if (typeof pageShow !== 'undefined' && pageShow.onChange) pageShow.onChange(update);
     },
     // Whether a key is the bar's, not the show's: Tab brings the bar up and into the keyboard's
     // focus; while it has the focus, the keys that work its controls, and Escape leaves it.
