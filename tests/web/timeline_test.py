@@ -58,7 +58,9 @@ def first_frames_native(w, name, runs, native_hashes):
 
 
 def wait_show_time(run, ms, seconds=30):
-    return run.until(lambda: (run.evaluate('pageShow.timeMs()') or 0) >= ms, seconds)
+    # The page's scripts may not have run yet when the first look comes.
+    return run.until(lambda: (run.evaluate("typeof pageShow === 'undefined' ? 0 : pageShow.timeMs()") or 0) >= ms,
+                     seconds)
 
 
 def press(w, run, code, key, key_code, modifiers=()):
