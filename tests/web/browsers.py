@@ -123,11 +123,15 @@ class Chromium:
             raise RuntimeError(f'{expression}: {reply["exceptionDetails"]}')
         return reply['result'].get('value')
 
-    def key(self, code, key, key_code, down=True, repeat=False):
-        """A key pressed or released, as the keyboard gives it (a trusted event)."""
+    MODIFIERS = {'alt': 1, 'ctrl': 2, 'meta': 4, 'shift': 8}
+
+    def key(self, code, key, key_code, down=True, repeat=False, modifiers=()):
+        """A key pressed or released, as the keyboard gives it (a trusted event), with the
+        modifiers named held ('shift', 'ctrl', 'alt', 'meta')."""
         self.devtools.call('Input.dispatchKeyEvent', {
             'type': 'rawKeyDown' if down else 'keyUp', 'code': code, 'key': key,
-            'windowsVirtualKeyCode': key_code, 'autoRepeat': repeat})
+            'windowsVirtualKeyCode': key_code, 'autoRepeat': repeat,
+            'modifiers': sum(self.MODIFIERS[m] for m in modifiers)})
 
     def click(self, x, y, count=1):
         for n in range(1, count + 1):

@@ -11,7 +11,7 @@ var pageAddress = (function () {
   // What the viewer may give, and what only the browser tests give (page_test.js); `vga` and
   // `loop` are switches whose value is not looked at.
   const known = ['vga', 'from', 'at', 'loop', 'motion', 'crt', 'gentle', 'audio'];
-  const tests = ['test', 'start', 'run', 'shot', 'hide', 'esc', 'stop', 'cadence'];
+  const tests = ['test', 'start', 'run', 'shot', 'hide', 'esc', 'stop', 'cadence', 'trace'];
 
   // The show's parts, [{name, plainName, startMs}], and its length in ms (`lengthMs`).
   function readShow(module, vga) {

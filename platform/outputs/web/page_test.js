@@ -2,8 +2,9 @@
 // time and posts its frames, its log and its music; ?test=play plays it in real time, and at the
 // seconds given takes a picture of the canvas and a screenshot (shot=S), hides the page for a
 // while (hide=S:D), holds Escape down (esc=S), reports at the end of the show or at stop=S, and
-// with cadence=S sends what each display refresh showed until then; run=NAME names the run its
-// results are posted for.
+// with cadence=S sends what each display refresh showed until then; with trace, the report
+// holds every frame drawn, by its number and hash; run=NAME names the run its results are
+// posted for.
 'use strict';
 
 var pageTest = (function () {
@@ -14,6 +15,8 @@ var pageTest = (function () {
   const stopAt = Number(query.get('stop') || 20);
   const run = query.get('run');
   const cadenceUntil = Number(query.get('cadence') || 0);
+  const trace = query.has('trace');
+  const traced = [];  // [number, hash] of each frame drawn, with trace
 
   // What the tests read of the page and do with it (attach).
   let page = null;
@@ -39,7 +42,8 @@ var pageTest = (function () {
   function reportPlay() {
     once('play', true, function () {
       if (!page.ended()) page.module._web_report();
-      send('play', { errors: page.errors, report: lastReport, text: page.text.hidden ? '' : page.text.textContent });
+      send('play', { errors: page.errors, report: lastReport, text: page.text.hidden ? '' : page.text.textContent,
+                     drawn: traced });
     });
   }
 
@@ -47,6 +51,8 @@ var pageTest = (function () {
     if (!page.started()) return;
     const now = page.seconds();
     const drawn = page.drawn;
+    if (trace && drawn.number >= 0 && (!traced.length || traced[traced.length - 1][0] !== drawn.number))
+      traced.push([drawn.number, drawn.hash]);
     if (cadenceUntil > 0 && !done.has('cadence')) {
       cadence.refreshes.push([stamp, drawn.position]);
       once('cadence', now >= cadenceUntil || page.ended(), function () { send('cadence', cadence); });
