@@ -197,6 +197,17 @@ def events(capture_dir, run_dir, label):
     print(json.dumps(line))
 
 
+# A line fitted to the offsets against the time of their events (seconds from the music's
+# start): the offset at the start and its drift a minute.
+def fit(found):
+    xs = [e[1] * RETRACE for e in found]
+    ys = [e[2] for e in found]
+    if len(set(xs)) < 2:
+        return ys[0], 0.0
+    slope = statistics.covariance(xs, ys) / statistics.variance(xs)
+    return statistics.mean(ys) - slope * statistics.mean(xs), slope * 60
+
+
 def table(runs_path):
     outputs = {}
     for line in open(runs_path):
@@ -204,18 +215,23 @@ def table(runs_path):
             continue
         run = json.loads(line)
         server, program = run['label'].split()[:2]
-        outputs.setdefault(server, []).extend(e for e in run['events'] if e[2] is not None)
-    print('| output | events | median (ms) | middle half (ms) | worst (ms) | within 14.3 ms |')
-    print('|---|---|---|---|---|---|')
-    for server, found in outputs.items():
+        outputs.setdefault((server, program), []).append([e for e in run['events'] if e[2] is not None])
+    print('| output | program | runs | events | median (ms) | middle half (ms) | worst (ms) | within 14.3 ms |'
+          ' at the start, fitted (ms) | drift (ms a minute) |')
+    print('|---|---|---|---|---|---|---|---|---|---|')
+    for (server, program), runs in outputs.items():
+        found = [e for run in runs for e in run]
         offsets = sorted(e[2] for e in found)
         if not offsets:
             continue
         q = statistics.quantiles(offsets, n=4) if len(offsets) > 1 else [offsets[0]] * 3
         worst = max(offsets, key=abs)
         inside = sum(abs(o) <= 14.3 for o in offsets)
-        print(f'| {server} | {len(offsets)} | {statistics.median(offsets):+.1f} | {q[0]:+.1f} to {q[2]:+.1f} | '
-              f'{worst:+.1f} | {inside} of {len(offsets)} |')
+        fits = [fit(run) for run in runs if run]
+        start = statistics.median(f[0] for f in fits)
+        drift = statistics.median(f[1] for f in fits)
+        print(f'| {server} | {program} | {len(runs)} | {len(offsets)} | {statistics.median(offsets):+.1f} | '
+              f'{q[0]:+.1f} to {q[2]:+.1f} | {worst:+.1f} | {inside} of {len(offsets)} | {start:+.1f} | {drift:+.1f} |')
 
 
 if __name__ == '__main__':
