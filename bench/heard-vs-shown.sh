@@ -10,13 +10,16 @@
 #     bench/heard-vs-shown.sh [RUNS]      (from the clone, after building build/)
 # RUNS runs of each case (3), one at a time. SERVERS ("pulseaudio pipewire-pulse pipewire":
 # PulseAudio; PipeWire through its PulseAudio server; PipeWire through SDL's own driver),
-# PROGRAMS ("demo demo-vga") and CORES (6-7: where the show, its server and the recorder run)
-# choose the cases; BUILD (build) is the build whose programs run; OUT (build/bench-heard) keeps
-# each run's files and the table in table.md.
+# PAGES ("chromium firefox": the page, build-web/quobind.html or PAGE, in each browser,
+# headless, to a PulseAudio server), PROGRAMS ("demo demo-vga") and CORES (6-7: where the show,
+# its server and the recorder run) choose the cases; BUILD (build) is the build whose programs
+# run; OUT (build/bench-heard) keeps each run's files and the table in table.md.
 set -eu
 cd "$(dirname "$0")/.."
 runs="${1:-3}"
-servers="${SERVERS:-pulseaudio pipewire-pulse pipewire}"
+servers="${SERVERS-pulseaudio pipewire-pulse pipewire}"
+pages="${PAGES-chromium firefox}"
+page="${PAGE:-build-web/quobind.html}"
 programs="${PROGRAMS:-demo demo-vga}"
 cores="${CORES:-6-7}"
 out="${OUT:-build/bench-heard}"
@@ -141,6 +144,19 @@ for server in $servers; do
             dir="$out/$server-$program-$run"
             run_one "$dir" "$server" "$program"
             /usr/bin/python3 "$bench/heard_vs_shown.py" events "$out/capture-$program" "$dir" "$server $program $run" \
+                | tee -a "$out/runs.txt"
+        done
+    done
+done
+for browser in $pages; do
+    [ -s "$page" ] || { echo "heard-vs-shown.sh: no $page (./web.sh builds it): no page measured" >&2; break; }
+    for program in $programs; do
+        for run in $(seq "$runs"); do
+            dir="$out/$browser-$program-$run"
+            rm -rf "$dir"
+            /usr/bin/python3 "$bench/heard_vs_shown_page.py" "$browser" "$program" "$page" "$recorder" "$dir" "$cores" \
+                || echo "heard-vs-shown.sh: the page's run in $dir failed" >&2
+            /usr/bin/python3 "$bench/heard_vs_shown.py" events "$out/capture-$program" "$dir" "$browser $program $run" \
                 | tee -a "$out/runs.txt"
         done
     done

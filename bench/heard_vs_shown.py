@@ -127,8 +127,8 @@ def correlation(a, a0, b, b0, n, step):
 # matches 100 ms of music around it best, searched coarsely then to the sample.
 def locate(music, heard, s, guess, reach):
     n, half = 4410, 2205
-    start = s - half
-    if start < 0 or start + n > len(music):
+    start = max(s - half, 0)  # at the music's first note, the 100 ms from it
+    if start + n > len(music):
         return None, 0
     def score(lag, step):
         j = start + lag
