@@ -2,6 +2,8 @@
 
 #include "numbers.h"
 
+#include <cstring>
+
 bool parse_whole_number(const char*& p, int64_t max, int64_t* value)
 {
     if (*p < '0' || *p > '9')
@@ -95,5 +97,24 @@ bool parse_volume_text(const char* text, float* volume)
     if (!parse_decimal_number(p, 1, int64_t{volume_max} * 10, &tenths) || *p != '\0')
         return false;
     *volume = static_cast<float>(tenths) / 10;
+    return true;
+}
+
+bool parse_show_time(const char* text, int64_t* ms)
+{
+    const char* p = text;
+    int64_t minutes = 0;
+    const bool with_minutes = std::strchr(text, ':') != nullptr;
+    if (with_minutes) {
+        if (!parse_whole_number(p, 999, &minutes) || *p++ != ':')
+            return false;
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (!digit(p[0]) || !digit(p[1]) || digit(p[2]))
+            return false;
+    }
+    int64_t thousandths = 0;
+    if (!parse_decimal_number(p, 3, with_minutes ? 59999 : 59999999, &thousandths) || *p)
+        return false;
+    *ms = minutes * 60000 + thousandths;
     return true;
 }

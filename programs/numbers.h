@@ -37,3 +37,7 @@ bool parse_window_size_text(const char* text, int* width, int* height);
 
 // The volume, 0 to volume_max with at most one decimal ("70.8"), that is all of `text`.
 bool parse_volume_text(const char* text, float* volume);
+
+// A time of the show as [M:]SS[.d]: minutes and seconds (after a colon, the seconds 00 to 59
+// in two digits) with up to three decimals, in milliseconds; false when it is none.
+bool parse_show_time(const char* text, int64_t* ms);

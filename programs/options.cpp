@@ -86,27 +86,6 @@ void print_help(const char* program, bool with_title)
     std::exit(2);
 }
 
-// A time of the show as [M:]SS[.d]: minutes and seconds (after a colon, the seconds 00 to 59
-// in two digits) with up to three decimals, in milliseconds; false when it is none.
-bool parse_show_time(const char* text, int64_t* ms)
-{
-    const char* p = text;
-    int64_t minutes = 0;
-    const bool with_minutes = std::strchr(text, ':') != nullptr;
-    if (with_minutes) {
-        if (!parse_whole_number(p, 999, &minutes) || *p++ != ':')
-            return false;
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        if (!digit(p[0]) || !digit(p[1]) || digit(p[2]))
-            return false;
-    }
-    int64_t thousandths = 0;
-    if (!parse_decimal_number(p, 3, with_minutes ? 59999 : 59999999, &thousandths) || *p)
-        return false;
-    *ms = minutes * 60000 + thousandths;
-    return true;
-}
-
 void print_minutes(char* text, size_t size, int64_t ms)
 {
     std::snprintf(text, size, "%lld:%02lld", static_cast<long long>(ms / 60000), static_cast<long long>(ms / 1000 % 60));

@@ -155,12 +155,37 @@ TEST(from_part, demo_vga_from_its_first_a_middle_and_its_last_part_likewise)
     expect_runs_from_parts_match_the_whole_show(true, {1, 9, part_count - 1});
 }
 
+TEST(from_part, at_a_time_within_a_part_gives_the_whole_show_s_frames_music_and_log_from_there)
+{
+    const capture_run whole = run_capture(all_outputs({}));
+    const capture_run at = run_capture(all_outputs({"--at", "1:02.5"}));
+    ASSERT_EQ(at.status, 0);
+    EXPECT_EQ(at.output, whole.output);
+    const std::vector<std::string> whole_hashes = lines(whole.dir + "/hashes.txt");
+    const std::vector<std::string> hashes = lines(at.dir + "/hashes.txt");
+    ASSERT_FALSE(hashes.empty());
+    ASSERT_LT(hashes.size(), whole_hashes.size());
+    EXPECT_TRUE(std::equal(hashes.begin(), hashes.end(), whole_hashes.end() - hashes.size()))
+        << "the frames differ from the whole show's";
+    const std::vector<std::string> whole_log = lines(whole.dir + "/log.jsonl");
+    const std::vector<std::string> log = lines(at.dir + "/log.jsonl");
+    EXPECT_TRUE(std::equal(log.begin(), log.end(), whole_log.end() - log.size()));
+    const std::string whole_music = contents(whole.dir + "/music.wav");
+    const std::string music = contents(at.dir + "/music.wav");
+    ASSERT_GT(music.size(), 44u);
+    EXPECT_TRUE(whole_music.compare(whole_music.size() - (music.size() - 44), std::string::npos, music, 44,
+                                    std::string::npos) == 0)
+        << "the music differs from the whole show's";
+}
+
 TEST(from_part, wrong_names_and_pauses_end_with_status_2_and_help_names_the_parts)
 {
     const std::vector<std::vector<std::string>> wrong = {
         {"--from", "no_such_part"}, {"--from", "title_picture", "--no-title"}, {"--from", "logo_slide", "--part", "spark_fire"},
         {"--pause", "100"},          {"--pause", "100:"},                       {"--pause", "100:-1"},
         {"--pause", "x:1"},          {"--pause", "100:1s"},
+        {"--at", "1:60"},            {"--at", "99:00"},                         {"--at", "1:00", "--from", "logo_slide"},
+        {"--at", "0:10", "--part", "spark_fire"},
     };
     for (const std::vector<std::string>& args : wrong) {
         const capture_run run = run_capture(args);

@@ -32,6 +32,7 @@ const char capture_usage[] =
     "  --from NAME         run the whole show, but write and log nothing before part_NAME\n"
     "                      begins (frames keep their numbers in the whole show; keys,\n"
     "                      stops and pauses before it do not happen)\n"
+    "  --at M:SS           the same from that time of the show (M:SS.s, or seconds)\n"
     "  --pause FRAME:SECONDS  pause at retrace FRAME for SECONDS, as the Pause key does\n"
     "  --video-rate        print the video's frame rate as a fraction, and exit\n"
     "  --version           print the version, and exit\n"

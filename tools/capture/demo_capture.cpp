@@ -7,6 +7,7 @@
 #include "capture_usage.h"
 #include "frame_list.h"
 #include "log_pass.h"
+#include "numbers.h"
 #include "music/music.h"
 #include "parts/parts.h"
 #include "platform/host/standard_descriptors.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
     capture_options options;
     int part = -1;
     const char* from = nullptr;
+    const char* at = nullptr;
+    int64_t at_ms = -1;
     bool no_title = false;
     bool frames_given = false;
     bool to_standard_output = false;
@@ -229,6 +232,10 @@ int main(int argc, char** argv)
             from = value();
             if (find_part_name(from, true) < 0)
                 fail_usage("no such part", from);
+        } else if (arg == "--at") {
+            at = value();
+            if (!parse_show_time(at, &at_ms))
+                fail_usage("bad time (M:SS or M:SS.s)", at);
         } else if (arg == "--pause") {
             options.pauses.push_back(parse_pause(value()));
         } else if (arg == "--version") {
@@ -249,6 +256,12 @@ int main(int argc, char** argv)
 
     if (from && (part >= 0 || !options.sheet_path.empty()))
         fail_usage("--from goes with the whole show, not with --part or --contact-sheet", nullptr);
+    if (from && at)
+        fail_usage("--from and --at cannot go together", nullptr);
+    if (at && (part >= 0 || !options.sheet_path.empty()))
+        fail_usage("--at goes with the whole show, not with --part or --contact-sheet", nullptr);
+    if (at && at_ms >= find_show_timeline(!no_title).length_ms)
+        fail_usage("bad time (past the show's end)", at);
     if (from && no_title && find_part_name(from, false) < 0)
         fail_usage("no such part without the title picture", from);
     if (!options.sheet_path.empty() && part >= 0)
@@ -259,6 +272,8 @@ int main(int argc, char** argv)
         set_capture_sheet_frames(choose_sheet_frames(no_title));
     if (from)
         machine_start_at_part(from, output, false);
+    else if (at)
+        machine_start_at_time(at_ms * 1000000, output, false);
     else
         machine_start_virtual(output);
     if (part >= 0)

@@ -6,8 +6,11 @@
 // (?motion=exact and ?crt=off the other way: the address wins over what the page kept), ?gentle
 // softens the flashes (?gentle=off not; the start screen offers it where the browser prefers
 // reduced motion);
-// ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
-// page_audio.js's, its picture on the canvas page_picture.js's.
+// ?from=PART or ?at=M:SS (or seconds) starts the show at a part or a time, ?loop plays it again
+// from its start when it ends; the address follows the show as it goes (page_show.js); what
+// the address asks for and cannot be is left out, with a notice (page_address.js). Its keys'
+// codes are page_keys.js's, its sound page_audio.js's, its picture on the canvas
+// page_picture.js's, its control bar page_bar.js's.
 'use strict';
 
 var Module = (function () {
@@ -24,6 +27,8 @@ var Module = (function () {
   const warning = document.getElementById('warning');
   const gentleOffer = document.getElementById('gentle-offer');
   let gentle = false;   // the gentle mode as the show has it now
+  let crt = false;      // and the CRT look
+  const addressNoticeMs = 10000;
 
   let module = null;
   let ready = false;
@@ -71,6 +76,7 @@ var Module = (function () {
     if (!textMode) module._web_refresh(stamp, pagePicture.areaWidth(), pagePicture.areaHeight());
     if (!textMode) pagePicture.draw();
     if (test === 'play') pageTest.playStep(stamp);
+    pageShow.refresh();
     requestAnimationFrame(refresh);
   }
 
@@ -89,23 +95,19 @@ var Module = (function () {
     }
   }
 
-  // C, B and G turn the CRT look, blended motion and the gentle mode on and off, as in the window.
-  function isPictureKey(e) {
-    return (e.code === 'KeyC' || e.code === 'KeyB' || e.code === 'KeyG') && !e.ctrlKey && !e.metaKey && !e.altKey;
-  }
-
   function toggleGentle() {
     gentle = module._web_toggle_gentle() === 1;
     if (!test) pageSettings.keepPicture('gentle', gentle);
     showGentleOffer();
   }
 
-  function togglePicture(code) {
-    if (code === 'KeyG') {
+  // C, B and G turn the CRT look, blended motion and the gentle mode on and off, as in the window.
+  function togglePicture(name) {
+    if (name === 'gentle') {
       toggleGentle();
-    } else if (code === 'KeyC') {
-      const on = module._web_toggle_crt() === 1;
-      if (!test) pageSettings.keepPicture('crt', on);
+    } else if (name === 'crt') {
+      crt = module._web_toggle_crt() === 1;
+      if (!test) pageSettings.keepPicture('crt', crt);
     } else {
       const on = module._web_toggle_motion() === 1;
       if (!test) pageSettings.keepPicture('motion', on ? 'blend' : 'exact');
@@ -113,6 +115,7 @@ var Module = (function () {
   }
 
   function onKeyDown(e) {
+    if (pageBar.takesKey(e)) return;
     if (ended) {
       if (!e.repeat && !test) location.reload();
       return;
@@ -126,30 +129,27 @@ var Module = (function () {
       else start();
       return;
     }
-    if (isPictureKey(e)) {
-      e.preventDefault();
-      swallowed.add(e.code);
-      if (!e.repeat) togglePicture(e.code);
-      return;
-    }
-    if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
-      e.preventDefault();
-      swallowed.add(e.code);
-      if (e.repeat) return;
-      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, pagePicture.area.w, pagePicture.area.h);
-      else toggleFullscreen();
-      return;
-    }
     const code = pageKeys.scancodes[e.code];
-    if (module._web_port_key(pageKeys.sdlKeycode(e), pageKeys.sdlModifiers(e), e.repeat ? 1 : 0)) {
+    const control = pageKeys.controlName(module._web_control_key(pageKeys.sdlKeycode(e), code || 0,
+                                                                 pageKeys.sdlModifiers(e), e.repeat ? 1 : 0));
+    if (control) {
       e.preventDefault();
       swallowed.add(e.code);
+      if (!e.repeat) doControl(control, e);
       return;
     }
     if (!code) return;
     if (!e.ctrlKey && !e.metaKey) e.preventDefault();
     held.add(e.code);
     module._web_key(code, 1);
+  }
+
+  // A control key (the port's one table, platform/keys/control_keys.cpp): the port's keys, the
+  // seeks and the jumps the program has done already; the page's own are done here.
+  function doControl(name, e) {
+    if (name === 'crt' || name === 'motion' || name === 'gentle') togglePicture(name);
+    else if (name === 'fullscreen') toggleFullscreen();
+    else if (name === 'screenshot') module._web_screenshot(e.shiftKey ? 1 : 0, pagePicture.area.w, pagePicture.area.h);
   }
 
   function onKeyUp(e) {
@@ -185,18 +185,22 @@ var Module = (function () {
     if (document.hidden) onVisibility();
   }
 
-  // A few words over the picture for a while (what the page could not do, say).
+  // A few words over the picture for a while (what the page could not do, say); words that
+  // come while others show join them, a line each, and stay as long as the last asks.
   let noticeTimer = 0;
+  let noticeUntil = 0;
   function showNotice(words, ms) {
     console.log('quobind: notice: ' + words);
-    notice.textContent = words;
+    const showing = !notice.hidden && !notice.classList.contains('fading');
+    notice.textContent = showing ? notice.textContent + '\n' + words : words;
     notice.hidden = false;
     notice.classList.remove('fading');
+    noticeUntil = Math.max(showing ? noticeUntil : 0, performance.now() + ms);
     clearTimeout(noticeTimer);
     noticeTimer = setTimeout(function () {
       notice.classList.add('fading');
       noticeTimer = setTimeout(function () { notice.hidden = true; }, 1000);
-    }, ms);
+    }, noticeUntil - performance.now());
   }
 
   function print(line) {
@@ -237,7 +241,7 @@ var Module = (function () {
       // What the port's keys have made of the show: paused, muted, the volume just set.
       setState: function (state) {
         document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND';
-        pageTouch.setState(state);
+        pageBar.setState(state);
       },
       report: function (line) {
         pageTest.keepReport(line);
@@ -245,12 +249,15 @@ var Module = (function () {
       },
       finished: function (status) {
         ended = true;
+        pageShow.finished();
         if (test) return;
         overlay.textContent = pageTouch.gesture() + ' to watch again';
         overlay.hidden = false;
         overlay.style.alignItems = 'flex-end';
       },
       testResults: function () {},
+      began: function () { pageShow.began(); },
+      sought: function (ms) { pageShow.sought(ms); },
       savePicture: function (heap, name, ptr, w, h) {
         const canvas = document.createElement('canvas');
         canvas.width = w;
@@ -278,18 +285,27 @@ var Module = (function () {
         pageTest.runFrames();
         return;
       }
+      // What the address asks for and cannot be is left out, and the notice says so.
+      pageAddress.check(query, pageAddress.readShow(module, vga), vga).forEach(function (words) {
+        showNotice(words, addressNoticeMs);
+      });
       const args = [];
       if (vga) args.push('--no-title');
       // The tests' play mode neither uses nor keeps the settings, to be the same in every run.
       const picture = pageSettings.picture(query, test !== 'play');
       if (picture.motion === 'blend') args.push('--motion', 'blend');
-      if (picture.crt) args.push('--crt');
+      crt = picture.crt;
+      if (crt) args.push('--crt');
       gentle = picture.gentle;
       if (gentle) args.push('--gentle');
       if (query.get('from')) args.push('--from', query.get('from'));
+      else if (query.get('at')) args.push('--at', query.get('at'));
+      if (query.has('loop')) args.push('--loop');
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.soundOptions());
+      module.page.startedWith = args;
       module.callMain(args);
+      pageShow.attach(module);
       ready = true;
       requestAnimationFrame(refresh);
       if (startAtOnce) {
@@ -304,6 +320,7 @@ var Module = (function () {
   };
 
   pagePicture.attach(module, screen, display);
+  pageKeys.attach(module);
   pageTest.attach({
     module: module, vga: vga, drawn: pagePicture.drawn, display: display, text: text, printed: printed, errors: errors,
     started: function () { return started; },
@@ -317,11 +334,16 @@ var Module = (function () {
   window.addEventListener('blur', function () { if (started) releaseAll(); });
   document.addEventListener('visibilitychange', onVisibility);
   screen.addEventListener('dblclick', function () { if (started && !pageTouch.lastWasTouch()) toggleFullscreen(); });
-  // On a touch screen a tap brings up pause, sound and fullscreen: the port's P and M keys.
-  pageTouch.attach(screen, document.getElementById('touch'), {
+  // The control bar: a mouse move, a tap or Tab brings it up. Without the show's timeline its
+  // pause, sound and volume are the port's P, M, minus and plus keys.
+  pageTouch.attach(screen);
+  pageBar.attach(screen, display, document.getElementById('bar'), {
     running: function () { return started && !ended && !textMode; },
     pause: function () { module._web_port_key(0x70, 0, 0); },
     sound: function () { module._web_port_key(0x6d, 0, 0); },
+    volume: function (step) { module._web_port_key(step > 0 ? 0x2b : 0x2d, 0, 0); },
+    crt: function () { togglePicture('crt'); },
+    crtOn: function () { return crt; },
     fullscreen: toggleFullscreen,
   });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });

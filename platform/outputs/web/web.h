@@ -4,6 +4,8 @@
 // until the viewer's first gesture and while the tab is hidden.
 #pragma once
 
+#include "platform/picture/timeline_bar.h"
+
 struct machine_output;
 
 struct web_options {
@@ -18,3 +20,8 @@ struct web_options {
 
 // In real time the clock is held, the show waiting at its first frame, until the page starts it.
 const machine_output* web_output(const web_options& options);
+
+// The show's parts along its time, their names as --from takes them (`ids`), and whether the
+// program goes on after a jump (it catches show_jump): without, the page's seeks and jumps
+// are refused.
+void set_web_show(const timeline_parts& timeline, const char* const* ids, bool jumps);

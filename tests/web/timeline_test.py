@@ -1,0 +1,190 @@
+"""The page's timeline and its control keys, in headless Chromium in real time, against the
+native capture tool (web_test.py runs them as its groups 'timeline' and 'keys'):
+
+- timeline: Right and Left seek 10 s and the page goes on at the capture tool's frame for the
+  time sought (demo-capture --at), with that frame's picture; Page Down goes on at
+  the next part's first frame, as ?from starts there; the address says ?at=M:SS after a seek
+  and ?from=PART after a jump; ?at=M:SS starts at the capture tool's frame for that time;
+  ?loop plays the show again from its start at its end, the address following.
+- keys: every press of tests/control_keys.txt is the control the window takes for it
+  (realtime_test.cpp presses the same table in the window), by the show's log.
+"""
+import json
+import os
+import subprocess
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MOST_FIRST_FRAME_LATE = 2   # a 70 Hz show on a 60 Hz display: the first frame drawn may be the next
+SEEK_TOLERANCE = 0.5        # seconds between the time shown at the press and the seek's start
+
+
+def capture_frames(w, args, *options):
+    """The capture tool's frames for `options`: {number: hash} and the first one's number."""
+    out = os.path.join(args.work, 'native-' + '-'.join(o.strip('-').replace(':', '') for o in options))
+    os.makedirs(out, exist_ok=True)
+    subprocess.run([args.capture, '--hashes', 'hashes.txt', *options], cwd=out, check=True, capture_output=True)
+    with open(os.path.join(out, 'hashes.txt')) as f:
+        frames = [line.split() for line in f if line.strip()]
+    return {int(n): h for n, h in frames}, int(frames[0][0])
+
+
+def hashes_of(native):
+    return {int(n): h for n, h in (line.split() for line in native['hashes'].splitlines())}
+
+
+def stretches(drawn):
+    """The frames drawn, cut where the numbers go back or leap (a seek or a jump landed)."""
+    runs = [[]]
+    for n, h in drawn:
+        if runs[-1] and not 0 < n - runs[-1][-1][0] <= 30:
+            runs.append([])
+        runs[-1].append((n, h))
+    return [r for r in runs if r]
+
+
+def lands(w, name, stretch, first):
+    n = stretch[0][0] if stretch else -1
+    return w.check(name, first <= n <= first + MOST_FIRST_FRAME_LATE, f'first frame drawn {n}, expected {first}')
+
+
+def first_frames_native(w, name, runs, native_hashes):
+    """Where the page went on, the picture is the capture tool's frame of that number. (Later
+    on, a part that keeps to the music may draw its frames a retrace or so apart from the
+    capture tool's, as the music heard goes.)"""
+    wrong = [r[0] for r in runs if native_hashes.get(r[0][0]) != r[0][1]]
+    w.check(f'{name}: where the show went on, each first frame is the capture tool\'s', runs and not wrong,
+            f'{len(runs)} stretches', f'{len(wrong)} differ: {wrong[:2]}')
+
+
+def wait_show_time(run, ms, seconds=30):
+    # The page's scripts may not have run yet when the first look comes.
+    return run.until(lambda: (run.evaluate("typeof pageShow === 'undefined' ? 0 : pageShow.timeMs()") or 0) >= ms,
+                     seconds)
+
+
+def press(w, run, code, key, key_code, modifiers=()):
+    run.browser.key(code, key, key_code, down=True, modifiers=modifiers)
+    time.sleep(0.05)
+    run.browser.key(code, key, key_code, down=False, modifiers=modifiers)
+
+
+def minutes(ms):
+    s = int(ms // 1000)
+    return f'{s // 60}:{s % 60:02d}'
+
+
+def test_seeks_and_jumps(w, args, server, base, native):
+    """Right, Left and Page Down in demo-vga's show, each landing where the capture tool says."""
+    name = 'timeline in chromium'
+    run = w.Run(args, server, base, 'timeline-seeks', 'chromium', 'test=play&vga&trace&shot=999&stop=16')
+    sought, addresses = [], []
+    try:
+        # Right at 4 s to 14 s (the smear), Left 2.5 s later to 6.5 s (the fade-in), each well
+        # within a part; then Page Down to the smear's start.
+        if not w.check(f'{name}: the show plays', wait_show_time(run, 4000)):
+            return
+        for code, key_code in (('ArrowRight', 39), ('ArrowLeft', 37)):
+            press(w, run, code, code, key_code)
+            run.until(lambda: run.evaluate('pageShow.soughtMs()') not in [-1] + sought, 3)
+            sought.append(run.evaluate('pageShow.soughtMs()'))
+            time.sleep(2.5)
+            addresses.append(run.evaluate('location.search'))
+        part = run.evaluate('pageShow.partIndex()')
+        parts = run.evaluate('pageShow.parts()')
+        press(w, run, 'PageDown', 'PageDown', 34)
+        time.sleep(2.5)
+        addresses.append(run.evaluate('location.search'))
+        played = run.wait('play', 30)
+        lines = run.lines()
+    finally:
+        run.close()
+    if not w.check(f'{name}: the page reported its frames', played is not None and len(sought) == 2, failure='no result'):
+        return
+    runs = stretches(played['drawn'])
+    if not w.check(f'{name}: two seeks and a jump each went on elsewhere', len(runs) == 4, f'{len(runs)} stretches'):
+        return
+    first_frames_native(w, name, runs, hashes_of(native))
+    time_of = w.retrace_times(native['log'])
+    for i, (what, step) in enumerate((('Right', 10), ('Left', -10))):
+        shown = time_of(runs[i][-1][0])
+        w.check(f'{name}: {what} seeks {step} s from the time shown', abs(sought[i] / 1000 - shown - step) <= SEEK_TOLERANCE,
+                f'to {sought[i]} ms from frame {runs[i][-1][0]} at {shown:.3f} s')
+        _, first = capture_frames(w, args, '--no-title', '--at', f'{sought[i] / 1000:.3f}')
+        lands(w, f'{name}: {what} lands on the capture tool\'s frame for {sought[i]} ms', runs[i + 1], first)
+        w.check(f'{name}: after {what} the address says ?at={minutes(sought[i])}',
+                f'at={minutes(sought[i])}' in addresses[i] and 'from=' not in addresses[i], addresses[i])
+    target = parts[part + 1]['name']
+    starts = {e['name']: e['frame'] for e in map(json.loads, native['log'].splitlines()) if e['event'] == 'part'}
+    lands(w, f'{name}: Page Down lands on the first frame of {target}', runs[3], starts[target])
+    _, from_first = capture_frames(w, args, '--no-title', '--from', target)
+    w.check(f'{name}: ?from={target} starts at that frame too', from_first == starts[target], f'frame {from_first}')
+    w.check(f'{name}: after Page Down the address names the part', f'from={target}' in addresses[2] and
+            'at=' not in addresses[2] and 'vga' in addresses[2], addresses[2])
+    errors = played['errors'] + w.console_errors(lines)
+    w.check(f'{name}: no errors on the console', not errors, failure='; '.join(errors))
+
+
+def test_at_and_loop(w, args, server, base, native):
+    """?at=M:SS near the end of demo-vga's show with ?loop: the capture tool's frame, then round."""
+    name = 'at and loop in chromium'
+    time_of = w.retrace_times(native['log'])
+    end = max(int(n) for n in hashes_of(native))
+    at_ms = int(time_of(end) * 1000) - 4000
+    at = f'{at_ms // 60000}:{at_ms // 1000 % 60:02d}'
+    run = w.Run(args, server, base, 'timeline-loop', 'chromium', f'test=play&vga&trace&shot=999&loop&at={at}&stop=12')
+    try:
+        played = run.wait('play', 40)
+        address = run.evaluate('location.search')
+        lines = run.lines()
+    finally:
+        run.close()
+    if not w.check(f'{name}: the page reported its frames', played is not None, failure='no result'):
+        return
+    runs = stretches(played['drawn'])
+    _, first = capture_frames(w, args, '--no-title', '--at', at)
+    lands(w, f'{name}: ?at={at} starts at the capture tool\'s frame for that time', runs[0] if runs else [], first)
+    first_frames_native(w, name, runs, hashes_of(native))
+    events = w.logged_events(lines)
+    kinds = [e['event'] for t, e in events]
+    w.check(f'{name}: at the end the show plays again from its start', 'loop' in kinds and len(runs) == 2 and
+            runs[1][0][0] <= MOST_FIRST_FRAME_LATE and 'exit' not in kinds and not played['text'],
+            f'{len(runs)} stretches; the second from frame {runs[1][0][0] if len(runs) > 1 else None}')
+    w.check(f'{name}: the address follows it round', 'at=' not in address and 'loop' in address, address)
+    errors = played['errors'] + w.console_errors(lines)
+    w.check(f'{name}: no errors on the console', not errors, failure='; '.join(errors))
+
+
+def control_presses():
+    presses = []
+    with open(os.path.join(HERE, '..', 'control_keys.txt')) as f:
+        for line in f:
+            fields = line.split()
+            if len(fields) == 6 and not line.startswith('#'):
+                _, code, key, key_code, modifiers, control = fields
+                presses.append((code, key, int(key_code), () if modifiers == '-' else tuple(modifiers.split('+')),
+                                control))
+    return presses
+
+
+def test_control_keys(w, args, server, base):
+    """Each press of the window's table is the same control in the page."""
+    name = 'keys in chromium'
+    run = w.Run(args, server, base, 'control-keys', 'chromium', 'test=play&vga&shot=999&stop=90&from=spark_fire')
+
+    def controls():
+        return [e['name'] for t, e in run.events() if e['event'] == 'control']
+    try:
+        if not w.check(f'{name}: the show plays', run.until(lambda: run.events(), 60)):
+            return
+        for code, key, key_code, modifiers, control in control_presses():
+            before = len(controls())
+            press(w, run, code, key, key_code, modifiers)
+            taken = run.until(lambda: controls()[before:], 1 if control == 'none' else 5)
+            got = taken[0] if taken else 'none'
+            w.check(f'{name}: {"+".join(modifiers + (code,))} is {control}', got == control and len(taken) <= 1,
+                    failure=f'it was {", ".join(taken) or "none"}')
+            if control == 'quit':
+                w.check(f'{name}: and the show ends', run.until(lambda: any(e['event'] == 'exit' for t, e in run.events()), 5))
+    finally:
+        run.close()
