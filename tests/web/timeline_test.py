@@ -1,13 +1,14 @@
 """The page's timeline and its control keys, in headless Chromium in real time, against the
 native capture tool (web_test.py runs them as its groups 'timeline' and 'keys'):
 
-- timeline: Right and Left seek 10 s and the page goes on at the capture tool's frame for the
+- timeline (in Chromium and Firefox; ?at and ?loop in Chromium): Right and Left seek 10 s and the page goes on at the capture tool's frame for the
   time sought (demo-capture --at), with that frame's picture; Page Down goes on at
   the next part's first frame, as ?from starts there; the address says ?at=M:SS after a seek
   and ?from=PART after a jump; ?at=M:SS starts at the capture tool's frame for that time;
   ?loop plays the show again from its start at its end, the address following.
-- keys: every press of tests/control_keys.txt is the control the window takes for it
-  (realtime_test.cpp presses the same table in the window), by the show's log.
+- keys (in Chromium and Firefox): every press of tests/control_keys.txt is the control the
+  window takes for it (window_keys_test.cpp presses the same table in the window), by the
+  show's log.
 """
 import json
 import os
@@ -57,6 +58,14 @@ def first_frames_native(w, name, runs, native_hashes):
             f'{len(runs)} stretches', f'{len(wrong)} differ: {wrong[:2]}')
 
 
+def wait_landed(run, sought_ms, after_ms, seconds=30):
+    """Waits until the show has gone on for `after_ms` from a seek to `sought_ms`."""
+    def there():
+        now = run.evaluate('pageShow.timeMs()')
+        return sought_ms + after_ms <= now < sought_ms + after_ms + 5000
+    return run.until(there, seconds)
+
+
 def wait_show_time(run, ms, seconds=30):
     # The page's scripts may not have run yet when the first look comes.
     return run.until(lambda: (run.evaluate("typeof pageShow === 'undefined' ? 0 : pageShow.timeMs()") or 0) >= ms,
@@ -74,10 +83,10 @@ def minutes(ms):
     return f'{s // 60}:{s % 60:02d}'
 
 
-def test_seeks_and_jumps(w, args, server, base, native):
+def test_seeks_and_jumps(w, args, server, base, native, browser):
     """Right, Left and Page Down in demo-vga's show, each landing where the capture tool says."""
-    name = 'timeline in chromium'
-    run = w.Run(args, server, base, 'timeline-seeks', 'chromium', 'test=play&vga&trace&shot=999&stop=16')
+    name = f'timeline in {browser}'
+    run = w.Run(args, server, base, f'timeline-seeks-{browser}', browser, 'test=play&vga&trace&shot=999&stop=20')
     sought, addresses = [], []
     try:
         # Right at 4 s to 14 s (the smear), Left 2.5 s later to 6.5 s (the fade-in), each well
@@ -88,12 +97,12 @@ def test_seeks_and_jumps(w, args, server, base, native):
             press(w, run, code, code, key_code)
             run.until(lambda: run.evaluate('pageShow.soughtMs()') not in [-1] + sought, 3)
             sought.append(run.evaluate('pageShow.soughtMs()'))
-            time.sleep(2.5)
+            wait_landed(run, sought[-1], 2500)
             addresses.append(run.evaluate('location.search'))
         part = run.evaluate('pageShow.partIndex()')
         parts = run.evaluate('pageShow.parts()')
         press(w, run, 'PageDown', 'PageDown', 34)
-        time.sleep(2.5)
+        wait_landed(run, parts[part + 1]['startMs'], 1000)
         addresses.append(run.evaluate('location.search'))
         played = run.wait('play', 30)
         lines = run.lines()
@@ -167,10 +176,10 @@ def control_presses():
     return presses
 
 
-def test_control_keys(w, args, server, base):
+def test_control_keys(w, args, server, base, browser):
     """Each press of the window's table is the same control in the page."""
-    name = 'keys in chromium'
-    run = w.Run(args, server, base, 'control-keys', 'chromium', 'test=play&vga&shot=999&stop=90&from=spark_fire')
+    name = f'keys in {browser}'
+    run = w.Run(args, server, base, f'control-keys-{browser}', browser, 'test=play&vga&shot=999&stop=90&from=spark_fire')
 
     def controls():
         return [e['name'] for t, e in run.events() if e['event'] == 'control']
