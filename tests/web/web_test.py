@@ -1004,10 +1004,11 @@ def main():
             if 'file' in groups:
                 shorts += [(controls.test_file, web, args, server, b) for b in ('chromium', 'firefox')]
             if 'timeline' in groups:
-                shorts += [(timeline_test.test_seeks_and_jumps, web, args, server, base, native[True]),
-                           (timeline_test.test_at_and_loop, web, args, server, base, native[True])]
+                shorts += [(timeline_test.test_seeks_and_jumps, web, args, server, base, native[True], b)
+                           for b in ('chromium', 'firefox')]
+                shorts += [(timeline_test.test_at_and_loop, web, args, server, base, native[True])]
             if 'keys' in groups:
-                shorts += [(timeline_test.test_control_keys, web, args, server, base)]
+                shorts += [(timeline_test.test_control_keys, web, args, server, base, b) for b in ('chromium', 'firefox')]
             for short in shorts:
                 guarded(*short)
         if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:

@@ -8,6 +8,7 @@
 #include "window_state.h"
 
 #include "platform/machine/clock.h"
+#include "platform/machine/sound.h"
 #include "platform/machine/stats.h"
 
 #include <algorithm>
@@ -166,6 +167,11 @@ void start_refreshes()
     win.rule = presentation{lead, 0};
     win.longest_draw = 0;
     win.last_scan_out = 0;
+    // A frame is presented, on average, the rule's latency less the lead and half a refresh
+    // after it came on the VGA's screen: the music is to be heard as much later.
+    const clock_time frame = vga_clocks_to_ns(vga_clocks_320x200);
+    sound_set_picture_latency(presentation_latency(win.rule, frame) - lead +
+                              static_cast<clock_time>(win.refreshes.period / 2));
     win.mode_hz = hz;
     // Time stamps only from a renderer in step with a display that says its rate, to check
     // them against.
