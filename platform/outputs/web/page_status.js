@@ -1,15 +1,18 @@
 // The page's share of the status overlay (platform/outputs/web/web_status.cpp): the show's
-// lines of its state, drawn over the canvas after the picture as the window draws them; and the
+// lines of its state and the timeline bar, drawn over the canvas after the picture as the window
+// draws them; and the
 // settings the page keeps in the browser's localStorage (the volume and mute, the CRT look and
 // the motion), handed to the show as its options when the page starts.
 'use strict';
 
 var pageStatus = (function () {
-  const image = document.createElement('canvas');
-  const imageContext = image.getContext('2d');
+  // The two panels: the overlay's lines, and the timeline bar.
+  const panels = [0, 1].map(function () {
+    const image = document.createElement('canvas');
+    return { image: image, context: image.getContext('2d'), place: null };  // place: x, y, or null: nothing shows
+  });
   let generation = -1;
   let size = '';
-  let place = null;  // x, y of the image on the canvas, or null: nothing shows
 
   // True when the overlay must be drawn again for a canvas of width x height.
   function changed(module, width, height) {
@@ -21,17 +24,20 @@ var pageStatus = (function () {
     if (changed(module, width, height)) {
       generation = module._web_status_generation();
       size = width + 'x' + height;
-      const layout = new Int32Array(heap.buffer, module._web_status_image(width, height), 5);
-      const [x, y, w, h, pixels] = Array.from(layout);
-      place = null;
-      if (w > 0 && h > 0) {
-        image.width = w;
-        image.height = h;
-        imageContext.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, pixels, w * h * 4).slice(), w, h), 0, 0);
-        place = [x, y];
-      }
+      panels.forEach(function (panel, i) {
+        const layout = new Int32Array(heap.buffer, module._web_status_image(width, height, i), 5);
+        const [x, y, w, h, pixels] = Array.from(layout);
+        panel.place = null;
+        if (w > 0 && h > 0) {
+          panel.image.width = w;
+          panel.image.height = h;
+          const data = new Uint8ClampedArray(heap.buffer, pixels, w * h * 4).slice();
+          panel.context.putImageData(new ImageData(data, w, h), 0, 0);
+          panel.place = [x, y];
+        }
+      });
     }
-    if (place) context.drawImage(image, place[0], place[1]);
+    for (const panel of panels) if (panel.place) context.drawImage(panel.image, panel.place[0], panel.place[1]);
   }
 
   return { changed: changed, draw: draw };
