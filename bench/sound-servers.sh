@@ -206,7 +206,7 @@ for line in open(sys.argv[1]):
     c.append((line.rstrip().endswith(' ok'), int(fields['worst_frames']), int(fields['rows_off']),
               int(fields['held_ms']), int(fields['followed_ms']), float(fields['load_avg'])))
 print('| load | server | program | runs exact | worst frame offset | parts at another row, in all |'
-      ' clock held at the start (ms) | music followed later, worst run (ms) | load average |')
+      ' clock held at the start (ms) | stood for a late device, worst run (ms) | load average |')
 print('|---|---|---|---|---|---|---|---|---|')
 for (load, server, program), c in cases.items():
     print(f'| {load} | {server} | {program} | {sum(r[0] for r in c)} of {len(c)} | {max(r[1] for r in c)} | '
