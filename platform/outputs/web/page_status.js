@@ -16,8 +16,9 @@ var pageStatus = (function () {
     return module._web_status_generation() !== generation || size !== width + 'x' + height;
   }
 
-  // Draws the overlay on `context`, a canvas of width x height whose picture was just drawn.
-  function draw(module, heap, context, width, height) {
+  // The overlay for a canvas of width x height, made again where it changed: its image and
+  // where it lies on that canvas, or null when nothing shows.
+  function update(module, heap, width, height) {
     if (changed(module, width, height)) {
       generation = module._web_status_generation();
       size = width + 'x' + height;
@@ -31,10 +32,15 @@ var pageStatus = (function () {
         place = [x, y];
       }
     }
-    if (place) context.drawImage(image, place[0], place[1]);
+    return place;
   }
 
-  return { changed: changed, draw: draw };
+  // Draws the overlay on `context`, a canvas of width x height whose picture was just drawn.
+  function draw(module, heap, context, width, height) {
+    if (update(module, heap, width, height)) context.drawImage(image, place[0], place[1]);
+  }
+
+  return { changed: changed, update: update, draw: draw, image: image };
 })();
 
 var pageSettings = (function () {
