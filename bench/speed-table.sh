@@ -2,7 +2,8 @@
 # Measures every row of the table in docs/speed.md, each beside its floor, and prints the table
 # in the doc's format:
 #     bench/speed-table.sh [ROUNDS]
-# (ROWS=realtime: the whole show in real time and its timer thread alone.)
+# (ROWS=realtime: the whole show in real time and its timer thread alone; ROWS=page: the
+# browser page beside its bare page alone, PAGE_SECONDS a run, default 60.)
 # A row's program and its floor run in turn, ROUNDS times each (default 3), each first in every
 # other pair; a figure is the median of its runs, a ratio the median of the pairs' ratios, their
 # range in brackets. The programs are built optimised as released (the bench preset, in
@@ -112,6 +113,31 @@ pairs() {
 # row WHAT FIGURE FLOOR RATIO HOW: a row of the table.
 row() { printf '| %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" "$5" >> "$work/table"; }
 
+# print_table: the table so far, with what it was measured on.
+print_table() {
+    echo
+    echo "Measured on $(nproc) cores of $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(date -u +%Y-%m-%d), $rounds rounds a row:"
+    echo
+    echo "| What | Figure | Floor, in the same runs | Ratio | How to measure |"
+    echo "|---|---|---|---|---|"
+    cat "$work/table"
+}
+
+# The browser page beside its bare page, in Chromium and Firefox, headless, on the CPUs of
+# CPUS2, each run PAGE_SECONDS long (bench/web-page-bench.py); the page is built first.
+page_rows() {
+    echo "Building the browser page (./web.sh)"
+    "$here/web.sh" > "$work/web.log" 2>&1 || { tail -n 20 "$work/web.log"; exit 1; }
+    /usr/bin/python3 "$here/bench/web-page-bench.py" --pairs "$rounds" --seconds "${PAGE_SECONDS:-60}" \
+        --cpus "$cpus2" --page "$here/build-web/quobind.html" --table > "$work/page" || exit 1
+    grep '^|' "$work/page" >> "$work/table"
+}
+if [ "${ROWS:-all}" = page ]; then
+    page_rows
+    print_table
+    exit 0
+fi
+
 # start_display NAME: a display of its own, its name (":N", the number Xvfb chose) in $display.
 start_display() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display.$1" > /dev/null 2>&1 &
@@ -169,19 +195,11 @@ row "the silent output's timer thread (no audio device)" \
     "$(ratio thread 4)" \
     "the thread's run time (/proc/PID/task/TID/schedstat) from the 10th to the 140th second of the show above, beside the same of \`build-bench/bench/tick_floor 152.5\`'s thread"
 
-# print_table: the table so far, with what it was measured on.
-print_table() {
-    echo
-    echo "Measured on $(nproc) cores of $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(date -u +%Y-%m-%d), $rounds rounds a row:"
-    echo
-    echo "| What | Figure | Floor, in the same runs | Ratio | How to measure |"
-    echo "|---|---|---|---|---|"
-    cat "$work/table"
-}
 if [ "${ROWS:-all}" = realtime ]; then
     print_table
     exit 0
 fi
+
 
 # The first presented frame: a preload ends each program at its first present.
 first="LD_PRELOAD=$bin/bench/libfirst_frame_exit.so"
@@ -286,4 +304,5 @@ row "a frame of each part" "$(sort -k2 -g "$work/parts" | awk 'NR == 1 { printf 
         END { split(last, l, " "); printf " to %.0f µs (%s)", l[2], l[1] }'); the dissolve $(awk '$1 == "random_dissolve_frame" { printf "%.0f µs", $3 }' "$work/benchmarks") a retrace" "" "" \
     "\`build-bench/bench/generated_parts_bench\`, \`build-bench/bench/picture_parts_bench\`"
 
+page_rows
 print_table

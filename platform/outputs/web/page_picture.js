@@ -50,7 +50,8 @@ var pagePicture = (function () {
     const height = areaHeight();
     if (!frame.fresh && area.w === width && area.h === height &&
         !pageStatus.changed(module, placed.outline[2], placed.outline[3])) return;
-    const rects = new Int32Array(frame.heap.buffer, module._web_fit_screen(width, height), 8);
+    const at = module._web_fit_screen(width, height);
+    const rects = new Int32Array(module.HEAPU8.buffer, at, 8);
     const outline = Array.from(rects.subarray(4, 8));
     if (area.w !== width || area.h !== height) {
       area.w = width;
@@ -95,7 +96,7 @@ var pagePicture = (function () {
   // The status overlay's lines over the picture, where it has any.
   function showStatus() {
     const outline = placed.outline;
-    const place = pageStatus.update(module, frame.heap, outline[2], outline[3]);
+    const place = pageStatus.update(module, outline[2], outline[3]);
     const layer = pageStatus.image;
     const where = place ? [outline[0] + place[0], outline[1] + place[1], layer.width, layer.height].join() : '';
     if (where === placed.status) return;
@@ -115,7 +116,7 @@ var pagePicture = (function () {
     canvas.height = display.height;
     const context = canvas.getContext('2d', { alpha: false });
     context.drawImage(display, 0, 0);
-    if (frame.heap) pageStatus.draw(module, frame.heap, context, canvas.width, canvas.height);
+    pageStatus.draw(module, context, canvas.width, canvas.height);
     return canvas.toDataURL('image/png');
   }
 

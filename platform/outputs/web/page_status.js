@@ -18,11 +18,13 @@ var pageStatus = (function () {
 
   // The overlay for a canvas of width x height, made again where it changed: its image and
   // where it lies on that canvas, or null when nothing shows.
-  function update(module, heap, width, height) {
+  function update(module, width, height) {
     if (changed(module, width, height)) {
       generation = module._web_status_generation();
       size = width + 'x' + height;
-      const layout = new Int32Array(heap.buffer, module._web_status_image(width, height), 5);
+      const at = module._web_status_image(width, height);
+      const heap = module.HEAPU8;  // after the call: making the image may have grown the memory
+      const layout = new Int32Array(heap.buffer, at, 5);
       const [x, y, w, h, pixels] = Array.from(layout);
       place = null;
       if (w > 0 && h > 0) {
@@ -36,8 +38,8 @@ var pageStatus = (function () {
   }
 
   // Draws the overlay on `context`, a canvas of width x height whose picture was just drawn.
-  function draw(module, heap, context, width, height) {
-    if (update(module, heap, width, height)) context.drawImage(image, place[0], place[1]);
+  function draw(module, context, width, height) {
+    if (update(module, width, height)) context.drawImage(image, place[0], place[1]);
   }
 
   return { changed: changed, update: update, draw: draw, image: image };
