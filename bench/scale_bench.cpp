@@ -6,6 +6,7 @@
 #include "platform/machine/vga_view.h"
 #include "platform/outputs/capture/video_formats.h"
 #include "platform/picture/compose.h"
+#include "platform/picture/row_threads.h"
 #include "platform/picture/scale.h"
 
 #include <benchmark/benchmark.h>
@@ -144,6 +145,32 @@ void crt_large_frame(benchmark::State& state)
     }
 }
 BENCHMARK(crt_large_frame)->Arg(320)->Arg(640);
+
+// A 3840x2160 screen (a 2880x2160 picture) drawn whole, plain or with the CRT look, in one
+// part or in several at once on the window's threads (the wall time: the parts run on other
+// threads).
+void uhd_frame(benchmark::State& state)
+{
+    const bool crt = state.range(0) != 0;
+    const int parts = static_cast<int>(state.range(1));
+    start_row_threads(most_row_parts);
+    screen_fixture s;
+    constexpr int w = 3840, h = 2160;
+    std::vector<uint32_t> big(static_cast<size_t>(w) * h);
+    std::vector<uint8_t> pixels = s.pixels[0];
+    vga_view view = s.view(0);
+    view.pixels = pixels.data();
+    compose_plan plan;
+    plan.scale.parts = plan.crt.parts = parts;
+    shown_picture shown{view, vga_view{}, 0, crt};
+    for (auto _ : state) {
+        for (int y = 0; y < src_h; ++y)
+            ++pixels[static_cast<size_t>(y) * src_w + 5];
+        draw_shown(shown, colour_map{}, plan, reinterpret_cast<uint8_t*>(big.data()), w, h, w * 4);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(uhd_frame)->ArgNames({"crt", "parts"})->ArgsProduct({{0, 1}, {1, 2, 4}})->UseRealTime();
 
 // The video stream's frame, beside the floor of copying its bytes once.
 void video_bytes_floor(benchmark::State& state)

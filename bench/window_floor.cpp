@@ -1,12 +1,13 @@
 // The floors the window is measured against: bare SDL2 programs on the window's own path (the
 // window's framebuffer, no renderer), sharing none of the show's code.
-//   window_floor first                  opens the 960x720 window, shows one black frame, ends
-//   window_floor rows SECONDS [FRAMES]  shows a moving 320x200 picture for SECONDS at the
-//       320x200 mode's 70.086 frames a second, FRAMES of them spread evenly (default every
-//       one), scaled by nearest neighbour: each source row converted once through the 256
-//       colours, then copied to the rows it repeats in.
+//   window_floor first                       opens the 960x720 window, shows one black frame, ends
+//   window_floor rows SECONDS [FRAMES [WxH]]  shows a moving 320x200 picture for SECONDS at the
+//       320x200 mode's 70.086 frames a second, FRAMES of them spread evenly (default or 0: every
+//       one), scaled by nearest neighbour in a window of WxH (default 960x720): each source
+//       row converted once through the 256 colours, then copied to the rows it repeats in.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int window_w = 960, window_h = 720, src_w = 320, src_h = 200;
+constexpr int src_w = 320, src_h = 200;
+int window_w = 960, window_h = 720;
 
 SDL_Window* open_window()
 {
@@ -61,8 +63,10 @@ int show_rows(double seconds, long frames)
     if (!surface || surface->format->BytesPerPixel != 4)
         return 1;
     // The picture's place as the show's window has it: 4:3 inside a border of 1/64.
-    const int pw = static_cast<int>(std::min(window_w / (1.0 + 2.0 / 64), window_h / (0.75 + 2.0 / 64)));
-    const SDL_Rect picture{(window_w - pw) / 2, (window_h - pw * 3 / 4) / 2, pw, pw * 3 / 4};
+    // (Where the window came out smaller than asked, as the display's size allows.)
+    const int sw = surface->w, sh = surface->h;
+    const int pw = static_cast<int>(std::min(sw / (1.0 + 2.0 / 64), sh / (0.75 + 2.0 / 64)));
+    const SDL_Rect picture{(sw - pw) / 2, (sh - pw * 3 / 4) / 2, pw, pw * 3 / 4};
     std::vector<int> column(static_cast<size_t>(picture.w));
     for (int x = 0; x < picture.w; ++x)
         column[x] = x * src_w / picture.w;
@@ -113,8 +117,13 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "first") == 0)
         return show_first();
-    if (argc >= 3 && std::strcmp(argv[1], "rows") == 0)
+    if (argc >= 3 && std::strcmp(argv[1], "rows") == 0) {
+        if (argc >= 5 && (std::sscanf(argv[4], "%dx%d", &window_w, &window_h) != 2 || window_w < 64 || window_h < 48)) {
+            std::fprintf(stderr, "window_floor: bad size %s\n", argv[4]);
+            return 2;
+        }
         return show_rows(std::atof(argv[2]), argc >= 4 ? std::atol(argv[3]) : 0);
-    std::fprintf(stderr, "usage: window_floor first | rows SECONDS [FRAMES]\n");
+    }
+    std::fprintf(stderr, "usage: window_floor first | rows SECONDS [FRAMES [WxH]]\n");
     return 2;
 }

@@ -6,7 +6,7 @@ set(DEMO_WEB_ASYNCIFY ON CACHE BOOL "Waits yield to the browser (off only to mea
 
 # Both shows, as the capture tool runs them: run_demo with the title, run_demo_vga without.
 # The key table the key help shows is the programs' own (programs/usage.cpp).
-add_executable(quobind programs/web_main.cpp programs/usage.cpp programs/numbers.cpp)
+add_executable(quobind programs/web_main.cpp programs/web_address.cpp programs/usage.cpp programs/numbers.cpp)
 target_link_libraries(quobind PRIVATE demo_title demo_show demo_web)
 set_target_properties(quobind PROPERTIES SUFFIX .js)
 # SDL's Web Audio output uses these from emscripten's library (a file: make would take the $).
@@ -30,6 +30,7 @@ set(page_icon ${DEMO_HOST_ICONS}/quobind-32.png)
 set(page_dir ${CMAKE_SOURCE_DIR}/platform/outputs/web)
 set(page_sources ${page_dir}/page.html ${page_dir}/page.js ${page_dir}/page_audio.js ${page_dir}/page_audio_output.js ${page_dir}/page_keys.js
     ${page_dir}/page_picture.js ${page_dir}/page_status.js ${page_dir}/page_test.js ${page_dir}/page_touch.js ${page_dir}/page_show.js
+    ${page_dir}/page_bar.js ${page_dir}/page_address.js
     ${CMAKE_SOURCE_DIR}/tools/web/pack_page.py)
 add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/quobind.html

@@ -5,10 +5,14 @@
 #include "platform/host/process_usage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+constexpr clock_time present_step = 10000;  // 10 µs
+constexpr int present_spans_kept = 10000;    // up to 100 ms
 
 struct run_figures {
     clock_time first_picture = -1;
@@ -18,11 +22,29 @@ struct run_figures {
     clock_time presenting = 0;
     clock_time longest_present = 0;
     long presents = 0;
+    long refreshes = 0;
+    long missed = 0;
+    // How many presents took each span of present_step: for the percentiles, with no
+    // allocation while the show runs (the last span holds all that took longer).
+    uint32_t present_spans[present_spans_kept] = {};
 };
 
 run_figures figures;
 
 double ms(clock_time t) { return static_cast<double>(t) / 1e6; }
+
+// The time within which `share` of the presents took place, in ms (a span's upper end).
+double present_percentile(double share)
+{
+    const double wanted = share * static_cast<double>(figures.presents);
+    long seen = 0;
+    for (int i = 0; i < present_spans_kept; ++i) {
+        seen += figures.present_spans[i];
+        if (static_cast<double>(seen) >= wanted)
+            return ms((i + 1) * present_step);
+    }
+    return ms(present_spans_kept * present_step);
+}
 
 }  // namespace
 
@@ -46,6 +68,13 @@ void stats_presented(clock_time start, clock_time end)
     figures.presenting += end - start;
     figures.longest_present = std::max(figures.longest_present, end - start);
     ++figures.presents;
+    ++figures.present_spans[std::min<clock_time>((end - start) / present_step, present_spans_kept - 1)];
+}
+
+void stats_refreshes(long came, long missed)
+{
+    figures.refreshes += came;
+    figures.missed += missed;
 }
 
 void stats_report()
@@ -56,10 +85,12 @@ void stats_report()
     const process_usage usage = read_process_usage();
     const double cpu = usage.cpu_seconds;
     std::fprintf(stderr, "demo: first picture %.1f ms after the start; %ld frames presented, %.2f ms each on "
-                         "average, the longest %.2f ms\n",
+                         "average (half within %.2f ms, 95%% within %.2f ms), the longest %.2f ms\n",
                  ms(figures.first_picture), figures.presents,
                  figures.presents ? ms(figures.presenting) / static_cast<double>(figures.presents) : 0.0,
-                 ms(figures.longest_present));
+                 present_percentile(0.5), present_percentile(0.95), ms(figures.longest_present));
+    if (figures.refreshes > 0)
+        std::fprintf(stderr, "demo: %ld display refreshes, %ld of them missed\n", figures.refreshes, figures.missed);
     std::fprintf(stderr, "demo: the show's own work %.3f%% of a core (the longest stretch between waits %.2f ms); "
                          "the process %.1f%% of a core over %.1f s; peak memory %.1f MB\n",
                  100.0 * static_cast<double>(figures.work) / static_cast<double>(elapsed), ms(figures.longest_work),

@@ -8,4 +8,5 @@
 void stats_woke(clock_time t);                  // a wait for the clock ended
 void stats_waits(clock_time t);                 // the show waits again
 void stats_presented(clock_time start, clock_time end);
+void stats_refreshes(long came, long missed);   // display refreshes, and those that showed no picture of their own
 void stats_report();

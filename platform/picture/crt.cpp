@@ -203,13 +203,13 @@ void glowing_row(const crt_plan& plan, const uint32_t* source, int y, uint32_t* 
 
 // One row scaled across through the grille into s, and s times its brightness / 256 into t.
 WIDE_WHERE_IT_CAN
-void prepare_row(crt_plan& plan, const uint32_t* scaled)
+void prepare_row(const crt_plan& plan, crt_plan::band_rows& band, const uint32_t* scaled)
 {
     const size_t n = static_cast<size_t>(plan.out_w) * 4;
     const auto c = reinterpret_cast<const uint8_t*>(scaled);
     const uint16_t* mask = plan.mask.data();
-    uint16_t* s = plan.s.data();
-    uint16_t* t = plan.t.data();
+    uint16_t* s = band.s.data();
+    uint16_t* t = band.t.data();
     for (size_t i = 0; i < n; i += 16) {
         u8x16 bytes;
         u16x16 m;
@@ -250,10 +250,69 @@ void beam_row(const uint16_t* s, const uint16_t* t, uint16_t a, uint16_t b, uint
     }
 }
 
-void draw_row(const crt_plan& plan, int y, uint8_t* out)
+void draw_row(const crt_plan& plan, const crt_plan::band_rows& band, int y, uint8_t* out)
 {
-    beam_row(plan.s.data(), plan.t.data(), plan.row_a[y], plan.row_b[y], plan.layout.opaque, out,
+    beam_row(band.s.data(), band.t.data(), plan.row_a[y], plan.row_b[y], plan.layout.opaque, out,
              static_cast<size_t>(plan.out_w) * 4);
+}
+
+struct crt_job {
+    crt_plan* plan;
+    const uint32_t* source;
+    uint8_t* out;
+    int pitch;
+};
+
+// One band of the output rows, with its part's own rows in progress: each row's bytes are the
+// same whichever band draws it.
+void draw_band(void* context, int part)
+{
+    const crt_job& job = *static_cast<const crt_job*>(context);
+    crt_plan& plan = *job.plan;
+    crt_plan::band_rows& band = plan.bands[part];
+    int prepared = -1;
+    int scaled_first = -1, scaled_second = -1;
+    // A source row with its glow, scaled across into `into`.
+    auto scale_source_row = [&](int r, std::vector<uint32_t>& into) {
+        glowing_row(plan, job.source, r, band.glowing.data());
+        scale_row_across(plan.scale, band.glowing.data(), into.data(), part);
+    };
+    const int from = plan.out_h * part / plan.parts, to = plan.out_h * (part + 1) / plan.parts;
+    for (int y = from; y < to; ++y) {
+        uint8_t* row = job.out + static_cast<ptrdiff_t>(y) * job.pitch;
+        if (plan.lines) {
+            const int r = plan.row_source[y];
+            if (r != prepared) {
+                scale_source_row(r, band.across);
+                prepare_row(plan, band, band.across.data());
+                prepared = r;
+            }
+            draw_row(plan, band, y, row);
+            continue;
+        }
+        // No lines: the rows as the plain scale blends them, through the grille.
+        const scale_tap& tap = plan.scale.rows[y];
+        if (tap.first != scaled_first) {
+            if (tap.first == scaled_second)
+                std::swap(band.across, band.below);
+            else
+                scale_source_row(tap.first, band.across);
+            scaled_first = tap.first;
+            scaled_second = -1;
+        }
+        if (tap.weight != 0 && tap.second != scaled_second) {
+            scale_source_row(tap.second, band.below);
+            scaled_second = tap.second;
+        }
+        if (tap.weight != 0) {
+            blend_rows(band.across.data(), band.below.data(), tap.weight, band.blended.data(), plan.out_w);
+            prepare_row(plan, band, band.blended.data());
+        } else if (prepared != tap.first) {
+            prepare_row(plan, band, band.across.data());
+        }
+        prepared = tap.weight != 0 ? -1 : tap.first;
+        draw_row(plan, band, y, row);
+    }
 }
 
 }  // namespace
@@ -276,61 +335,24 @@ void plan_crt(crt_plan& plan, int src_w, int src_h, int out_w, int out_h, const 
     // The grille takes light away; the beam makes up for it.
     plan_rows(plan, 3 / (1 + 2 * grille_dim));
     // Each row has a vector's worth more, so that the kernels read whole vectors.
-    plan.across.assign(static_cast<size_t>(out_w) + 4, 0);
-    plan.below.assign(static_cast<size_t>(out_w) + 4, 0);
-    plan.blended.assign(static_cast<size_t>(out_w) + 4, 0);
-    plan.glowing.assign(static_cast<size_t>(src_w) + 4, 0);
+    for (crt_plan::band_rows& band : plan.bands) {
+        band.across.assign(static_cast<size_t>(out_w) + 4, 0);
+        band.below.assign(static_cast<size_t>(out_w) + 4, 0);
+        band.blended.assign(static_cast<size_t>(out_w) + 4, 0);
+        band.glowing.assign(static_cast<size_t>(src_w) + 4, 0);
+        band.s.assign(static_cast<size_t>(out_w) * 4 + 16, 0);
+        band.t.assign(static_cast<size_t>(out_w) * 4 + 16, 0);
+    }
     const int glow_rows = src_h > 240 ? src_h / 2 : src_h;
     plan.above.assign(glow_row_lanes() * glow_rows, 0);  // its sides stay nothing
     plan.blurred.assign(glow_row_lanes(), 0);
     plan.glow.assign(static_cast<size_t>(glow_width) * 4 * glow_rows, 0);
-    plan.s.assign(static_cast<size_t>(out_w) * 4 + 16, 0);
-    plan.t.assign(static_cast<size_t>(out_w) * 4 + 16, 0);
 }
 
 void draw_crt(crt_plan& plan, const uint32_t* source, uint8_t* out, int pitch)
 {
     blur_glow(plan, source);
-    int prepared = -1;
-    int scaled_first = -1, scaled_second = -1;
-    // A source row with its glow, scaled across into `into`.
-    auto scale_source_row = [&](int r, std::vector<uint32_t>& into) {
-        glowing_row(plan, source, r, plan.glowing.data());
-        scale_row_across(plan.scale, plan.glowing.data(), into.data());
-    };
-    for (int y = 0; y < plan.out_h; ++y) {
-        uint8_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
-        if (plan.lines) {
-            const int r = plan.row_source[y];
-            if (r != prepared) {
-                scale_source_row(r, plan.across);
-                prepare_row(plan, plan.across.data());
-                prepared = r;
-            }
-            draw_row(plan, y, row);
-            continue;
-        }
-        // No lines: the rows as the plain scale blends them, through the grille.
-        const scale_tap& tap = plan.scale.rows[y];
-        if (tap.first != scaled_first) {
-            if (tap.first == scaled_second)
-                std::swap(plan.across, plan.below);
-            else
-                scale_source_row(tap.first, plan.across);
-            scaled_first = tap.first;
-            scaled_second = -1;
-        }
-        if (tap.weight != 0 && tap.second != scaled_second) {
-            scale_source_row(tap.second, plan.below);
-            scaled_second = tap.second;
-        }
-        if (tap.weight != 0) {
-            blend_rows(plan.across.data(), plan.below.data(), tap.weight, plan.blended.data(), plan.out_w);
-            prepare_row(plan, plan.blended.data());
-        } else if (prepared != tap.first) {
-            prepare_row(plan, plan.across.data());
-        }
-        prepared = tap.weight != 0 ? -1 : tap.first;
-        draw_row(plan, y, row);
-    }
+    plan.parts = std::clamp(plan.parts, 1, std::min(most_row_parts, plan.out_h));
+    crt_job job{&plan, source, out, pitch};
+    run_row_parts(plan.parts, draw_band, &job);
 }

@@ -26,9 +26,13 @@ struct crt_plan {
     std::vector<uint16_t> row_source;   // each output row's source row (its line's)
     std::vector<uint16_t> mask;         // each output byte's grille weight, 0..256
     std::vector<uint16_t> above, blurred, glow;  // the glow: what lies above its threshold, blurred down, blurred
-    std::vector<uint32_t> glowing;      // a source row with its glow
-    std::vector<uint32_t> across, below, blended;  // a row scaled across, the next one, both mixed
-    std::vector<uint16_t> s, t;         // that row through the grille, and times itself / 256
+    // What each part drawing a band of the rows at once (row_threads.h) works in.
+    struct band_rows {
+        std::vector<uint32_t> glowing;      // a source row with its glow
+        std::vector<uint32_t> across, below, blended;  // a row scaled across, the next one, both mixed
+        std::vector<uint16_t> s, t;         // that row through the grille, and times itself / 256
+    } bands[most_row_parts];
+    int parts = 1;                      // bands of output rows drawn at once, 1..most_row_parts
 };
 
 // Whether a picture `picture_h` rows high is drawn with the CRT look.

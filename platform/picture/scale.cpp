@@ -2,6 +2,7 @@
 
 #include "scale.h"
 
+#include "row_threads.h"
 #include "scale_kernels.h"
 
 #include "platform/machine/vga_view.h"
@@ -16,34 +17,52 @@ namespace {
 
 constexpr int palette_step_mixed = 8;  // DAC units: a fade's steps are one or two
 
+// One band of source rows drawn by one part (row_threads.h), and the output rows whose taps
+// end in it. Its first row's neighbour above belongs to the band above, which may be drawing
+// that row's place at the same moment: where that row changed, the band scales its own copy.
+struct band {
+    scale_plan* plan;
+    uint8_t* out;
+    int pitch;
+    int part;
+    int edge = -1;             // the source row above the band, when its own copy is in edge_row
+    uint32_t* edge_row = nullptr;
+};
+
 // Where source row s lies scaled across: in the output row that shows it alone (the first
 // such), so that it is scaled straight into its place and the rows that repeat it copy it from
 // there; in the plan's own rows when no output row shows it alone.
-uint32_t* scaled_row(scale_plan& plan, int s, uint8_t* out, int pitch)
+uint32_t* scaled_row(const band& b, int s)
 {
-    const int home = plan.home_rows[s];
+    if (s == b.edge)
+        return b.edge_row;
+    const int home = b.plan->home_rows[s];
     if (home >= 0)
-        return reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(home) * pitch);
-    return plan.scaled_rows.data() + static_cast<size_t>(s) * plan.out_w;
+        return reinterpret_cast<uint32_t*>(b.out + static_cast<ptrdiff_t>(home) * b.pitch);
+    return b.plan->scaled_rows.data() + static_cast<size_t>(s) * b.plan->out_w;
 }
 
 // Output row y from the rows scaled across. Two source rows alike blend to either of them.
-void scale_down(scale_plan& plan, int y, const uint8_t* pixels, size_t row_bytes, uint8_t* out, int pitch)
+void scale_down(const band& b, int y, const uint8_t* pixels, size_t row_bytes)
 {
+    const scale_plan& plan = *b.plan;
     const scale_tap& t = plan.rows[y];
     const size_t bytes = static_cast<size_t>(plan.out_w) * 4;
-    uint8_t* row = out + static_cast<ptrdiff_t>(y) * pitch;
-    const auto a = reinterpret_cast<const uint8_t*>(scaled_row(plan, t.first, out, pitch));
-    if (a == row)
+    uint8_t* row = b.out + static_cast<ptrdiff_t>(y) * b.pitch;
+    const auto first = reinterpret_cast<const uint8_t*>(scaled_row(b, t.first));
+    if (first == row)
         return;  // the row's own source row, scaled into it
     if (t.weight == 0 ||
         std::memcmp(pixels + t.first * row_bytes, pixels + t.second * row_bytes, row_bytes) == 0) {
-        std::memcpy(row, a, bytes);
+        std::memcpy(row, first, bytes);
         return;
     }
-    const auto b = reinterpret_cast<const uint8_t*>(scaled_row(plan, t.second, out, pitch));
-    blend_bytes(a, b, t.weight, row, bytes);
+    const auto second = reinterpret_cast<const uint8_t*>(scaled_row(b, t.second));
+    blend_bytes(first, second, t.weight, row, bytes);
 }
+
+// The last source row output row y takes.
+int last_tap(const scale_tap& t) { return t.weight != 0 ? t.second : t.first; }
 
 }  // namespace
 
@@ -92,7 +111,9 @@ void plan_scale(scale_plan& plan, int src_w, int src_h, int out_w, int out_h)
     plan.scaled_rows.assign(homeless ? static_cast<size_t>(src_h) * out_w : 0, 0);
     plan_shuffles(plan);
     // One pixel more for the last column's second tap, and room for a shuffle's whole load.
-    plan.row_colours.assign(static_cast<size_t>(src_w) + 4, 0);
+    plan.row_stride = static_cast<size_t>(src_w) + 4;
+    plan.row_colours.assign(plan.row_stride * most_row_parts, 0);
+    plan.edge_rows.assign(static_cast<size_t>(out_w) * most_row_parts, 0);
     forget_drawn(plan);
 }
 
@@ -100,36 +121,76 @@ void forget_drawn(scale_plan& plan) { plan.drawn = false; }
 
 namespace {
 
-// Scales the source rows marked in `changed` (all when null) across, and draws each output
-// row whose taps take a changed row as soon as its last source row is scaled, while that row
-// is still in the cache. Returns the first and last output rows drawn (-1 when none).
-std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out,
-                                  int pitch, const uint8_t* changed)
+// What the parts of one drawing share, and the output rows each drew (-1 when none).
+struct scale_job {
+    scale_plan* plan;
+    const uint8_t* pixels;
+    const uint32_t* colours;
+    uint8_t* out;
+    int pitch;
+    const uint8_t* changed;
+    std::pair<int, int> drawn[most_row_parts];
+};
+
+// Scales the source rows of one band marked in `changed` (all when null) across, and draws
+// each output row whose taps take a changed row as soon as its last source row is scaled,
+// while that row is still in the cache.
+void scale_band(void* context, int part)
 {
-    std::pair<int, int> drawn{-1, -1};
-    int y = 0;
-    const size_t row_pixels = static_cast<size_t>(plan.src_w) * (colours ? 1 : 4);  // bytes
-    for (int s = 0; s < plan.src_h; ++s) {
-        uint32_t* scaled = scaled_row(plan, s, out, pitch);
-        const uint8_t* src = pixels + s * row_pixels;
+    scale_job& job = *static_cast<scale_job*>(context);
+    scale_plan& plan = *job.plan;
+    const uint8_t* changed = job.changed;
+    std::pair<int, int>& drawn = job.drawn[part];
+    drawn = {-1, -1};
+    const int from = plan.src_h * part / plan.parts, to = plan.src_h * (part + 1) / plan.parts;
+    band b{&plan, job.out, job.pitch, part};
+    const size_t row_pixels = static_cast<size_t>(plan.src_w) * (job.colours ? 1 : 4);  // bytes
+    if (from > 0 && (!changed || changed[from - 1])) {
+        b.edge = from - 1;
+        b.edge_row = plan.edge_rows.data() + static_cast<size_t>(part) * plan.out_w;
+        scale_across(plan, job.pixels + b.edge * row_pixels, job.colours, b.edge_row, part);
+    }
+    // The output rows are in the order of their last taps: the band's begin at its first.
+    const auto first_row = std::partition_point(plan.rows.begin(), plan.rows.end(),
+                                                [&](const scale_tap& t) { return last_tap(t) < from; });
+    int y = static_cast<int>(first_row - plan.rows.begin());
+    for (int s = from; s < to; ++s) {
+        uint32_t* scaled = scaled_row(b, s);
+        const uint8_t* src = job.pixels + s * row_pixels;
         // A row like the one above (a mosaic's block, an empty band) is scaled already.
         if (!changed || changed[s]) {
             if (s > 0 && std::memcmp(src, src - row_pixels, row_pixels) == 0)
-                std::memcpy(scaled, scaled_row(plan, s - 1, out, pitch), static_cast<size_t>(plan.out_w) * 4);
+                std::memcpy(scaled, scaled_row(b, s - 1), static_cast<size_t>(plan.out_w) * 4);
             else
-                scale_across(plan, src, colours, scaled);
+                scale_across(plan, src, job.colours, scaled, part);
         }
         for (; y < plan.out_h; ++y) {
             const scale_tap& t = plan.rows[y];
-            const int last = t.weight != 0 ? t.second : t.first;
-            if (last > s)
+            if (last_tap(t) > s)
                 break;
             if (changed && !changed[t.first] && !(t.weight != 0 && changed[t.second]))
                 continue;
-            scale_down(plan, y, pixels, row_pixels, out, pitch);
+            scale_down(b, y, job.pixels, row_pixels);
             drawn.first = drawn.first < 0 ? y : drawn.first;
             drawn.second = y;
         }
+    }
+}
+
+// Every band, over the plan's parts at once. Returns the first and last output rows drawn (-1
+// when none).
+std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out,
+                                  int pitch, const uint8_t* changed)
+{
+    plan.parts = std::clamp(plan.parts, 1, std::min(most_row_parts, plan.src_h));
+    scale_job job{&plan, pixels, colours, out, pitch, changed, {}};
+    run_row_parts(plan.parts, scale_band, &job);
+    std::pair<int, int> drawn{-1, -1};
+    for (int part = 0; part < plan.parts; ++part) {
+        if (job.drawn[part].first < 0)
+            continue;
+        drawn.first = drawn.first < 0 ? job.drawn[part].first : drawn.first;
+        drawn.second = job.drawn[part].second;
     }
     return drawn;
 }

@@ -3,6 +3,8 @@
 // pixel blends at most two source pixels a direction, and only where the enlarged pixels meet.
 #pragma once
 
+#include "row_threads.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,7 +41,14 @@ struct scale_plan {
     std::vector<uint8_t> group_bytes;                   // 32 a four: the first taps' bytes in 16-bit lanes
     std::vector<int> home_rows;                         // each source row's output row showing it alone, or -1
     std::vector<uint32_t> scaled_rows;                  // the source rows with no such row scaled across, src_h * out_w
-    std::vector<uint32_t> row_colours;                  // one source row through the colours
+    // One source row through the colours, for each part of the rows drawn at once
+    // (row_threads.h): most_row_parts of row_stride pixels.
+    std::vector<uint32_t> row_colours;
+    size_t row_stride = 0;
+    // Each part's own copy of the source row above its band, scaled across (out_w pixels a
+    // part): the band above draws that row's place at the same time.
+    std::vector<uint32_t> edge_rows;
+    int parts = 1;                                      // bands of source rows drawn at once, 1..most_row_parts
     // What was drawn last: where, and from which pixels and colours.
     bool drawn = false;
     bool drawn_indexed = true;                          // from palette indexes, or from 32-bit pixels
@@ -101,8 +110,9 @@ void mix_screens(const struct vga_view& older, const uint32_t* older_colours, co
 // between them (a fade's small steps mix; a flash or a cut to other colours shows whole).
 bool screens_may_mix(const struct vga_view& older, const struct vga_view& newer);
 
-// One row of 32-bit pixels scaled across by the plan's column taps (out_w pixels into `out`).
-void scale_row_across(scale_plan& plan, const uint32_t* row, uint32_t* out);
+// One row of 32-bit pixels scaled across by the plan's column taps (out_w pixels into `out`),
+// with the scratch of part `part` (0..most_row_parts - 1): parts may scale at once.
+void scale_row_across(scale_plan& plan, const uint32_t* row, uint32_t* out, int part = 0);
 // a + (b - a) * weight / 256 in each byte of `count` 32-bit pixels.
 void blend_rows(const uint32_t* a, const uint32_t* b, uint16_t weight, uint32_t* out, int count);
 // The border ring around `picture` out to `frame` (all of `frame` when the picture is empty).

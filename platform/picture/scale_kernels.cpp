@@ -159,9 +159,10 @@ void plan_shuffles(scale_plan& plan) { plan.across_by_shuffle = false; }
 // always the pixel after the first, its weight 0 where the column shows one pixel) and blended
 // in 16-bit lanes, without a branch: by the plan's byte shuffles where it has them.
 WIDE_WHERE_IT_CAN
-void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row)
+void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row, int part)
 {
-    uint32_t* rgb = plan.row_colours.data();
+    // Each part has scratch of its own: parts scale rows through one plan at once.
+    uint32_t* rgb = plan.row_colours.data() + static_cast<size_t>(part) * plan.row_stride;
     const int src_w = plan.src_w, out_w = plan.out_w;
     if (colours) {
         int x = 0;
@@ -208,9 +209,9 @@ void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours,
     blend_columns(plan, rgb, x, row);
 }
 
-void scale_row_across(scale_plan& plan, const uint32_t* row, uint32_t* out)
+void scale_row_across(scale_plan& plan, const uint32_t* row, uint32_t* out, int part)
 {
-    scale_across(plan, reinterpret_cast<const uint8_t*>(row), nullptr, out);
+    scale_across(plan, reinterpret_cast<const uint8_t*>(row), nullptr, out, part);
 }
 
 void blend_rows(const uint32_t* a, const uint32_t* b, uint16_t weight, uint32_t* out, int count)

@@ -14,5 +14,5 @@ void blend_bytes(const uint8_t* a, const uint8_t* b, uint16_t w, uint8_t* out, s
 void plan_shuffles(scale_plan& plan);
 
 // One source row scaled across into `row` (out_w pixels): palette indexes through `colours`,
-// or 32-bit pixels as they are when `colours` is null.
-void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row);
+// or 32-bit pixels as they are when `colours` is null; with the scratch of part `part`.
+void scale_across(scale_plan& plan, const uint8_t* src, const uint32_t* colours, uint32_t* row, int part);

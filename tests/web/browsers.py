@@ -3,6 +3,7 @@ its DevTools protocol, Debian's Firefox ESR through its Marionette protocol (Deb
 geckodriver); and a PulseAudio server with a null sink, paced in real time, for the runs with
 a sound device. Every browser writes the page's console to a file, which `console_lines` reads.
 """
+import base64
 import json
 import os
 import re
@@ -142,6 +143,29 @@ class Chromium:
     def tap(self, x, y):
         for kind, points in (('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])):
             self.devtools.call('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+
+    def desktop(self, width, height):
+        """A page of exactly that many CSS pixels, one device pixel each."""
+        self.devtools.call('Emulation.setDeviceMetricsOverride',
+                           {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+
+    def move(self, x, y):
+        self.devtools.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y})
+
+    def drag(self, points):
+        """The left button pressed at the first point, moved through the others, released at the last."""
+        (x, y), rest = points[0], points[1:]
+        self.devtools.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y})
+        self.devtools.call('Input.dispatchMouseEvent',
+                           {'type': 'mousePressed', 'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
+        for x, y in rest:
+            self.devtools.call('Input.dispatchMouseEvent', {'type': 'mouseMoved', 'x': x, 'y': y, 'buttons': 1})
+        self.devtools.call('Input.dispatchMouseEvent',
+                           {'type': 'mouseReleased', 'x': x, 'y': y, 'button': 'left', 'clickCount': 1})
+
+    def screenshot(self):
+        """The page as it shows now, a PNG."""
+        return base64.b64decode(self.devtools.call('Page.captureScreenshot', {'format': 'png'})['data'])
 
     def close(self):
         if self.devtools:
@@ -313,6 +337,11 @@ class Firefox:
             steps += [{'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]
         self.call('WebDriver:PerformActions', {'actions': [{
             'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'}, 'actions': steps}]})
+
+    def move(self, x, y):
+        self.call('WebDriver:PerformActions', {'actions': [{
+            'type': 'pointer', 'id': 'mouse', 'parameters': {'pointerType': 'mouse'},
+            'actions': [{'type': 'pointerMove', 'x': int(x), 'y': int(y), 'origin': 'viewport'}]}]})
 
     def close(self):
         if self.socket:

@@ -41,6 +41,8 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   motion) starts the next visit, C and B changing what is kept; the address's ?crt and
   ?motion= win for their visit and are not kept; a damaged entry is passed over with one line.
 - page: at most 3 MB, with the program's icon inline (no favicon.ico is asked for).
+- address, bar, file: the notices of the address's parameters, the control bar, and the page
+  opened from disk (controls.py).
 """
 import argparse
 import base64
@@ -63,6 +65,7 @@ from PIL import Image
 
 import browsers
 import canvas_test
+import controls
 
 SIZE_LIMIT = 3 * 1024 * 1024
 WORK_LIMIT_MS = 1.0
@@ -600,6 +603,11 @@ def test_whole(args, server, base, native, browser, no_title, sound, throttle):
     audio = audio_lines(lines)
     check(f'{name}: an AudioWorklet plays the music', any('an AudioWorklet plays the music' in a for a in audio),
           failure='; '.join(audio))
+    if browser == 'chromium':
+        # Chromium plays to nobody without a device, and says so.
+        said = [line for line in lines if 'the browser finds no sound device' in line]
+        check(f'{name}: the page says there is no sound device only where there is none', bool(said) != sound,
+              '; '.join(said))
     went_silent = [a for a in audio if a.startswith('silent')]
     notices = [line for line in lines if line.startswith('quobind: notice: no sound')]
     if silent:
@@ -703,8 +711,8 @@ def test_touch(args, server, base):
 
         def bar():
             return run.evaluate("(function (t) { return t && !t.hidden && !t.classList.contains('fading') ? "
-                                "Array.from(t.querySelectorAll('button')).filter(b => !b.hidden)"
-                                ".map(b => b.textContent) : null; })(document.getElementById('touch'))")
+                                "Array.from(t.querySelectorAll('button')).filter(b => b.offsetParent)"
+                                ".map(b => b.getAttribute('aria-label')) : null; })(document.getElementById('bar'))")
         run.browser.tap(width / 2, height / 3)
         shown = run.until(bar, 2)
         if not check(f'{name}: a tap brings up pause, sound and fullscreen', shown is not None and len(shown) >= 2,
@@ -712,8 +720,8 @@ def test_touch(args, server, base):
             return
 
         def press(label):
-            box = run.evaluate(f"(function () {{ const b = Array.from(document.querySelectorAll('#touch button'))"
-                               f".find(b => b.textContent === '{label}'); if (!b) return null; const r = "
+            box = run.evaluate(f"(function () {{ const b = Array.from(document.querySelectorAll('#bar button'))"
+                               f".find(b => b.getAttribute('aria-label') === '{label}'); if (!b) return null; const r = "
                                f"b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; }})()")
             if box:
                 run.browser.tap(*box)
@@ -728,7 +736,7 @@ def test_touch(args, server, base):
               failure=run.evaluate('document.title'))
         check(f'{name}: its sound button mutes the sound', press('sound off') and title_has('muted'),
               failure=run.evaluate('document.title'))
-        gone = run.until(lambda: run.evaluate("document.getElementById('touch').hidden"), 8)
+        gone = run.until(lambda: run.evaluate("document.getElementById('bar').hidden"), 8)
         check(f'{name}: left alone, the bar fades away', gone)
     finally:
         run.close()
@@ -926,13 +934,15 @@ def main():
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
     parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
-                                       'touch, cadence, crt, canvas, settings')
+                                       'touch, cadence, crt, canvas, settings, address, bar, file')
     parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
+    parser.add_argument('--shots', help='a folder for pictures of the control bar (docs/ keeps them)')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
     args.work = os.path.abspath(args.work)
     args.cadence_figures = os.path.abspath(args.cadence_figures)
-    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,canvas,settings').split(','))
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,canvas,settings,address,bar,file')
+                 .split(','))
     started = time.monotonic()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -988,6 +998,14 @@ def main():
                 shorts += [(canvas_test.test_canvas, args, server, base, b, Run, check) for b in ('chromium', 'firefox')]
             if 'settings' in groups:
                 shorts += [(test_settings, args, server, base)]
+            web = sys.modules[__name__]
+            if 'address' in groups:
+                shorts += [(controls.test_address, web, args, server, base, b) for b in ('chromium', 'firefox')]
+            if 'bar' in groups:
+                shorts += [(controls.test_bar, web, args, server, base), (controls.test_bar_phone, web, args, server, base),
+                           (controls.test_bar_firefox, web, args, server, base)]
+            if 'file' in groups:
+                shorts += [(controls.test_file, web, args, server, b) for b in ('chromium', 'firefox')]
             for short in shorts:
                 guarded(*short)
         if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:

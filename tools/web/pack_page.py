@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Packs the browser page into one self-contained HTML file: the page (page.html and its
 scripts from PAGE_DIR: page_keys.js, page_audio_output.js, page_audio.js, page_status.js,
-page_picture.js, page_touch.js, page_test.js, page_show.js and page.js, in that order), the program's JavaScript
-and its WebAssembly, compressed with gzip and inlined as base64, so that the file plays from disk
-as well as from a web server, and the program's icon (a PNG) as its favicon. The same inputs give
-the same file.
+page_picture.js, page_touch.js, page_test.js, page_show.js, page_bar.js, page_address.js and
+page.js, in that order), the program's JavaScript and its WebAssembly, compressed with gzip and
+inlined as base64, so that the file plays from disk as well as from a web server, and the
+program's icon (a PNG) as its favicon. The same inputs give the same file.
 
     pack_page.py PAGE_DIR PROGRAM.js PROGRAM.wasm ICON.png OUT.html
 """
@@ -15,7 +15,7 @@ import sys
 
 # The page's own scripts that page.js uses, inlined before it.
 PAGE_HELPERS = ('page_keys.js', 'page_audio_output.js', 'page_audio.js', 'page_status.js', 'page_picture.js',
-                'page_touch.js', 'page_test.js', 'page_show.js')
+                'page_touch.js', 'page_test.js', 'page_show.js', 'page_bar.js', 'page_address.js')
 
 
 def inline_script(text, name):

@@ -6,8 +6,9 @@
 // (?motion=exact and ?crt=off the other way: the address wins over what the page kept), ?gentle
 // softens the flashes (?gentle=off not; the start screen offers it where the browser prefers
 // reduced motion);
-// ?from=PART starts the show at a part. Its keys' codes are page_keys.js's, its sound
-// page_audio.js's, its picture on the canvas page_picture.js's.
+// ?from=PART starts the show at a part; what the address asks for and cannot be is left out,
+// with a notice (page_address.js). Its keys' codes are page_keys.js's, its sound
+// page_audio.js's, its picture on the canvas page_picture.js's, its control bar page_bar.js's.
 'use strict';
 
 var Module = (function () {
@@ -24,6 +25,8 @@ var Module = (function () {
   const warning = document.getElementById('warning');
   const gentleOffer = document.getElementById('gentle-offer');
   let gentle = false;   // the gentle mode as the show has it now
+  let crt = false;      // and the CRT look
+  const addressNoticeMs = 10000;
 
   let module = null;
   let ready = false;
@@ -105,8 +108,8 @@ var Module = (function () {
     if (code === 'KeyG') {
       toggleGentle();
     } else if (code === 'KeyC') {
-      const on = module._web_toggle_crt() === 1;
-      if (!test) pageSettings.keepPicture('crt', on);
+      crt = module._web_toggle_crt() === 1;
+      if (!test) pageSettings.keepPicture('crt', crt);
     } else {
       const on = module._web_toggle_motion() === 1;
       if (!test) pageSettings.keepPicture('motion', on ? 'blend' : 'exact');
@@ -114,6 +117,7 @@ var Module = (function () {
   }
 
   function onKeyDown(e) {
+    if (pageBar.takesKey(e)) return;
     if (ended) {
       if (!e.repeat && !test) location.reload();
       return;
@@ -186,18 +190,22 @@ var Module = (function () {
     if (document.hidden) onVisibility();
   }
 
-  // A few words over the picture for a while (what the page could not do, say).
+  // A few words over the picture for a while (what the page could not do, say); words that
+  // come while others show join them, a line each, and stay as long as the last asks.
   let noticeTimer = 0;
+  let noticeUntil = 0;
   function showNotice(words, ms) {
     console.log('quobind: notice: ' + words);
-    notice.textContent = words;
+    const showing = !notice.hidden && !notice.classList.contains('fading');
+    notice.textContent = showing ? notice.textContent + '\n' + words : words;
     notice.hidden = false;
     notice.classList.remove('fading');
+    noticeUntil = Math.max(showing ? noticeUntil : 0, performance.now() + ms);
     clearTimeout(noticeTimer);
     noticeTimer = setTimeout(function () {
       notice.classList.add('fading');
       noticeTimer = setTimeout(function () { notice.hidden = true; }, 1000);
-    }, ms);
+    }, noticeUntil - performance.now());
   }
 
   function print(line) {
@@ -238,7 +246,7 @@ var Module = (function () {
       // What the port's keys have made of the show: paused, muted, the volume just set.
       setState: function (state) {
         document.title = state ? 'QUOBIND (' + state + ')' : 'QUOBIND';
-        pageTouch.setState(state);
+        pageBar.setState(state);
       },
       report: function (line) {
         pageTest.keepReport(line);
@@ -279,17 +287,23 @@ var Module = (function () {
         pageTest.runFrames();
         return;
       }
+      // What the address asks for and cannot be is left out, and the notice says so.
+      pageAddress.check(query, pageAddress.readShow(module, vga), vga).forEach(function (words) {
+        showNotice(words, addressNoticeMs);
+      });
       const args = [];
       if (vga) args.push('--no-title');
       // The tests' play mode neither uses nor keeps the settings, to be the same in every run.
       const picture = pageSettings.picture(query, test !== 'play');
       if (picture.motion === 'blend') args.push('--motion', 'blend');
-      if (picture.crt) args.push('--crt');
+      crt = picture.crt;
+      if (crt) args.push('--crt');
       gentle = picture.gentle;
       if (gentle) args.push('--gentle');
       if (query.get('from')) args.push('--from', query.get('from'));
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.soundOptions());
+      module.page.startedWith = args;
       module.callMain(args);
       pageShow.attach(module);
       ready = true;
@@ -319,11 +333,16 @@ var Module = (function () {
   window.addEventListener('blur', function () { if (started) releaseAll(); });
   document.addEventListener('visibilitychange', onVisibility);
   screen.addEventListener('dblclick', function () { if (started && !pageTouch.lastWasTouch()) toggleFullscreen(); });
-  // On a touch screen a tap brings up pause, sound and fullscreen: the port's P and M keys.
-  pageTouch.attach(screen, document.getElementById('touch'), {
+  // The control bar: a mouse move, a tap or Tab brings it up. Without the show's timeline its
+  // pause, sound and volume are the port's P, M, minus and plus keys.
+  pageTouch.attach(screen);
+  pageBar.attach(screen, display, document.getElementById('bar'), {
     running: function () { return started && !ended && !textMode; },
     pause: function () { module._web_port_key(0x70, 0, 0); },
     sound: function () { module._web_port_key(0x6d, 0, 0); },
+    volume: function (step) { module._web_port_key(step > 0 ? 0x2b : 0x2d, 0, 0); },
+    crt: function () { togglePicture('KeyC'); },
+    crtOn: function () { return crt; },
     fullscreen: toggleFullscreen,
   });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });

@@ -82,13 +82,16 @@ var pageAudio = (function () {
       context = null;
       return;
     }
+    sayWithoutDevice();
     gain = context.createGain();
     gain.gain.value = gainValue;
     gain.connect(context.destination);
     const resumed = context.resume();
     if (resumed && resumed.catch) resumed.catch(function () {});
     if (context.audioWorklet && typeof AudioWorkletNode !== 'undefined' && !scriptAsked) {
-      const url = URL.createObjectURL(new Blob([pageAudioWorkletSource], { type: 'application/javascript' }));
+      // A data: address, not a Blob's: a page opened from disk has an opaque origin, and
+      // Chromium then refuses the Blob's address as a worklet module (a cross-origin load).
+      const url = 'data:text/javascript;charset=utf-8,' + encodeURIComponent(pageAudioWorkletSource);
       context.audioWorklet.addModule(url).then(function () {
         node = new AudioWorkletNode(context, 'quobind-output', { numberOfInputs: 0, outputChannelCount: [2] });
         node.port.onmessage = function (e) { heardOf(e.data.frame, e.data.time, e.data.playing, e.data.starved); };
@@ -100,11 +103,25 @@ var pageAudio = (function () {
       }).catch(function (error) {
         say('audio: no AudioWorklet (' + error + '): a ScriptProcessorNode plays the music');
         useScriptProcessor();
-      }).finally(function () { URL.revokeObjectURL(url); });
+      });
     } else {
       say('audio: ' + (scriptAsked ? 'as asked' : 'no AudioWorklet in this browser') + ': a ScriptProcessorNode plays the music');
       useScriptProcessor();
     }
+  }
+
+  // Chromium with no sound device plays to nobody: its context runs and its clock moves as if
+  // it played, so only the list of devices tells. Where a context can choose its output
+  // (setSinkId), the browser lists every output there is, even to a page without permissions;
+  // none listed means none there. The show keeps to that clock as to any other.
+  function sayWithoutDevice() {
+    const devices = navigator.mediaDevices;
+    if (typeof context.setSinkId !== 'function' || !devices || !devices.enumerateDevices) return;
+    devices.enumerateDevices().then(function (list) {
+      if (list.some(function (d) { return d.kind === 'audiooutput'; })) return;
+      say('audio: the browser has no audio output device: the music plays to nobody');
+      notice('no sound: the browser finds no sound device; the show goes on silent', noticeMs);
+    }).catch(function () {});
   }
 
   function useScriptProcessor() {
@@ -357,15 +374,15 @@ var pageAudio = (function () {
       clearInterval(timer);
       timer = 0;
     },
+    // The show's sound closed: at its end, or for a seek or a jump, after which it opens again
+    // at once. The context stays, for a context is made only at a gesture of the viewer's.
     close: function () {
       wanted = false;
       follow();
+      send({ flush: true });
+      points.length = 0;
       clearInterval(timer);
       timer = 0;
-      if (node) node.disconnect();
-      node = null;
-      if (context) context.close().catch(function () {});
-      context = null;
     },
     // Paused, at the stream's frame `at` the show heard then (the output goes back to it), or not.
     setPaused: function (pause, at) {

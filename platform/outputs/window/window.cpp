@@ -13,6 +13,7 @@
 #include "platform/host/x11_display.h"
 #include "platform/keys/port_status.h"
 #include "platform/machine/output.h"
+#include "platform/picture/row_threads.h"
 #include "platform/picture/screenshot.h"
 #include "platform/picture/screenshot_writer.h"
 
@@ -186,6 +187,10 @@ void window_open()
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         watch_x_connection(leave_without_display);
     win.renderer = open_gpu_drawing(win.window);
+    // The picture's rows are drawn on every core the process may use, up to a few
+    // (DEMO_DRAW_PARTS=N: in N parts, for measuring).
+    const char* parts = SDL_getenv("DEMO_DRAW_PARTS");
+    start_row_threads(parts ? SDL_atoi(parts) : 0);
     if (win.fullscreen)
         enter_show_rate_mode();
     win.windowed = SDL_Rect{place.x, place.y, win.options.width, win.options.height};
@@ -266,6 +271,7 @@ void window_finish(int status)
     win.finish_status = status;
     finish_screenshots();  // the screenshots asked for are all written before the show ends
     window_close();
+    stop_row_threads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL ends with the last of its subsystems (the sound device's audio is the other).
     if (SDL_WasInit(0) == 0)

@@ -4,6 +4,7 @@
 #include "window_status.h"
 
 #include "platform/picture/compose.h"
+#include "platform/picture/row_threads.h"
 
 #include <cstdint>
 
@@ -82,6 +83,7 @@ void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
     }
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
+    fb.plan.scale.parts = fb.plan.crt.parts = row_thread_parts();
     const drawn_rows band = draw_shown(shown, colour_map{map_to_surface, surface->format, layout_of(surface->format)}, fb.plan,
                                        static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     if (SDL_MUSTLOCK(surface))

@@ -3,6 +3,7 @@
 #include "window_draw.h"
 #include "window_status.h"
 
+#include "platform/picture/row_threads.h"
 #include "platform/picture/scale.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ bool upload_crt(SDL_Renderer* renderer, const shown_picture& shown, const screen
     int pitch = 0;
     if (!gpu.crt || SDL_LockTexture(gpu.crt, nullptr, &texels, &pitch) != 0)
         return false;
+    gpu.crt_plan.crt.parts = row_thread_parts();
     draw_crt_picture(shown, colour_map{}, gpu.crt_plan, static_cast<uint8_t*>(texels), picture.w, picture.h, pitch);
     SDL_UnlockTexture(gpu.crt);
     return true;

@@ -28,6 +28,7 @@ struct window_state {
     bool vsync = false;               // the renderer's present returns at the display's refresh
     int mode_hz = 0;                  // the display mode's rate, 0 when it does not say
     clock_time draw_cost = 0;         // what drawing a picture takes, on average
+    clock_time longest_draw = 0;      // of late, for the lead (window_refresh.cpp)
     clock_time last_scan_out = 0;     // of the refresh drawn last, on the display's clock
     uint32_t generation = 0;          // mode sets so far
     // What the window shows now: a picture that looks the same is not drawn again, and a
