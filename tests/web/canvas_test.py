@@ -34,8 +34,9 @@ def read_pictures(run, size):
 def test_canvas(args, server, base, browser, run_class, check):
     run = run_class(args, server, base, f'canvas-{browser}', browser, 'test=play&from=credits_scroller&shot=999&stop=999')
     try:
+        # The page's scripts may not have loaded yet.
         if not check(f'canvas in {browser}: the show starts', run.until(lambda: run.evaluate(
-                'pagePicture.drawn.number') >= 0, 60)):
+                "typeof pagePicture !== 'undefined' && pagePicture.drawn.number >= 0"), 60)):
             return
         for look, sizes in (('crisp', SIZES), ('the CRT look', SIZES[::-1])):
             if look != 'crisp':
