@@ -8,6 +8,7 @@ page and its floor run in pairs, each first in every other pair; a ratio is the 
 pairs' ratios, with their range.
     /usr/bin/python3 bench/web-page-bench.py [--pairs N] [--seconds S] [--cpus 4-5]
         [--browsers chromium,firefox] [--sizes 760x575,1710x1295] [--looks plain,crt] [--page PAGE]
+        [--floor 2d|webgl]
 Prints one line a case, and with --table the rows in docs/speed.md's form.
 """
 import argparse
@@ -29,6 +30,14 @@ WINDOWS = {'760x575': (960, 720), '1710x1295': (1920, 1440)}
 # The page's size in Chromium's headless windows of those sizes.
 VIEWPORTS = {(960, 720): (960, 577), (1920, 1440): (1920, 1297)}
 WARM_SECONDS = 6
+
+
+def crt_shows(size):
+    """Whether a canvas of `size` (WxH) holds a picture of at least 600 rows, three times the
+    320x200 mode's, which the CRT look needs."""
+    w = int(size.split('x')[0])
+    pw = next(p for p in range(w, 0, -1) if p + 2 * max(1, p // 64) <= w)
+    return pw * 3 // 4 >= 600
 
 
 def cpus_of(text):
@@ -117,7 +126,7 @@ def measure(args, base, which, url, start_click, window):
 
 def measure_case(args, base, which, size, look):
     window = WINDOWS[size]
-    query = f'from={args.part}' + ('&crt' if look == 'crt' else '') + args.extra
+    query = f'from={args.part}' + ('&crt' if look == 'crt' else '')
     page_url = f'{base}/{args.page_name}?{query}'
     floor_url = f'{base}/bench/page-floor.html' + ('?gl' if args.floor == 'webgl' else '')
     pages, floors, ratios = [], [], []
@@ -150,7 +159,6 @@ def main():
     parser.add_argument('--sizes', default=','.join(WINDOWS))
     parser.add_argument('--looks', default='plain,crt')
     parser.add_argument('--part', default='mosaic_plasma')
-    parser.add_argument('--extra', default='', help=argparse.SUPPRESS)
     parser.add_argument('--floor', default='2d', choices=['2d', 'webgl'], help='how the bare page draws')
     parser.add_argument('--page', default='build-web/quobind.html', help='the page, in the source tree')
     parser.add_argument('--chromium', default=os.environ.get('CHROMIUM', '/usr/bin/chromium'))
@@ -175,6 +183,8 @@ def main():
         names = {'chromium': 'Chromium', 'firefox': 'Firefox'}
         for which, size, look, page, floor, ratio, low, high in rows:
             look_text = 'crisp' if look == 'plain' else 'the CRT look'
+            if look == 'crt' and not crt_shows(size):
+                look_text = '?crt, a picture too small for the CRT look: drawn crisp'
             print(f'| the browser page in {names[which]}, a {size} canvas, {look_text} | {page:.1%} of a core | '
                   f'the bare page: {floor:.1%} | {ratio:.2f} ({low:.2f}–{high:.2f}) | '
                   f'`bench/web-page-bench.py`: all the browser\'s processes\' CPU (/proc/PID/stat) over '
