@@ -5,8 +5,11 @@
 // --from PART and --at [M:]SS start at a part or a time as the programs' options do, --loop
 // plays the show again from its start when it ends; --volume N and --mute give the volume and
 // mute the page kept in the browser from before. A seek or a jump leaves the show where it is
-// by throwing show_jump (platform/machine/machine.h), caught here: the page is built with
-// emscripten's exceptions, which asyncify's waits can pass through (cmake/web.cmake).
+// by throwing show_jump (platform/machine/machine.h), caught here as the programs catch it:
+// the page is built with emscripten's exceptions, whose calls asyncify's waits unwind and
+// rewind through (cmake/web.cmake). That keeps one way of leaving the show for every program,
+// where a new instance of the page's program at the target would have to carry the audio
+// context, the canvas and the page's state over and start it all again.
 #include "core/part_names.h"
 #include "core/run_demo.h"
 #include "numbers.h"

@@ -161,3 +161,39 @@ TEST_F(sound_device, the_stop_ramps_to_silence_and_leaves_silence_behind)
         largest_step = std::max(largest_step, std::abs(left[i] - left[i - 1]));
     EXPECT_LT(largest_step, 1.3 * sine_step + full / 100);
 }
+
+namespace {
+
+// A picture presented 20 ms after the show's moment, through a device whose buffer is 512
+// frames (11.6 ms): the music is begun 370 frames of silence later.
+class sound_device_behind_picture : public sound_device {
+protected:
+    void SetUp() override
+    {
+        sound_set_picture_latency(20000000);
+        sound_device::SetUp();
+    }
+    void TearDown() override
+    {
+        sound_set_picture_latency(0);
+        sound_device::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(sound_device_behind_picture, the_music_begins_after_the_picture_s_latency_less_the_device_s_buffer)
+{
+    run_for(300000000);
+    const int rows = rows_played();
+    stop_music();
+    EXPECT_GT(rows, 5) << "the show's time did not go on from the silence's start";
+
+    const std::vector<int> left = device_left();
+    const size_t first = static_cast<size_t>(std::find_if(left.begin(), left.end(), [](int v) { return v != 0; }) -
+                                             left.begin());
+    ASSERT_LT(first, left.size()) << "no music";
+    // The device takes 512 frames a callback: the music's first frame (a sine's zero, its
+    // next one heard) lies 370 frames into one, where without the latency it opens one.
+    EXPECT_LT((first - 370) % 512, 3u) << "the music began at frame " << first;
+}

@@ -2,6 +2,8 @@
 
 #include "port_keys.h"
 
+#include "control_keys.h"
+
 #include "port_status.h"
 
 #include "platform/machine/output.h"
@@ -33,32 +35,7 @@ void show_volume(uint64_t now_ms)
 
 port_key find_port_key(SDL_Keycode key, uint16_t modifiers)
 {
-    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-    if (ctrl && key == SDLK_q && (modifiers & (KMOD_ALT | KMOD_GUI)) == 0)
-        return port_key::quit;
-    if ((modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0)
-        return port_key::none;
-    switch (key) {
-    case SDLK_PAUSE:
-    case SDLK_p:
-        return port_key::pause;
-    case SDLK_m:
-        return port_key::mute;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-        return port_key::volume_down;
-    case SDLK_PLUS:
-    case SDLK_EQUALS:  // plus on the US layout, shifted or not
-    case SDLK_KP_PLUS:
-        return port_key::volume_up;
-    case SDLK_F1:
-    case SDLK_QUESTION:
-        return port_key::help;
-    case SDLK_SLASH:  // "?" on the US layout
-        return (modifiers & KMOD_SHIFT) != 0 ? port_key::help : port_key::none;
-    default:
-        return port_key::none;
-    }
+    return port_key_of(find_control_key(key, SDL_SCANCODE_UNKNOWN, modifiers));
 }
 
 float step_volume(float percent, int direction)

@@ -13,7 +13,8 @@ enum class port_key : uint8_t { none, quit, pause, mute, volume_down, volume_up,
 // The port key a key press stands for, by the key it types (M is the key that types m,
 // whatever the layout) and the modifiers held: Ctrl+Q quits; Pause and P pause; M mutes;
 // minus and plus, on the main keys or the keypad, step the volume; F1 or "?" shows and hides
-// the key help. Ctrl, Alt or a logo key held with the others leaves them to the show.
+// the key help. Ctrl, Alt or a logo key held with the others leaves them to the show. They
+// are the port's share of the control keys' table (control_keys.h).
 port_key find_port_key(SDL_Keycode key, uint16_t modifiers);
 
 // Does what the key stands for: quit asks for the exit path at the next touch point (as

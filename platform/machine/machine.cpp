@@ -349,6 +349,8 @@ clock_time machine_seek_by(clock_time step)
     return jumps.target_time;
 }
 
+int machine_part_index() { return jumps.current; }
+
 void machine_begin_jump()
 {
     const clock_time at = jumps.target_time;

@@ -64,3 +64,10 @@ void machine_log_event(const char* event, const char* fields)
     machine_chosen_output()->log(line);
 }
 
+void machine_log_control(const char* name)
+{
+    char fields[64];
+    std::snprintf(fields, sizeof fields, "\"name\":\"%s\"", name);
+    machine_log_event("control", fields);
+}
+

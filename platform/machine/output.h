@@ -66,6 +66,12 @@ const char* machine_jump_by(int step);
 // next touch point, with everything as it would be there; returns the time sought, or -1 when
 // there is none (a run-up is under way, or the program gave no parts).
 clock_time machine_seek_by(clock_time step);
+// The part running now: its index among the program's parts (machine_set_parts), -1 before
+// the first began or when the program gave none.
+int machine_part_index();
+// A control key the output took (platform/keys/control_keys.h), by its name, for the record of
+// what ran when.
+void machine_log_control(const char* name);
 // What the screen shows at this moment (a window that opens shows it at once).
 vga_view machine_current_view();
 // Ends the program at once with `status`, for an output that cannot go on (a file it cannot

@@ -59,6 +59,10 @@ void sound_set_volume(float percent);
 float sound_volume();
 void sound_set_muted(bool muted);
 bool sound_muted();
+// How long after the show's moment its picture is presented, on average (the window's
+// latency): through the audio device the music is heard as much later, the device's own
+// buffer counted in it. 0 (the default): the music is begun as soon as the device takes it.
+void sound_set_picture_latency(clock_time latency);
 // Paused, the output takes no music (the device ramps to silence first), so the clock as heard
 // stands still; the silent output stands still with the machine's clock.
 void sound_set_paused(bool paused);

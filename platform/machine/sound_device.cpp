@@ -43,6 +43,14 @@ std::atomic<bool> begun{false};  // the device plays the music, and silence unti
 uint64_t start_from = 0;   // mixed frames handed before the start; set while no callback runs
 clock_time start_lead = 0; // the show's time since the music's start, which the hold makes up
 
+// The picture is presented some time after the show's moment (the window's latency); the
+// music, after the device's buffer. Where the picture's is the longer, the music is begun
+// after that much more silence, the show's time going on from the silence's start, so that
+// what is heard is heard with the picture it goes with.
+std::atomic<clock_time> picture_latency{0};
+int lead_in = 0;       // frames of silence ahead of the music's first frame; set at device_begin
+int lead_in_left = 0;  // of them, still to hand over: the callback's alone once begun
+
 float heard_gain()
 {
     if (paused.load() || ending.load() || muted.load())
@@ -61,12 +69,19 @@ void device_callback(void*, Uint8* stream, int bytes)
             faded_out.store(true);
         return;
     }
-    stream_consume(reinterpret_cast<int16_t*>(stream), bytes / 4);
-    apply_gain(ramp, reinterpret_cast<int16_t*>(stream), bytes / 4);
-    // What is handed over now is heard after the device's own buffer.
-    stream_publish_heard(static_cast<uint64_t>(device_latency));
-    // The music's first frame is handed over: the show's time goes on from the music's start.
-    if (awaiting_start.load() && stream_consumed() > start_from && awaiting_start.exchange(false))
+    int16_t* frames = reinterpret_cast<int16_t*>(stream);
+    const int count = bytes / 4;
+    const int silent = std::min(lead_in_left, count);
+    std::memset(frames, 0, static_cast<size_t>(silent) * 4);
+    lead_in_left -= silent;
+    stream_consume(frames + 2 * silent, count - silent);
+    apply_gain(ramp, frames, count);
+    // What is handed over now is heard after the device's own buffer; the lead-in's silence
+    // is the picture's latency, which the show's time has as well.
+    stream_publish_heard(static_cast<uint64_t>(std::max(device_latency - lead_in, 0)));
+    // The music's first frame (or the silence ahead of it) is handed over: the show's time goes
+    // on from the music's start.
+    if (awaiting_start.load() && (stream_consumed() > start_from || silent > 0) && awaiting_start.exchange(false))
         clock_release(start_lead);
 }
 
@@ -199,6 +214,9 @@ bool device_begin()
     if (!awaiting_start.load() || begun.load())
         return false;
     stream_anchor_heard();
+    const clock_time buffer = static_cast<clock_time>(device_latency) * 1000000000 / sound_rate;
+    lead_in = static_cast<int>(std::max<clock_time>(picture_latency.load() - buffer, 0) * sound_rate / 1000000000);
+    lead_in_left = lead_in;
     begun.store(true);
     return true;
 }
@@ -235,6 +253,8 @@ void device_reset_gain()
 }
 
 void device_set_paused(bool pause) { paused.store(pause); }
+
+void sound_set_picture_latency(clock_time latency) { picture_latency.store(std::max<clock_time>(latency, 0)); }
 
 void sound_count_unpaced_drivers_as_devices(bool count) { unpaced_drivers_count = count; }
 

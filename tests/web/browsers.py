@@ -128,11 +128,15 @@ class Chromium:
             raise RuntimeError(f'{expression}: {reply["exceptionDetails"]}')
         return reply['result'].get('value')
 
-    def key(self, code, key, key_code, down=True, repeat=False):
-        """A key pressed or released, as the keyboard gives it (a trusted event)."""
+    MODIFIERS = {'alt': 1, 'ctrl': 2, 'meta': 4, 'shift': 8}
+
+    def key(self, code, key, key_code, down=True, repeat=False, modifiers=()):
+        """A key pressed or released, as the keyboard gives it (a trusted event), with the
+        modifiers named held ('shift', 'ctrl', 'alt', 'meta')."""
         self.devtools.call('Input.dispatchKeyEvent', {
             'type': 'rawKeyDown' if down else 'keyUp', 'code': code, 'key': key,
-            'windowsVirtualKeyCode': key_code, 'autoRepeat': repeat})
+            'windowsVirtualKeyCode': key_code, 'autoRepeat': repeat,
+            'modifiers': sum(self.MODIFIERS[m] for m in modifiers)})
 
     def click(self, x, y, count=1):
         for n in range(1, count + 1):
@@ -233,7 +237,10 @@ class Firefox:
     Its profile lets sound start without a gesture, as Chromium's flag does."""
 
     name = 'Firefox'
-    KEYS = {'Escape': '\ue00c', 'F11': '\ue03b', 'F12': '\ue03c', 'Pause': '\ue00b', 'KeyM': 'm', 'KeyP': 'p'}
+    KEYS = {'Escape': '\ue00c', 'F11': '\ue03b', 'F12': '\ue03c', 'Pause': '\ue00b', 'KeyM': 'm', 'KeyP': 'p',
+            'F1': '\ue031', 'Enter': '\ue006', 'ArrowLeft': '\ue012', 'ArrowRight': '\ue014', 'PageUp': '\ue00e',
+            'PageDown': '\ue00f', 'NumpadSubtract': '\ue027', 'NumpadAdd': '\ue025'}
+    MODIFIERS = {'shift': '\ue008', 'ctrl': '\ue009', 'alt': '\ue00a', 'meta': '\ue03d'}
 
     def __init__(self, binary, log, sound_env, window=(960, 720)):
         self.profile = tempfile.mkdtemp(prefix='quobind-firefox-')
@@ -326,10 +333,13 @@ class Firefox:
     def evaluate(self, expression):
         return self.call('WebDriver:ExecuteScript', {'script': f'return ({expression});', 'args': []}).get('value')
 
-    def key(self, code, key, key_code, down=True, repeat=False):
+    def key(self, code, key, key_code, down=True, repeat=False, modifiers=()):
+        """As Chromium's: the modifiers go down before the key and up after it."""
         value = self.KEYS.get(code, key)
+        held = [{'type': 'keyDown' if down else 'keyUp', 'value': self.MODIFIERS[m]} for m in modifiers]
+        pressed = [{'type': 'keyDown' if down else 'keyUp', 'value': value}]
         self.call('WebDriver:PerformActions', {'actions': [{
-            'type': 'key', 'id': 'keyboard', 'actions': [{'type': 'keyDown' if down else 'keyUp', 'value': value}]}]})
+            'type': 'key', 'id': 'keyboard', 'actions': held + pressed if down else pressed + held}]})
 
     def click(self, x, y, count=1):
         steps = [{'type': 'pointerMove', 'x': int(x), 'y': int(y), 'origin': 'viewport'}]

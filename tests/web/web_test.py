@@ -41,6 +41,8 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   motion) starts the next visit, C and B changing what is kept; the address's ?crt and
   ?motion= win for their visit and are not kept; a damaged entry is passed over with one line.
 - page: at most 3 MB, with the program's icon inline (no favicon.ico is asked for).
+- timeline and keys: the seeks, the jumps, ?at, ?loop, the address and the control keys
+  (timeline_test.py).
 - address, bar, file: the notices of the address's parameters, the control bar, and the page
   opened from disk (controls.py).
 """
@@ -66,6 +68,7 @@ from PIL import Image
 import browsers
 import canvas_test
 import controls
+import timeline_test
 
 SIZE_LIMIT = 3 * 1024 * 1024
 WORK_LIMIT_MS = 1.0
@@ -934,15 +937,15 @@ def main():
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
     parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
-                                       'touch, cadence, crt, canvas, settings, address, bar, file')
+                                       'touch, cadence, crt, canvas, settings, address, bar, file, timeline, keys')
     parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
     parser.add_argument('--shots', help='a folder for pictures of the control bar (docs/ keeps them)')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
     args.work = os.path.abspath(args.work)
     args.cadence_figures = os.path.abspath(args.cadence_figures)
-    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,canvas,settings,address,bar,file')
-                 .split(','))
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,canvas,settings,address,bar,file,'
+                               'timeline,keys').split(','))
     started = time.monotonic()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -963,7 +966,7 @@ def main():
         try:
             test(*test_args)
         except Exception as error:  # a browser that would not start or answer
-            what = ', '.join(str(a) for a in test_args[4:])
+            what = ', '.join(str(a) for a in test_args[4:] if isinstance(a, (str, int, bool)))
             check(f'{test.__name__} ({what}): ran', False, failure=repr(error))
 
     try:
@@ -1006,6 +1009,12 @@ def main():
                            (controls.test_bar_firefox, web, args, server, base)]
             if 'file' in groups:
                 shorts += [(controls.test_file, web, args, server, b) for b in ('chromium', 'firefox')]
+            if 'timeline' in groups:
+                shorts += [(timeline_test.test_seeks_and_jumps, web, args, server, base, native[True], b)
+                           for b in ('chromium', 'firefox')]
+                shorts += [(timeline_test.test_at_and_loop, web, args, server, base, native[True])]
+            if 'keys' in groups:
+                shorts += [(timeline_test.test_control_keys, web, args, server, base, b) for b in ('chromium', 'firefox')]
             for short in shorts:
                 guarded(*short)
         if 'page' in groups and groups & {'play', 'whole', 'fullscreen', 'touch'}:

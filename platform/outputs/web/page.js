@@ -6,9 +6,11 @@
 // (?motion=exact and ?crt=off the other way: the address wins over what the page kept), ?gentle
 // softens the flashes (?gentle=off not; the start screen offers it where the browser prefers
 // reduced motion);
-// ?from=PART starts the show at a part; what the address asks for and cannot be is left out,
-// with a notice (page_address.js). Its keys' codes are page_keys.js's, its sound
-// page_audio.js's, its picture on the canvas page_picture.js's, its control bar page_bar.js's.
+// ?from=PART or ?at=M:SS (or seconds) starts the show at a part or a time, ?loop plays it again
+// from its start when it ends; the address follows the show as it goes (page_show.js); what
+// the address asks for and cannot be is left out, with a notice (page_address.js). Its keys'
+// codes are page_keys.js's, its sound page_audio.js's, its picture on the canvas
+// page_picture.js's, its control bar page_bar.js's.
 'use strict';
 
 var Module = (function () {
@@ -93,21 +95,17 @@ var Module = (function () {
     }
   }
 
-  // C, B and G turn the CRT look, blended motion and the gentle mode on and off, as in the window.
-  function isPictureKey(e) {
-    return (e.code === 'KeyC' || e.code === 'KeyB' || e.code === 'KeyG') && !e.ctrlKey && !e.metaKey && !e.altKey;
-  }
-
   function toggleGentle() {
     gentle = module._web_toggle_gentle() === 1;
     if (!test) pageSettings.keepPicture('gentle', gentle);
     showGentleOffer();
   }
 
-  function togglePicture(code) {
-    if (code === 'KeyG') {
+  // C, B and G turn the CRT look, blended motion and the gentle mode on and off, as in the window.
+  function togglePicture(name) {
+    if (name === 'gentle') {
       toggleGentle();
-    } else if (code === 'KeyC') {
+    } else if (name === 'crt') {
       crt = module._web_toggle_crt() === 1;
       if (!test) pageSettings.keepPicture('crt', crt);
     } else {
@@ -131,30 +129,27 @@ var Module = (function () {
       else start();
       return;
     }
-    if (isPictureKey(e)) {
-      e.preventDefault();
-      swallowed.add(e.code);
-      if (!e.repeat) togglePicture(e.code);
-      return;
-    }
-    if (pageKeys.isFullscreenKey(e) || e.code === 'F12') {
-      e.preventDefault();
-      swallowed.add(e.code);
-      if (e.repeat) return;
-      if (e.code === 'F12') module._web_screenshot(e.shiftKey ? 1 : 0, pagePicture.area.w, pagePicture.area.h);
-      else toggleFullscreen();
-      return;
-    }
     const code = pageKeys.scancodes[e.code];
-    if (module._web_port_key(pageKeys.sdlKeycode(e), pageKeys.sdlModifiers(e), e.repeat ? 1 : 0)) {
+    const control = pageKeys.controlName(module._web_control_key(pageKeys.sdlKeycode(e), code || 0,
+                                                                 pageKeys.sdlModifiers(e), e.repeat ? 1 : 0));
+    if (control) {
       e.preventDefault();
       swallowed.add(e.code);
+      if (!e.repeat) doControl(control, e);
       return;
     }
     if (!code) return;
     if (!e.ctrlKey && !e.metaKey) e.preventDefault();
     held.add(e.code);
     module._web_key(code, 1);
+  }
+
+  // A control key (the port's one table, platform/keys/control_keys.cpp): the port's keys, the
+  // seeks and the jumps the program has done already; the page's own are done here.
+  function doControl(name, e) {
+    if (name === 'crt' || name === 'motion' || name === 'gentle') togglePicture(name);
+    else if (name === 'fullscreen') toggleFullscreen();
+    else if (name === 'screenshot') module._web_screenshot(e.shiftKey ? 1 : 0, pagePicture.area.w, pagePicture.area.h);
   }
 
   function onKeyUp(e) {
@@ -254,12 +249,15 @@ var Module = (function () {
       },
       finished: function (status) {
         ended = true;
+        pageShow.finished();
         if (test) return;
         overlay.textContent = pageTouch.gesture() + ' to watch again';
         overlay.hidden = false;
         overlay.style.alignItems = 'flex-end';
       },
       testResults: function () {},
+      began: function () { pageShow.began(); },
+      sought: function (ms) { pageShow.sought(ms); },
       savePicture: function (heap, name, ptr, w, h) {
         const canvas = document.createElement('canvas');
         canvas.width = w;
@@ -301,6 +299,8 @@ var Module = (function () {
       gentle = picture.gentle;
       if (gentle) args.push('--gentle');
       if (query.get('from')) args.push('--from', query.get('from'));
+      else if (query.get('at')) args.push('--at', query.get('at'));
+      if (query.has('loop')) args.push('--loop');
       if (test === 'play') args.push('--hashes');
       else args.push.apply(args, pageSettings.soundOptions());
       module.page.startedWith = args;
@@ -320,6 +320,7 @@ var Module = (function () {
   };
 
   pagePicture.attach(module, screen, display);
+  pageKeys.attach(module);
   pageTest.attach({
     module: module, vga: vga, drawn: pagePicture.drawn, snapshot: pagePicture.snapshot, display: display, text: text, printed: printed, errors: errors,
     started: function () { return started; },
@@ -341,9 +342,10 @@ var Module = (function () {
     pause: function () { module._web_port_key(0x70, 0, 0); },
     sound: function () { module._web_port_key(0x6d, 0, 0); },
     volume: function (step) { module._web_port_key(step > 0 ? 0x2b : 0x2d, 0, 0); },
-    crt: function () { togglePicture('KeyC'); },
+    crt: function () { togglePicture('crt'); },
     crtOn: function () { return crt; },
     fullscreen: toggleFullscreen,
+    covering: function (up) { module._web_set_controls_shown(up ? 1 : 0); },
   });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
   gentleOffer.addEventListener('click', function (e) {

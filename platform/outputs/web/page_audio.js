@@ -375,10 +375,13 @@ var pageAudio = (function () {
       timer = 0;
     },
     // The show's sound closed: at its end, or for a seek or a jump, after which it opens again
-    // at once. The context stays, for a context is made only at a gesture of the viewer's.
+    // at once. The context stays, for a context is made only at a gesture of the viewer's; the
+    // sound opens again unpaused, as the show's device does.
     close: function () {
       wanted = false;
       follow();
+      paused = false;
+      send({ paused: false, at: -1 });
       send({ flush: true });
       points.length = 0;
       clearInterval(timer);
@@ -394,7 +397,7 @@ var pageAudio = (function () {
     },
     setGain: function (value) {
       gainValue = value;
-      if (gain) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
+      if (gain && context) gain.gain.setTargetAtTime(value, context.currentTime, 0.0015);
     },
     // How far the output's clock has fallen behind the page's while it played the music, in ms,
     // its jitter left out.

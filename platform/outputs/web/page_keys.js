@@ -1,5 +1,6 @@
 // The keys as the show takes them from the page (page.js): each key by SDL's scan code (the
-// USB usage number) and key code, with SDL's modifier bits, as SDL's own keyboard gives them.
+// USB usage number) and key code, with SDL's modifier bits, as SDL's own keyboard gives them;
+// the program says which of them are control keys.
 'use strict';
 
 var pageKeys = (function () {
@@ -34,7 +35,18 @@ var pageKeys = (function () {
     return (e.shiftKey ? 0x1 : 0) | (e.ctrlKey ? 0x40 : 0) | (e.altKey ? 0x100 : 0) | (e.metaKey ? 0x400 : 0);
   }
 
-  function isFullscreenKey(e) { return e.code === 'F11' || (e.code === 'Enter' && e.altKey); }
+  // Which press is a control key is the program's one table's (platform/keys/control_keys.cpp):
+  // it answers with a control's number, named here as it names it.
+  const controlNames = [];
+  let program = null;
+  function controlName(control) {
+    if (!control) return null;
+    if (!controlNames[control]) controlNames[control] = program.UTF8ToString(program._web_control_key_name(control));
+    return controlNames[control];
+  }
 
-  return { scancodes: scancodes, sdlKeycode: sdlKeycode, sdlModifiers: sdlModifiers, isFullscreenKey: isFullscreenKey };
+  return {
+    scancodes: scancodes, sdlKeycode: sdlKeycode, sdlModifiers: sdlModifiers, controlName: controlName,
+    attach: function (module) { program = module; },
+  };
 })();

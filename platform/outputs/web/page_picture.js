@@ -35,11 +35,11 @@ var pagePicture = (function () {
   // 4:3 picture (or the CRT look), drawing only the rows that change, which the canvas takes
   // as they are: one copy of those rows a frame, and the browser puts the canvas on the screen
   // pixel for pixel. The canvas covers the picture and its border ring only, at the device's
-  // pixels; the page around it is black. The status overlay is a small canvas of its own over
-  // it, shown while it has lines. A new frame is drawn at the display's next refresh, and the
+  // pixels; the page around it is black. The status overlay's panels are small canvases of their
+  // own over it, each shown while it has something to show. A new frame is drawn at the display's next refresh, and the
   // picture again for the page's new size when it changes size.
   const area = { w: 0, h: 0 };
-  const placed = { outline: [0, 0, 1, 1], status: '' };
+  const placed = { outline: [0, 0, 1, 1], status: ['', ''] };
   // The page's size in the device's pixels, which the picture and its ring are fitted into.
   function areaWidth() { return Math.max(1, Math.round(screen.clientWidth * devicePixelRatio)); }
   function areaHeight() { return Math.max(1, Math.round(screen.clientHeight * devicePixelRatio)); }
@@ -93,20 +93,24 @@ var pagePicture = (function () {
     style.height = outline[3] / devicePixelRatio + 'px';
   }
 
-  // The status overlay's lines over the picture, where it has any.
+  // The status overlay's panels (its lines, the timeline bar) over the picture, each a small
+  // canvas of its own, shown while it has something to show.
   function showStatus() {
     const outline = placed.outline;
-    const place = pageStatus.update(module, outline[2], outline[3]);
-    const layer = pageStatus.image;
-    const where = place ? [outline[0] + place[0], outline[1] + place[1], layer.width, layer.height].join() : '';
-    if (where === placed.status) return;
-    placed.status = where;
-    layer.hidden = !place;
-    if (!place) return;
+    pageStatus.update(module, outline[2], outline[3]);
     const r = devicePixelRatio;
-    Object.assign(layer.style, { position: 'absolute', pointerEvents: 'none',
-                                 left: (outline[0] + place[0]) / r + 'px', top: (outline[1] + place[1]) / r + 'px',
-                                 width: layer.width / r + 'px', height: layer.height / r + 'px' });
+    pageStatus.panels.forEach(function (panel, i) {
+      const layer = panel.image;
+      const place = panel.place;
+      const where = place ? [outline[0] + place[0], outline[1] + place[1], layer.width, layer.height].join() : '';
+      if (where === placed.status[i]) return;
+      placed.status[i] = where;
+      layer.hidden = !place;
+      if (!place) return;
+      Object.assign(layer.style, { position: 'absolute', pointerEvents: 'none',
+                                   left: (outline[0] + place[0]) / r + 'px', top: (outline[1] + place[1]) / r + 'px',
+                                   width: layer.width / r + 'px', height: layer.height / r + 'px' });
+    });
   }
 
   // What the page shows now, the canvas with the overlay over it, as a PNG data URL.
@@ -141,8 +145,9 @@ var pagePicture = (function () {
       screen = page;
       display = canvas;
       displayContext = display.getContext('2d', { alpha: false });
-      pageStatus.image.hidden = true;
-      display.after(pageStatus.image);
+      const layers = pageStatus.panels.map(function (panel) { return panel.image; });
+      for (const layer of layers) layer.hidden = true;
+      display.after(...layers);
     },
     showFrame: showFrame,   // the show's next picture (Module.page.showFrame)
     draw: draw,             // at each refresh: the picture again where it or the page changed

@@ -1,48 +1,54 @@
 // The page's share of the status overlay (platform/outputs/web/web_status.cpp): the show's
-// lines of its state, drawn over the canvas after the picture as the window draws them; and the
+// lines of its state and the timeline bar, drawn over the canvas after the picture as the window
+// draws them; and the
 // settings the page keeps in the browser's localStorage (the volume and mute, the CRT look and
 // the motion), handed to the show as its options when the page starts.
 'use strict';
 
 var pageStatus = (function () {
-  const image = document.createElement('canvas');
-  const imageContext = image.getContext('2d');
+  // The two panels: the overlay's lines, and the timeline bar.
+  const panels = [0, 1].map(function () {
+    const image = document.createElement('canvas');
+    return { image: image, context: image.getContext('2d'), place: null };  // place: x, y, or null: nothing shows
+  });
   let generation = -1;
   let size = '';
-  let place = null;  // x, y of the image on the canvas, or null: nothing shows
 
   // True when the overlay must be drawn again for a canvas of width x height.
   function changed(module, width, height) {
     return module._web_status_generation() !== generation || size !== width + 'x' + height;
   }
 
-  // The overlay for a canvas of width x height, made again where it changed: its image and
-  // where it lies on that canvas, or null when nothing shows.
+  // Each panel made again for a canvas of width x height where the overlay changed: its image
+  // and where it lies on that canvas (place, or null when it shows nothing). True when it did.
   function update(module, width, height) {
-    if (changed(module, width, height)) {
-      generation = module._web_status_generation();
-      size = width + 'x' + height;
-      const at = module._web_status_image(width, height);
+    if (!changed(module, width, height)) return false;
+    generation = module._web_status_generation();
+    size = width + 'x' + height;
+    panels.forEach(function (panel, i) {
+      const at = module._web_status_image(width, height, i);
       const heap = module.HEAPU8;  // after the call: making the image may have grown the memory
       const layout = new Int32Array(heap.buffer, at, 5);
       const [x, y, w, h, pixels] = Array.from(layout);
-      place = null;
+      panel.place = null;
       if (w > 0 && h > 0) {
-        image.width = w;
-        image.height = h;
-        imageContext.putImageData(new ImageData(new Uint8ClampedArray(heap.buffer, pixels, w * h * 4).slice(), w, h), 0, 0);
-        place = [x, y];
+        panel.image.width = w;
+        panel.image.height = h;
+        const data = new Uint8ClampedArray(heap.buffer, pixels, w * h * 4).slice();
+        panel.context.putImageData(new ImageData(data, w, h), 0, 0);
+        panel.place = [x, y];
       }
-    }
-    return place;
+    });
+    return true;
   }
 
   // Draws the overlay on `context`, a canvas of width x height whose picture was just drawn.
   function draw(module, context, width, height) {
-    if (update(module, width, height)) context.drawImage(image, place[0], place[1]);
+    update(module, width, height);
+    for (const panel of panels) if (panel.place) context.drawImage(panel.image, panel.place[0], panel.place[1]);
   }
 
-  return { changed: changed, update: update, draw: draw, image: image };
+  return { changed: changed, update: update, draw: draw, panels: panels };
 })();
 
 var pageSettings = (function () {

@@ -2,8 +2,11 @@
 // time and posts its frames, its log and its music; ?test=play plays it in real time, and at the
 // seconds given takes a picture of the canvas and a screenshot (shot=S), hides the page for a
 // while (hide=S:D), holds Escape down (esc=S), reports at the end of the show or at stop=S, and
-// with cadence=S sends what each display refresh showed until then; run=NAME names the run its
-// results are posted for.
+// with cadence=S sends what each display refresh showed until then; with trace, the report
+// holds every frame drawn, by its number and hash; with heard=1 it sends at the end each frame
+// drawn, with its hash and the time its drawing ended (performance.timeOrigin +
+// performance.now(), in milliseconds), for lining it up with a recording of what was heard;
+// run=NAME names the run its results are posted for.
 'use strict';
 
 var pageTest = (function () {
@@ -14,6 +17,9 @@ var pageTest = (function () {
   const stopAt = Number(query.get('stop') || 20);
   const run = query.get('run');
   const cadenceUntil = Number(query.get('cadence') || 0);
+  const trace = query.has('trace');
+  const traced = [];  // [number, hash] of each frame drawn, with trace
+  const heardAsked = query.get('heard') === '1';
 
   // What the tests read of the page and do with it (attach).
   let page = null;
@@ -26,6 +32,7 @@ var pageTest = (function () {
   // The play test's steps, each once, at the display's refresh.
   const done = new Set();
   const cadence = { refreshes: [], log: [] };  // what each refresh showed, and the show's log
+  const drawnFrames = [];  // [time, frame, hash] of each new frame drawn, for heard=1
   let lastReport = '';
   function once(name, due, action) {
     if (due && !done.has(name)) {
@@ -39,7 +46,9 @@ var pageTest = (function () {
   function reportPlay() {
     once('play', true, function () {
       if (!page.ended()) page.module._web_report();
-      send('play', { errors: page.errors, report: lastReport, text: page.text.hidden ? '' : page.text.textContent });
+      if (heardAsked) send('heard', { frames: drawnFrames });
+      send('play', { errors: page.errors, report: lastReport, text: page.text.hidden ? '' : page.text.textContent,
+                     drawn: traced });
     });
   }
 
@@ -47,6 +56,11 @@ var pageTest = (function () {
     if (!page.started()) return;
     const now = page.seconds();
     const drawn = page.drawn;
+    if (trace && drawn.number >= 0 && (!traced.length || traced[traced.length - 1][0] !== drawn.number))
+      traced.push([drawn.number, drawn.hash]);
+    const last = drawnFrames[drawnFrames.length - 1];
+    if (heardAsked && drawn.number >= 0 && (!last || last[1] !== drawn.number))
+      drawnFrames.push([performance.timeOrigin + performance.now(), drawn.number, drawn.hash]);
     if (cadenceUntil > 0 && !done.has('cadence')) {
       cadence.refreshes.push([stamp, drawn.position]);
       once('cadence', now >= cadenceUntil || page.ended(), function () { send('cadence', cadence); });

@@ -40,6 +40,7 @@ EM_JS(void, page_test_results, (const char* hashes, const char* log), {
 });
 EM_JS(void, page_set_state, (const char* state), { Module.page.setState(UTF8ToString(state)); });
 EM_JS(void, page_set_audio_running, (int running), { Module.page.setAudioRunning(running); });
+EM_JS(void, page_show_began, (), { Module.page.began(); });
 
 namespace {
 
@@ -117,6 +118,13 @@ void web_log(const char* fields)
     page_log(line.c_str());
 }
 
+// The show goes on with the page: at its start, and after the run-up of a seek, a jump or the loop.
+void web_begin()
+{
+    if (!web.options.test)
+        page_show_began();
+}
+
 void web_finish(int status)
 {
     if (web.options.test)
@@ -162,6 +170,7 @@ const machine_output* web_output(const web_options& options)
         .hear = web_hear,
         .log = web_log,
         .finish = web_finish,
+        .begin = web_begin,
     };
     web = web_state{};
     set_key_help(options.key_help, options.key_help_count);

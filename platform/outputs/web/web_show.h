@@ -5,5 +5,7 @@
 
 #include "web.h"
 
+// The show's parts along its time, as set_web_show gave them.
+const timeline_parts& web_show_timeline_parts();
 // The part running now, by the timeline: -1 before the first.
 int web_show_part_now();

@@ -7,7 +7,7 @@
 #include "window_status.h"
 #include "window_state.h"
 
-#include "platform/keys/port_keys.h"
+#include "platform/keys/control_keys.h"
 #include "platform/keys/port_status.h"
 #include "platform/keys/sdl_keys.h"
 #include "platform/machine/output.h"
@@ -54,27 +54,6 @@ void check_fit()
     win.restore_due = false;
     if (fit_window(win.window, win.fullscreen, restore ? &win.windowed : nullptr))
         win.stale = true;
-}
-
-// Alt+Enter, F11, the screenshot keys F12 and Shift+F12, Page Down and Page Up, Left and Right
-// (the seeks), C (the CRT look), B (blended motion) and G (the gentle mode) belong to the
-// window, not to the show.
-bool is_window_key(const SDL_KeyboardEvent& key)
-{
-    const bool picture_key = key.keysym.sym == SDLK_c || key.keysym.sym == SDLK_b || key.keysym.sym == SDLK_g ||
-                             key.keysym.scancode == SDL_SCANCODE_LEFT || key.keysym.scancode == SDL_SCANCODE_RIGHT;
-    if (picture_key && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0)
-        return true;
-    switch (key.keysym.scancode) {
-    case SDL_SCANCODE_F11:
-    case SDL_SCANCODE_F12:
-    case SDL_SCANCODE_PAGEDOWN:
-    case SDL_SCANCODE_PAGEUP:
-        return true;
-    default:
-        break;
-    }
-    return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
 // What the window shows: the last picture drawn, or before the first one the screen itself.
@@ -147,40 +126,39 @@ void seek(int direction)
     show_timeline_bar(SDL_GetTicks64());
 }
 
-void do_window_key(const SDL_KeyboardEvent& key)
+// A control key (control_keys.h): the window's own controls here, the port's through port_keys.
+void do_control_key(control_key control, uint16_t modifiers)
 {
-    if (key.repeat)
-        return;
-    if (key.keysym.sym == SDLK_c) {
+    switch (control) {
+    case control_key::crt:
         toggle_crt();
-        return;
-    }
-    if (key.keysym.sym == SDLK_b) {
-        toggle_motion();
-        return;
-    }
-    if (key.keysym.sym == SDLK_g) {
-        toggle_gentle();
-        return;
-    }
-    switch (key.keysym.scancode) {
-    case SDL_SCANCODE_F12:
-        take_screenshot((key.keysym.mod & KMOD_SHIFT) != 0);
         break;
-    case SDL_SCANCODE_PAGEDOWN:
+    case control_key::motion:
+        toggle_motion();
+        break;
+    case control_key::gentle:
+        toggle_gentle();
+        break;
+    case control_key::fullscreen:
+        toggle_fullscreen();
+        break;
+    case control_key::screenshot:
+        take_screenshot((modifiers & KMOD_SHIFT) != 0);
+        break;
+    case control_key::next_part:
         jump(1);
         break;
-    case SDL_SCANCODE_PAGEUP:
+    case control_key::previous_part:
         jump(-1);
         break;
-    case SDL_SCANCODE_LEFT:
+    case control_key::seek_back:
         seek(-1);
         break;
-    case SDL_SCANCODE_RIGHT:
+    case control_key::seek_forward:
         seek(1);
         break;
     default:
-        toggle_fullscreen();
+        apply_port_key(port_key_of(control), SDL_GetTicks64());
         break;
     }
 }
@@ -219,15 +197,17 @@ void redraw_while_paused()
     draw_window(win.shown);
 }
 
-// The port's keys (port_keys.h): true when the press was one of them.
-bool take_port_key(const SDL_KeyboardEvent& key)
+// The control keys (control_keys.h): true when the press was one of them, which the show
+// then never sees.
+bool take_control_key(const SDL_KeyboardEvent& key)
 {
-    const port_key action = find_port_key(key.keysym.sym, key.keysym.mod);
-    if (action == port_key::none)
+    const control_key control = find_control_key(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    if (control == control_key::none)
         return false;
-    // Held down, only the volume keys go on stepping.
-    if (!key.repeat || action == port_key::volume_down || action == port_key::volume_up)
-        apply_port_key(action, SDL_GetTicks64());
+    if (!key.repeat || control_key_repeats(control)) {
+        machine_log_control(name_control_key(control));
+        do_control_key(control, key.keysym.mod);
+    }
     return true;
 }
 
@@ -276,12 +256,7 @@ void window_pump_events()
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Scancode code = event.key.keysym.scancode;
-            if (event.type == SDL_KEYDOWN && is_window_key(event.key)) {
-                do_window_key(event.key);
-                win.swallowed[code] = true;
-                break;
-            }
-            if (event.type == SDL_KEYDOWN && take_port_key(event.key)) {
+            if (event.type == SDL_KEYDOWN && take_control_key(event.key)) {
                 win.swallowed[code] = true;
                 break;
             }

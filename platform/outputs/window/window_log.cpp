@@ -4,6 +4,7 @@
 
 #include "platform/picture/screen_hash.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +36,14 @@ void log_window_drawn(int64_t n, const vga_view& view)
 {
     if (!log_file)
         return;
-    char fields[96];
-    std::snprintf(fields, sizeof fields, "\"event\":\"drawn\",\"frame\":%" PRId64 ",\"hash\":\"%016" PRIx64 "\"", n,
-                  hash_screen(view));
+    // The system's steady clock (CLOCK_MONOTONIC on Linux) as the present returned, for lining
+    // the pictures up with a recording of what was heard, stamped by the same clock.
+    const int64_t presented = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch()).count();
+    char fields[128];
+    std::snprintf(fields, sizeof fields,
+                  "\"event\":\"drawn\",\"frame\":%" PRId64 ",\"hash\":\"%016" PRIx64 "\",\"presented_ns\":%" PRId64, n,
+                  hash_screen(view), presented);
     write_window_log(fields);
 }
 

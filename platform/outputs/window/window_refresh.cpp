@@ -8,6 +8,7 @@
 #include "window_state.h"
 
 #include "platform/machine/clock.h"
+#include "platform/machine/sound.h"
 #include "platform/machine/stats.h"
 
 #include <algorithm>
@@ -166,6 +167,11 @@ void start_refreshes()
     win.rule = presentation{lead, 0};
     win.longest_draw = 0;
     win.last_scan_out = 0;
+    // A frame is presented, on average, the rule's latency less the lead and half a refresh
+    // after it came on the VGA's screen: the music is to be heard as much later.
+    const clock_time frame = vga_clocks_to_ns(vga_clocks_320x200);
+    sound_set_picture_latency(presentation_latency(win.rule, frame) - lead +
+                              static_cast<clock_time>(win.refreshes.period / 2));
     win.mode_hz = hz;
     // Time stamps only from a renderer in step with a display that says its rate, to check
     // them against.
@@ -182,12 +188,19 @@ void window_sleep_until(clock_time t)
         const clock_time scan_out = refresh_after(win.refreshes, after);
         const clock_time draw_at = std::max(wall, scan_out - win.rule.lead);
         // A picture that would not be drawn before the show's own moment waits for the show
-        // (it has the lead to spare): the show is never held up by the window. But once a
-        // refresh has gone undrawn the next is drawn all the same, or a picture that takes
+        // (it has the lead to spare): the show is not held up by the window. But a picture
+        // whose drawing is due before that moment, and would not be in time for its refresh
+        // (with a step to spare) once the show is done, is drawn all the same: a show waiting
+        // in short steps would otherwise make the window miss its refreshes. The show is held
+        // up by one draw at most, and only where a draw takes less than half a refresh. So is
+        // the next picture drawn once a refresh has gone undrawn, or a picture that takes
         // longer to draw than the show's sleeps last would never be drawn again (a retrace
         // the show oversleeps meanwhile is still counted as its own).
         const bool one_undrawn = static_cast<double>(scan_out - win.last_scan_out) > win.refreshes.period * 1.5;
-        if (draw_at + to_show_clock + win.draw_cost >= t && !one_undrawn)
+        const clock_time show_at = t - to_show_clock, longest = std::max(win.draw_cost, win.longest_draw);
+        const bool late_after_show = draw_at <= show_at && show_at + longest + lead_step > scan_out &&
+                                     static_cast<double>(longest) < win.refreshes.period / 2;
+        if (draw_at + to_show_clock + win.draw_cost >= t && !one_undrawn && !late_after_show)
             break;
         // The frames kept do not change while the show sleeps, so the refresh's picture is
         // chosen now; one that looks as the window does already is not waited for.

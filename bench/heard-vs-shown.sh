@@ -1,0 +1,164 @@
+#!/bin/bash
+# What is heard against what is shown, end to end: the whole show in its window on an Xvfb of
+# its own, playing to a sound server of its own with a null sink, whose monitor is recorded
+# with the wall time of its samples (bench/monitor_record.c) while the window logs each picture
+# it presents with the wall time and its hash. At every white flash where a part begins on a
+# song position's first row, and at every re-lighting of the smear on the kick, the time the
+# music's onset left the server is set against the time the picture was presented, beside the
+# capture tool's own offset of the two (bench/heard_vs_shown.py); prints a table of the
+# offsets' distribution per output.
+#     bench/heard-vs-shown.sh [RUNS]      (from the clone, after building build/)
+# RUNS runs of each case (3), one at a time. SERVERS ("pulseaudio pipewire-pulse pipewire":
+# PulseAudio; PipeWire through its PulseAudio server; PipeWire through SDL's own driver),
+# PAGES ("chromium firefox": the page, build-web/quobind.html or PAGE, in each browser,
+# headless, to a PulseAudio server), PROGRAMS ("demo demo-vga") and CORES (6-7: where the show,
+# its server and the recorder run) choose the cases; BUILD (build) is the build whose programs
+# run; OUT (build/bench-heard) keeps each run's files and the table in table.md.
+set -eu
+cd "$(dirname "$0")/.."
+runs="${1:-3}"
+servers="${SERVERS-pulseaudio pipewire-pulse pipewire}"
+pages="${PAGES-chromium firefox}"
+page="${PAGE:-build-web/quobind.html}"
+programs="${PROGRAMS:-demo demo-vga}"
+cores="${CORES:-6-7}"
+out="${OUT:-build/bench-heard}"
+bench="$(pwd)/bench"
+build="$(cd "${BUILD:-build}" && pwd)"
+capture="$build/tools/capture/demo-capture"
+recorder="$build/bench/monitor_record"
+for tool in "$capture" "$recorder" "$build/programs/demo" "$build/programs/demo-vga"; do
+    [ -x "$tool" ] || { echo "heard-vs-shown.sh: no $tool: build build/ first" >&2; exit 2; }
+done
+for tool in Xvfb pulseaudio pipewire pipewire-pulse wireplumber dbus-daemon pactl; do
+    command -v "$tool" > /dev/null || { echo "heard-vs-shown.sh: no $tool (scripts/install-packages.sh test)" >&2; exit 2; }
+done
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+
+# The capture tool's run of each program: its log, music, hashes, and the frames where the
+# pictures' flashes are looked for (each part's first frames, and the smear's).
+for program in $programs; do
+    dir="$out/capture-$program"
+    [ -s "$dir/done" ] && continue
+    rm -rf "$dir" && mkdir -p "$dir"
+    title=""
+    [ "$program" = demo-vga ] && title=--no-title
+    (cd "$dir" && "$capture" $title --log log.jsonl --hashes hashes.txt --wav music.wav > /dev/null)
+    frames=$(/usr/bin/python3 "$bench/heard_vs_shown.py" frames "$dir/log.jsonl")
+    (cd "$dir" && "$capture" $title --out frames --frames "$frames" > /dev/null)
+    echo yes > "$dir/done"
+done
+
+# Starts a sound server in $1 (pulseaudio or pipewire); its processes' ids in $1/pids. The
+# environment that reaches it goes to $1/env.
+start_server() {
+    local dir="$1" kind="$2"
+    mkdir -p "$dir/run/pulse" "$dir/home"
+    chmod 700 "$dir/run"
+    {
+        echo "XDG_RUNTIME_DIR=$dir/run"
+        echo "PULSE_SERVER=unix:$dir/run/pulse/native"
+        echo "PULSE_RUNTIME_PATH=$dir/run/pulse"
+        echo "PIPEWIRE_RUNTIME_DIR=$dir/run"
+        echo "DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/run/bus"
+    } > "$dir/env"
+    (
+        set -a
+        . "$dir/env"
+        HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" XDG_STATE_HOME="$dir/home/state"
+        set +a
+        if [ "$kind" = pulseaudio ]; then
+            taskset -c "$cores" pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
+                -L "module-native-protocol-unix socket=$dir/run/pulse/native auth-anonymous=1" \
+                -L "module-null-sink sink_name=quobind" > "$dir/pulseaudio.log" 2>&1 &
+            echo $! >> "$dir/pids"
+        else
+            taskset -c "$cores" dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/run/bus" \
+                > "$dir/dbus.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            for _ in $(seq 100); do [ -S "$dir/run/bus" ] && break; sleep 0.1; done
+            taskset -c "$cores" pipewire > "$dir/pipewire.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            for _ in $(seq 100); do [ -S "$dir/run/pipewire-0" ] && break; sleep 0.1; done
+            taskset -c "$cores" wireplumber > "$dir/wireplumber.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            taskset -c "$cores" pipewire-pulse > "$dir/pipewire-pulse.log" 2>&1 &
+            echo $! >> "$dir/pids"
+            for _ in $(seq 100); do [ -S "$dir/run/pulse/native" ] && break; sleep 0.1; done
+            pactl load-module module-null-sink sink_name=quobind > /dev/null
+        fi
+        for _ in $(seq 200); do
+            pactl info 2> /dev/null | grep -q "Default Sink: quobind" && exit 0
+            sleep 0.1
+        done
+        echo "heard-vs-shown.sh: the $kind server in $dir did not start (its logs are there)" >&2
+        exit 1
+    )
+}
+
+stop_server() {
+    # Last started first.
+    tac "$1/pids" | while read -r pid; do
+        kill "$pid" 2> /dev/null || true
+        for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2> /dev/null || true
+    done
+}
+
+# One run: the program in its window, to the server, its monitor recorded; the files to $dir.
+run_one() {
+    local dir="$1" server="$2" program="$3"
+    local kind=pulseaudio driver=pulseaudio
+    case "$server" in pipewire-pulse) kind=pipewire ;; pipewire) kind=pipewire driver=pipewire ;; esac
+    rm -rf "$dir" && mkdir -p "$dir"
+    start_server "$dir/server" "$kind" || return 1
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp > "$dir/display" 2> /dev/null &
+    local xvfb=$!
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    (
+        set -a
+        . "$dir/server/env"
+        set +a
+        cd "$dir"
+        # The sink's latency as the server says it, while the show plays (the device's side).
+        taskset -c "$cores" "$recorder" quobind.monitor monitor.raw monitor.stamps 2> recorder.txt &
+        local recording=$!
+        (sleep 20; pactl list sinks > sinks.txt 2>&1; pactl list sink-inputs > sink-inputs.txt 2>&1) &
+        DISPLAY=":$(head -1 display)" SDL_AUDIODRIVER="$driver" DEMO_LOG=log.jsonl XDG_CONFIG_HOME="$dir/config" \
+            timeout 300 taskset -c "$cores" "$build/programs/$program" --window 320x240 > stdout.txt 2> stderr.txt \
+            || echo "exit status $?" >> stderr.txt
+        sleep 0.5
+        kill "$recording" 2> /dev/null || true
+        wait "$recording" 2> /dev/null || true
+    ) || true
+    kill "$xvfb" 2> /dev/null || true
+    wait "$xvfb" 2> /dev/null || true
+    stop_server "$dir/server"
+}
+
+: > "$out/runs.txt"
+for server in $servers; do
+    for program in $programs; do
+        for run in $(seq "$runs"); do
+            dir="$out/$server-$program-$run"
+            run_one "$dir" "$server" "$program"
+            /usr/bin/python3 "$bench/heard_vs_shown.py" events "$out/capture-$program" "$dir" "$server $program $run" \
+                | tee -a "$out/runs.txt"
+        done
+    done
+done
+for browser in $pages; do
+    [ -s "$page" ] || { echo "heard-vs-shown.sh: no $page (./web.sh builds it): no page measured" >&2; break; }
+    for program in $programs; do
+        for run in $(seq "$runs"); do
+            dir="$out/$browser-$program-$run"
+            rm -rf "$dir"
+            /usr/bin/python3 "$bench/heard_vs_shown_page.py" "$browser" "$program" "$page" "$recorder" "$dir" "$cores" \
+                || echo "heard-vs-shown.sh: the page's run in $dir failed" >&2
+            /usr/bin/python3 "$bench/heard_vs_shown.py" events "$out/capture-$program" "$dir" "$browser $program $run" \
+                | tee -a "$out/runs.txt"
+        done
+    done
+done
+/usr/bin/python3 "$bench/heard_vs_shown.py" table "$out/runs.txt" | tee "$out/table.md"
