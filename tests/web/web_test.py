@@ -1006,7 +1006,8 @@ def main():
             if 'timeline' in groups:
                 shorts += [(timeline_test.test_seeks_and_jumps, web, args, server, base, native[True], b)
                            for b in ('chromium', 'firefox')]
-                shorts += [(timeline_test.test_at_and_loop, web, args, server, base, native[True])]
+                shorts += [(timeline_test.test_at_and_loop, web, args, server, base, native[True]),
+                           (timeline_test.test_seek_while_hidden, web, args, server, base)]
             if 'keys' in groups:
                 shorts += [(timeline_test.test_control_keys, web, args, server, base, b) for b in ('chromium', 'firefox')]
             for short in shorts:

@@ -345,6 +345,7 @@ var Module = (function () {
     crt: function () { togglePicture('crt'); },
     crtOn: function () { return crt; },
     fullscreen: toggleFullscreen,
+    covering: function (up) { module._web_set_controls_shown(up ? 1 : 0); },
   });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
   gentleOffer.addEventListener('click', function (e) {

@@ -152,6 +152,7 @@ var pageBar = (function () {
     screen.classList.remove('bar-shown');
     hideTimer = setTimeout(function () {
       bar.hidden = true;
+      actions.covering(false);
       clearInterval(updateTimer);
       updateTimer = 0;
     }, fadeMs);
@@ -160,6 +161,7 @@ var pageBar = (function () {
   function reveal() {
     if (!actions.running()) return;
     clearTimeout(hideTimer);
+    if (bar.hidden) actions.covering(true);
     bar.hidden = false;
     bar.classList.remove('fading');
     screen.classList.add('bar-shown');
@@ -287,7 +289,8 @@ var pageBar = (function () {
 
   return {
     // The page (`page`), the canvas, the bar's element and what its buttons do: {running(),
-    // pause(), sound(), volume(step), crt(), crtOn(), fullscreen()}.
+    // pause(), sound(), volume(step), crt(), crtOn(), fullscreen()}; and covering(up), told when
+    // the bar comes up over the picture and when it has gone (the show's own bar keeps away).
     attach: function (page, canvas, element, todo) {
       screen = page;
       display = canvas;
