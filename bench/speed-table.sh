@@ -3,7 +3,8 @@
 # in the doc's format:
 #     bench/speed-table.sh [ROUNDS]
 # (ROWS=realtime: the whole show in real time and its timer thread alone; ROWS=window: the
-# window at every size and at 3840x2160 alone, bench/window-rows.sh.)
+# window at every size and at 3840x2160 alone, bench/window-rows.sh; ROWS=page: the browser
+# page beside its bare page alone, PAGE_SECONDS a run, default 60.)
 # A row's program and its floor run in turn, ROUNDS times each (default 3), each first in every
 # other pair; a figure is the median of its runs, a ratio the median of the pairs' ratios, their
 # range in brackets. The programs are built optimised as released (the bench preset, in
@@ -155,6 +156,21 @@ print_table() {
     cat "$work/table"
 }
 
+# The browser page beside its bare page, in Chromium and Firefox, headless, on the CPUs of
+# CPUS2, each run PAGE_SECONDS long (bench/web-page-bench.py); the page is built first.
+page_rows() {
+    echo "Building the browser page (./web.sh)"
+    "$here/web.sh" > "$work/web.log" 2>&1 || { tail -n 20 "$work/web.log"; exit 1; }
+    /usr/bin/python3 "$here/bench/web-page-bench.py" --pairs "$rounds" --seconds "${PAGE_SECONDS:-60}" \
+        --cpus "$cpus2" --page "$here/build-web/quobind.html" --table > "$work/page" || exit 1
+    grep '^|' "$work/page" >> "$work/table"
+}
+if [ "${ROWS:-all}" = page ]; then
+    page_rows
+    print_table
+    exit 0
+fi
+
 . bench/window-rows.sh
 if [ "${ROWS:-all}" = window ]; then
     window_rows "$cpus" "$cpus2"
@@ -193,6 +209,7 @@ if [ "${ROWS:-all}" = realtime ]; then
     exit 0
 fi
 window_rows "$cpus" "$cpus2"
+
 
 # The first presented frame: a preload ends each program at its first present.
 first="LD_PRELOAD=$bin/bench/libfirst_frame_exit.so"
@@ -297,4 +314,5 @@ row "a frame of each part" "$(sort -k2 -g "$work/parts" | awk 'NR == 1 { printf 
         END { split(last, l, " "); printf " to %.0f µs (%s)", l[2], l[1] }'); the dissolve $(awk '$1 == "random_dissolve_frame" { printf "%.0f µs", $3 }' "$work/benchmarks") a retrace" "" "" \
     "\`build-bench/bench/generated_parts_bench\`, \`build-bench/bench/picture_parts_bench\`"
 
+page_rows
 print_table

@@ -62,8 +62,8 @@ window_rows() {
                 presents "$work/uhd-$look-$parts" "$window_seconds" "$uhd_display" "$2" DEMO_DRAW_PARTS=$parts -- --fullscreen $flag
                 i=$((i + 1))
             done
-            what="one part"
-            [ "$parts" = 1 ] || what="$parts parts at once"
+            what="one thread"
+            [ "$parts" = 1 ] || what="$parts threads"
             row "presenting at 3840x2160 fullscreen (a 2880x2160 picture) on 2 cores, $look, $what" \
                 "p50 $(awk '{ print $1 }' "$work/uhd-$look-$parts" | middle range) ms, p95 $(awk '{ print $2 }' "$work/uhd-$look-$parts" | middle range) ms" \
                 "" "" \

@@ -322,7 +322,7 @@ var Module = (function () {
   pagePicture.attach(module, screen, display);
   pageKeys.attach(module);
   pageTest.attach({
-    module: module, vga: vga, drawn: pagePicture.drawn, display: display, text: text, printed: printed, errors: errors,
+    module: module, vga: vga, drawn: pagePicture.drawn, snapshot: pagePicture.snapshot, display: display, text: text, printed: printed, errors: errors,
     started: function () { return started; },
     ended: function () { return ended; },
     seconds: seconds,
