@@ -2,6 +2,7 @@
 #     heard_vs_shown.py frames CAPTURE_LOG          the frames to write for finding the flashes
 #     heard_vs_shown.py events CAPTURE_DIR RUN_DIR LABEL   a line for a run: each event's offset
 #     heard_vs_shown.py table RUNS_TXT              the table of all runs' lines, a row an output
+#     heard_vs_shown.py raw-clock                   CLOCK_MONOTONIC less CLOCK_MONOTONIC_RAW (ns)
 # An event is a picture whose brightness jumps (a part's white flash on a song position's first
 # row, the smear re-lit) and the music's onset beside it. Its offset is the time the onset left
 # the sound server less the time the picture was presented, against the same in the capture
@@ -162,6 +163,15 @@ def events(capture_dir, run_dir, label):
     clock, stamps = recording_clock(f'{run_dir}/monitor.stamps')
     window_log = read_log(f'{run_dir}/log.jsonl')
     drawn = [e for e in window_log if e['event'] == 'drawn' and e['frame'] >= 0]
+    # A program whose steady clock is another (Wine's is CLOCK_MONOTONIC_RAW): the recording's
+    # clock less its, taken at the run's start.
+    try:
+        apart = int(open(f'{run_dir}/clock-offset.txt').read())
+    except OSError:
+        apart = 0
+    for e in drawn:
+        if 'presented_ns' in e:
+            e['presented_ns'] += apart
     # The music's first sound, in both, for a first guess of the lag.
     first = next(i for i, v in enumerate(music) if v != 0)
     first_heard = next((i for i, v in enumerate(heard) if v != 0), None)
@@ -234,7 +244,21 @@ def table(runs_path):
               f'{q[0]:+.1f} to {q[2]:+.1f} | {worst:+.1f} | {inside} of {len(offsets)} | {start:+.1f} | {drift:+.1f} |')
 
 
+# CLOCK_MONOTONIC less CLOCK_MONOTONIC_RAW, in nanoseconds: the narrowest of a few readings.
+def raw_clock():
+    import time
+    best = None
+    for _ in range(20):
+        before = time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW)
+        steady = time.monotonic_ns()
+        after = time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW)
+        if best is None or after - before < best[0]:
+            best = (after - before, steady - (before + after) // 2)
+    print(best[1])
+
+
 if __name__ == '__main__':
-    {'frames': lambda: frames(sys.argv[2]),
+    {'raw-clock': raw_clock,
+     'frames': lambda: frames(sys.argv[2]),
      'events': lambda: events(*sys.argv[2:5]),
      'table': lambda: table(sys.argv[2])}[sys.argv[1]]()
