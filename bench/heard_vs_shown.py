@@ -154,6 +154,36 @@ def recording_clock(stamps_path):
     return at, stamps
 
 
+# The first picture drawn that is the capture tool's frame `frame` or one of the two after it
+# (a 60 Hz display passes some frames by), found by its hash near where it is due: where the
+# show followed the music to later, its frames are numbered later than the capture tool's, by
+# as much as its part began later. Else the first drawn of that number or after; with whether
+# it was found by its hash.
+def shown(drawn, hashes, frame, shift):
+    wanted = {hashes.get(str(f)) for f in range(frame, frame + 3)} - {None}
+    due = frame + shift
+    for e in drawn:
+        if e['hash'] in wanted and abs(e['frame'] - due) <= 3:
+            return e, True
+    return next((e for e in drawn if e['frame'] >= due), None), False
+
+
+# How many frames later than the capture tool's the run shows what follows the music at frame
+# `frame`: by as much as the music was followed to later before it.
+def music_shift(window_log, frame):
+    return round(-sum(e['ms'] for e in window_log if e['event'] == 'music_apart' and e['frame'] <= frame)
+                 / 1000 / RETRACE)
+
+
+# How many frames later the run began the part that frame `frame` of the capture tool is in.
+def part_shift(capture_log, window_log, frame):
+    began = [p for p in parts_of(capture_log) if p['frame'] <= frame]
+    if not began:
+        return 0
+    mine = [p for p in parts_of(window_log) if p['name'] == began[-1]['name']]
+    return mine[0]['frame'] - began[-1]['frame'] if mine else 0
+
+
 def events(capture_dir, run_dir, label):
     capture_log = read_log(f'{capture_dir}/log.jsonl')
     music_frame = next(e['frame'] for e in capture_log if e['event'] == 'music_start')
@@ -190,11 +220,12 @@ def events(capture_dir, run_dir, label):
             found.append((kind, frame, None))
             continue
         lag = located
-        picture = next((e for e in drawn if e['frame'] >= frame), None)
+        # A part's flash comes as the part begins; the smear is re-lit as the music's row comes.
+        shift = part_shift(capture_log, window_log, frame) if kind.startswith('flash') else music_shift(window_log, frame)
+        picture, same = shown(drawn, hashes, frame, shift)
         if picture is None or 'presented_ns' not in picture:
             found.append((kind, frame, None))
             continue
-        same = hashes.get(str(picture['frame'])) == picture['hash']
         heard_ns = clock(s + lag)
         offset = (heard_ns - picture['presented_ns']) / 1e6
         designed = (s / RATE - shown_at) * 1e3
