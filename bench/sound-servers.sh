@@ -7,9 +7,11 @@
 #     bench/sound-servers.sh [RUNS [JOBS]]      (from the clone, after building build/)
 # RUNS runs of each case (10), JOBS shows at once (1), each with its own Xvfb and server.
 # SERVERS ("pulseaudio pipewire-pulse pipewire"), PROGRAMS ("demo demo-vga"), LOADS
-# ("idle load") and CORES (2-14: where the shows, the servers and the load run) choose the
-# cases; BUILD (build) is the build whose programs run; OUT (build/bench-sound) keeps each
-# run's log, a line a run in runs.txt and the table in table.md.
+# ("idle load") and CORES (2-14: where the shows, their Xvfb, the servers and the load run;
+# the load is two busy loops a core there) choose the cases; LAST (a part's name) ends each
+# run once that part has begun, the whole show otherwise; BUILD (build) is the build whose
+# programs run; OUT (build/bench-sound) keeps each run's log, a line a run in runs.txt and
+# the table in table.md.
 set -eu
 cd "$(dirname "$0")/.."
 runs="${1:-10}" jobs="${2:-1}"
@@ -18,6 +20,9 @@ programs="${PROGRAMS:-demo demo-vga}"
 loads="${LOADS:-idle load}"
 cores="${CORES:-2-14}"
 out="${OUT:-build/bench-sound}"
+last="${LAST:-}"
+# The cores in CORES (a list of numbers and ranges, as taskset takes it).
+core_count=$(echo "$cores" | tr ',' '\n' | awk -F- '{ n += ($2 == "" ? 1 : $2 - $1 + 1) } END { print n }')
 build="$(cd "${BUILD:-build}" && pwd)"
 capture="$build/tools/capture/demo-capture"
 for tool in "$capture" "$build/programs/demo" "$build/programs/demo-vga"; do
@@ -94,7 +99,7 @@ run_one() {
     case "$server" in pipewire-pulse) kind=pipewire ;; pipewire) kind=pipewire driver=pipewire ;; esac
     rm -rf "$dir" && mkdir -p "$dir"
     start_server "$dir/server" "$kind" || return 1
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp > "$dir/display" 2> /dev/null &
+    taskset -c "$cores" Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp > "$dir/display" 2> /dev/null &
     local xvfb=$!
     for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
     (
@@ -103,7 +108,14 @@ run_one() {
         set +a
         cd "$dir"
         DISPLAY=":$(head -1 display)" SDL_AUDIODRIVER="$driver" DEMO_LOG=log.jsonl XDG_CONFIG_HOME="$dir/config" \
-            timeout 300 taskset -c "$cores" "$build/programs/$program" --window 320x240 > stdout.txt 2> stderr.txt
+            timeout 300 taskset -c "$cores" "$build/programs/$program" --window 320x240 > stdout.txt 2> stderr.txt &
+        local show=$!
+        # Ended through its exit path once the last part asked for has begun.
+        if [ -n "$last" ]; then
+            while kill -0 "$show" 2> /dev/null && ! grep -qs "\"name\":\"$last\"" log.jsonl; do sleep 0.1; done
+            kill -TERM "$show" 2> /dev/null || true
+        fi
+        wait "$show"
     ) || echo "exit status $?" >> "$dir/stderr.txt"
     kill "$xvfb" 2> /dev/null || true
     wait "$xvfb" 2> /dev/null || true
@@ -115,7 +127,7 @@ run_one() {
 judge() {
     python3 - "$@" << 'EOF'
 import json, sys
-reference, log, label = sys.argv[1:4]
+reference, log, label, last = sys.argv[1:5]
 apart = []
 def parts(path):
     found, held = [], []
@@ -126,6 +138,8 @@ def parts(path):
             continue
         if e['event'] == 'part':
             found.append((e['name'], e['frame'], e['song_position'] * 64 + e['pattern_row']))
+            if e['name'] == last:
+                break
         elif e['event'] == 'held':
             held.append(e['ms'])
         elif e['event'] == 'music_apart':
@@ -154,7 +168,7 @@ trap '[ -z "$load_pid" ] || kill "$load_pid" 2> /dev/null || true' EXIT
 : > "$out/runs.txt"
 for load in $loads; do
     if [ "$load" = load ]; then
-        stress-ng --cpu $((2 * $(nproc))) --taskset "$cores" --quiet > /dev/null 2>&1 &
+        stress-ng --cpu $((2 * core_count)) --taskset "$cores" --quiet > /dev/null 2>&1 &
         load_pid=$!
         sleep 2
     fi
@@ -169,7 +183,7 @@ for load in $loads; do
                 for run in $(seq "$first" $((first + jobs - 1))); do
                     [ "$run" -le "$runs" ] || continue
                     judge "$out/capture-$program.jsonl" "$out/$load-$server-$program-$run/log.jsonl" \
-                        "$load $server $program $run load_avg=$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$out/runs.txt"
+                        "$load $server $program $run load_avg=$(cut -d' ' -f1 /proc/loadavg)" "$last" | tee -a "$out/runs.txt"
                 done
             done
         done
@@ -192,7 +206,7 @@ for line in open(sys.argv[1]):
     c.append((line.rstrip().endswith(' ok'), int(fields['worst_frames']), int(fields['rows_off']),
               int(fields['held_ms']), int(fields['followed_ms']), float(fields['load_avg'])))
 print('| load | server | program | runs exact | worst frame offset | parts at another row, in all |'
-      ' clock held at the start (ms) | music followed later, worst run (ms) | load average |')
+      ' clock held at the start (ms) | stood for a late device, worst run (ms) | load average |')
 print('|---|---|---|---|---|---|---|---|---|')
 for (load, server, program), c in cases.items():
     print(f'| {load} | {server} | {program} | {sum(r[0] for r in c)} of {len(c)} | {max(r[1] for r in c)} | '

@@ -2,7 +2,9 @@
 # Measures every row of the table in docs/speed.md, each beside its floor, and prints the table
 # in the doc's format:
 #     bench/speed-table.sh [ROUNDS]
-# (ROWS=realtime: the whole show in real time and its timer thread alone.)
+# (ROWS=realtime: the whole show in real time and its timer thread alone; ROWS=window: the
+# window at every size and at 3840x2160 alone, bench/window-rows.sh; ROWS=page: the browser
+# page beside its bare page alone, PAGE_SECONDS a run, default 60.)
 # A row's program and its floor run in turn, ROUNDS times each (default 3), each first in every
 # other pair; a figure is the median of its runs, a ratio the median of the pairs' ratios, their
 # range in brackets. The programs are built optimised as released (the bench preset, in
@@ -112,9 +114,10 @@ pairs() {
 # row WHAT FIGURE FLOOR RATIO HOW: a row of the table.
 row() { printf '| %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4" "$5" >> "$work/table"; }
 
-# start_display NAME: a display of its own, its name (":N", the number Xvfb chose) in $display.
+# start_display NAME [WxH]: a display of its own (1280x1024 unless given), its name (":N", the
+# number Xvfb chose) in $display.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display.$1" > /dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${2:-1280x1024}x24" -nolisten tcp 3> "$work/display.$1" > /dev/null 2>&1 &
     displays="$displays $!"
     until [ -s "$work/display.$1" ]; do sleep 0.1; done
     display=":$(cat "$work/display.$1")"
@@ -143,6 +146,38 @@ realtime() {
 
 percent() { awk -v s="$1" -v w="$2" 'BEGIN { printf "%.2f%% of a core (%.1f s over %.1f s)", 100 * s / w, s, w }'; }
 
+# print_table: the table so far, with what it was measured on.
+print_table() {
+    echo
+    echo "Measured on $(nproc) cores of $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(date -u +%Y-%m-%d), $rounds rounds a row:"
+    echo
+    echo "| What | Figure | Floor, in the same runs | Ratio | How to measure |"
+    echo "|---|---|---|---|---|"
+    cat "$work/table"
+}
+
+# The browser page beside its bare page, in Chromium and Firefox, headless, on the CPUs of
+# CPUS2, each run PAGE_SECONDS long (bench/web-page-bench.py); the page is built first.
+page_rows() {
+    echo "Building the browser page (./web.sh)"
+    "$here/web.sh" > "$work/web.log" 2>&1 || { tail -n 20 "$work/web.log"; exit 1; }
+    /usr/bin/python3 "$here/bench/web-page-bench.py" --pairs "$rounds" --seconds "${PAGE_SECONDS:-60}" \
+        --cpus "$cpus2" --page "$here/build-web/quobind.html" --table > "$work/page" || exit 1
+    grep '^|' "$work/page" >> "$work/table"
+}
+if [ "${ROWS:-all}" = page ]; then
+    page_rows
+    print_table
+    exit 0
+fi
+
+. bench/window-rows.sh
+if [ "${ROWS:-all}" = window ]; then
+    window_rows "$cpus" "$cpus2"
+    print_table
+    exit 0
+fi
+
 # The whole show in real time, on four CPUs and on two at once.
 start_display 4
 display4="$display"
@@ -169,19 +204,12 @@ row "the silent output's timer thread (no audio device)" \
     "$(ratio thread 4)" \
     "the thread's run time (/proc/PID/task/TID/schedstat) from the 10th to the 140th second of the show above, beside the same of \`build-bench/bench/tick_floor 152.5\`'s thread"
 
-# print_table: the table so far, with what it was measured on.
-print_table() {
-    echo
-    echo "Measured on $(nproc) cores of $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(date -u +%Y-%m-%d), $rounds rounds a row:"
-    echo
-    echo "| What | Figure | Floor, in the same runs | Ratio | How to measure |"
-    echo "|---|---|---|---|---|"
-    cat "$work/table"
-}
 if [ "${ROWS:-all}" = realtime ]; then
     print_table
     exit 0
 fi
+window_rows "$cpus" "$cpus2"
+
 
 # The first presented frame: a preload ends each program at its first present.
 first="LD_PRELOAD=$bin/bench/libfirst_frame_exit.so"
@@ -286,4 +314,5 @@ row "a frame of each part" "$(sort -k2 -g "$work/parts" | awk 'NR == 1 { printf 
         END { split(last, l, " "); printf " to %.0f µs (%s)", l[2], l[1] }'); the dissolve $(awk '$1 == "random_dissolve_frame" { printf "%.0f µs", $3 }' "$work/benchmarks") a retrace" "" "" \
     "\`build-bench/bench/generated_parts_bench\`, \`build-bench/bench/picture_parts_bench\`"
 
+page_rows
 print_table

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -175,6 +179,53 @@ TEST_F(display, in_real_time_a_wait_woken_late_still_ends_at_its_retrace_and_the
     const clock_time before = clock_now();
     wait_vsync();
     EXPECT_GT(clock_now() - before, 20000000);
+}
+
+TEST_F(display, in_real_time_the_retraces_a_part_s_loading_takes_are_owed_to_its_first_waits)
+{
+    // Loading takes no time in the capture tool: a part that counts retraces from its start
+    // must take as many in real time however long it loads, or it ends late. Its first waits
+    // end at the retraces that passed meanwhile, and read the music there.
+    static const machine_output plain{};
+    machine_start_real(&plain);
+    set_video_mode(1);
+    wait_vsync();
+    trace_part("loading");
+    set_video_mode(1);
+    static clock_time loaded_from;
+    loaded_from = clock_now();
+    const int64_t taken = retraces_taken_by([] {
+        // Four retraces and more pass while the part loads.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        wait_vsync();
+        EXPECT_TRUE(machine_waited_until() > loaded_from && machine_waited_until() < loaded_from + 15000000)
+            << "the first wait ended " << (machine_waited_until() - loaded_from) / 1000 << " us after the loading began, "
+            << "not at the retrace that began then";
+        wait_frames(9);
+    });
+    // A retrace that passes while the test is kept from running between two waits is missed,
+    // as one during the show's own work is: a loaded machine may add one or two.
+    EXPECT_GE(taken, 10) << "the part's ten waits took fewer retraces";
+    EXPECT_LE(taken, 10 + 2) << "the part's ten waits took the retraces of its loading besides";
+}
+
+TEST(display_real_time, the_show_s_frames_count_from_its_start_not_the_process_s)
+{
+    // A process slow to reach its show (a loaded machine, a slow display) must not begin it a
+    // few retraces on: its parts would all begin that late, and the music where the capture
+    // tool has it. In a process of its own, whose clock has never been read.
+    const pid_t child = fork();
+    if (child == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        static const machine_output plain{};
+        machine_start_real(&plain);
+        const clock_time now = clock_now();
+        _exit(vga_last_retrace() == 0 && now < 10000000 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the show began at a later retrace than its first, with 60 ms of the process's start before it";
 }
 
 TEST_F(display, first_fade_steps)

@@ -236,27 +236,97 @@ TEST(music_output, a_module_that_does_not_load_ends_with_driver_error_and_status
     EXPECT_EQ(output, "Driver error.\n");
 }
 
-// The device's notes against the show's time: a device behind by more than 30 ms for 100 ms is
-// followed, never back, and the clock stands until the show's time reaches it; a late callback
-// that catches up within that, and a device ahead, are not followed.
-TEST(music_output, a_device_that_stays_behind_is_followed_and_one_late_for_a_moment_or_ahead_is_not)
+// A device ahead of the show's time, as after the show's process stalled while the sound
+// server's buffers played on: the show still reads the music of its own time, from the blocks
+// the device's last callback names (the latest mixed, 10 ms each here, up to 20 ms ahead).
+TEST(music_output, a_device_far_ahead_still_gives_the_show_the_music_of_its_own_time)
+{
+    for (const int64_t ahead_ms : {0, 100, 400}) {
+        SCOPED_TRACE(std::to_string(ahead_ms) + " ms ahead");
+        heard_forget();
+        heard_anchor(0, 0);
+        const int64_t show_ms = 1000, heard_ms = show_ms + ahead_ms;
+        heard_note note;
+        note.heard = static_cast<uint64_t>(heard_ms * sound_rate / 1000);
+        note.wall = show_ms * 1000000;
+        note.blocks = heard_note::most;
+        for (int i = 0; i < note.blocks; ++i) {
+            const int64_t ms = heard_ms + 20 - (heard_note::most - 1 - i) * 10;
+            note.first[i] = static_cast<uint64_t>(ms * sound_rate / 1000);
+            note.stamp[i] = static_cast<uint32_t>(ms);
+        }
+        EXPECT_EQ(heard_take_note(note, show_ms * 1000000), 0);
+        uint32_t stamp = 0;
+        ASSERT_TRUE(heard_stamp(show_ms * 1000000, &stamp));
+        EXPECT_EQ(stamp, static_cast<uint32_t>(show_ms));
+    }
+    heard_forget();
+}
+
+// What the device's callback asks for when it finds the device behind: the show's time stands
+// for that wall time from then, from the callback's thread, and no hold is counted for it; a
+// stand that comes during a hold makes it last as much longer.
+TEST(music_output, a_stand_holds_the_show_s_time_for_its_wall_time_and_counts_as_no_hold)
+{
+    machine_start_real(nullptr);
+    clock_release(0);
+    clock_now();
+    clock_take_held();
+    auto stand_from_another_thread = [](clock_time wall) { std::thread([wall] { clock_stand(wall); }).join(); };
+    // The readings 60 ms apart, well under the 100 ms the clock takes for a stall.
+    const clock_time show_before = clock_now(), wall_before = clock_wall_now();
+    stand_from_another_thread(30000000);
+    EXPECT_TRUE(clock_is_held());
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const clock_time show_after = clock_now(), wall_after = clock_wall_now();
+    EXPECT_FALSE(clock_is_held());
+    // The two readings of a pair a few microseconds apart, or a few milliseconds on a loaded
+    // machine that preempts the test between them.
+    EXPECT_NEAR(show_after - show_before, wall_after - wall_before - 30000000, 3000000)
+        << "the show's time went on " << (show_after - show_before) / 1000 << " us in " << (wall_after - wall_before) / 1000
+        << " us of wall time";
+    EXPECT_EQ(clock_take_held(), 0);
+
+    clock_hold(20000000);
+    const clock_time held_at = clock_now(), held_wall = clock_wall_now();
+    stand_from_another_thread(30000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const clock_time show_end = clock_now(), wall_end = clock_wall_now();
+    EXPECT_NEAR(show_end - held_at, wall_end - held_wall - 50000000, 3000000) << "the hold did not last 20 + 30 ms";
+    EXPECT_NEAR(clock_take_held(), 20000000, 3000000) << "the stand was counted as held";
+    machine_start_virtual(nullptr);
+}
+
+// The device's notes against the show's time: a device behind by more than 30 ms for 100 ms
+// makes the show's time stand as long, once, while the music read stays the capture tool's; a
+// late callback that catches up within that, and a device ahead, make it stand for nothing.
+TEST(music_output, a_device_that_stays_behind_makes_the_show_stand_and_one_late_for_a_moment_or_ahead_does_not)
 {
     struct step {
-        clock_time show_ms;  // the note's moment and the show's time, which run together here
+        clock_time wall_ms;  // the note's moment
+        clock_time show_ms;  // the show's time then (it stands while the show stands)
         int64_t heard_ms;    // what the device says it plays then
         int64_t read_ms;     // the music the show reads then, at the show's time
+        int64_t stand_ms;    // how long the show is to stand from then
     };
     struct scenario {
         const char* what;
         std::vector<step> steps;
     };
     const scenario scenarios[] = {
-        {"in step", {{0, 0, 0}, {500, 500, 500}}},
-        {"late for 60 ms, then caught up", {{100, 100, 100}, {120, 60, 120}, {180, 120, 180}, {200, 200, 200}}},
-        {"ahead for a second", {{100, 150, 100}, {600, 700, 600}, {1100, 1200, 1100}}},
-        {"behind for 100 ms: followed, standing until the show gets there",
-         {{100, 100, 100}, {200, 150, 200}, {300, 250, 250}, {340, 290, 290}}},
-        {"far behind: the clock stands, never back", {{200, 50, 200}, {300, 150, 200}, {350, 200, 200}, {400, 250, 250}}},
+        {"in step", {{0, 0, 0, 0, 0}, {500, 500, 500, 500, 0}}},
+        {"late for 60 ms, then caught up",
+         {{100, 100, 100, 100, 0}, {120, 120, 60, 120, 0}, {180, 180, 120, 180, 0}, {200, 200, 200, 200, 0}}},
+        {"ahead for a second", {{100, 100, 150, 100, 0}, {600, 600, 700, 600, 0}, {1100, 1100, 1200, 1100, 0}}},
+        {"behind for 100 ms: the show stands 50 ms, then goes on in step",
+         {{100, 100, 100, 100, 0}, {200, 200, 150, 200, 0}, {300, 300, 250, 300, 50}, {350, 300, 300, 300, 0},
+          {400, 350, 350, 350, 0}}},
+        {"far behind: still behind while it stands, and stood for once",
+         {{200, 200, 50, 200, 0}, {300, 300, 150, 300, 150}, {400, 300, 250, 300, 0}, {440, 300, 290, 300, 0},
+          {600, 450, 450, 450, 0}}},
+        {"behind again after standing: stands again",
+         {{100, 100, 50, 100, 0}, {200, 200, 150, 200, 50}, {250, 200, 200, 200, 0}, {300, 250, 200, 250, 0},
+          {400, 350, 300, 350, 50}}},
     };
     for (const scenario& s : scenarios) {
         SCOPED_TRACE(s.what);
@@ -266,17 +336,17 @@ TEST(music_output, a_device_that_stays_behind_is_followed_and_one_late_for_a_mom
         for (const step& at : s.steps) {
             heard_note note;
             note.heard = static_cast<uint64_t>(at.heard_ms * sound_rate / 1000);
-            note.wall = at.show_ms * 1000000;
+            note.wall = at.wall_ms * 1000000;
             for (int i = 0; i < heard_note::most; ++i) {
                 const int64_t ms = std::max<int64_t>(at.read_ms - heard_note::most / 2, 0) + i;
                 note.first[i] = static_cast<uint64_t>(ms * sound_rate / 1000);
                 note.stamp[i] = static_cast<uint32_t>(ms);
             }
             note.blocks = heard_note::most;
-            heard_take_note(note, at.show_ms * 1000000);
+            EXPECT_EQ(heard_take_note(note, at.show_ms * 1000000), at.stand_ms * 1000000) << "at " << at.wall_ms << " ms";
             uint32_t stamp = 0;
             ASSERT_TRUE(heard_stamp(at.show_ms * 1000000, &stamp));
-            EXPECT_EQ(stamp, static_cast<uint32_t>(at.read_ms)) << "at " << at.show_ms << " ms";
+            EXPECT_EQ(stamp, static_cast<uint32_t>(at.read_ms)) << "at " << at.wall_ms << " ms";
         }
     }
     heard_forget();

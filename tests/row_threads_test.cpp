@@ -1,12 +1,15 @@
 // The picture drawn in bands on the window's threads is the picture drawn in one piece, byte
 // for byte: the plain scale (whole, and again where only some rows changed) and the CRT look,
-// at sizes where the bands meet on rows that blend, repeat or are scaled away.
+// at sizes where the bands meet on rows that blend, repeat or are scaled away; and the rows
+// the bands report as they finish, for the display, cover what was drawn.
 #include "platform/machine/vga.h"
 #include "platform/picture/compose.h"
 #include "platform/picture/row_threads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,13 +41,44 @@ struct test_screen {
     }
 };
 
+// The rows the parts report as they finish: each once, in order from the top.
+struct reported_rows {
+    std::vector<std::pair<int, int>> bands;
+    static void take(void* context, int first, int count)
+    {
+        static_cast<reported_rows*>(context)->bands.push_back({first, count});
+    }
+};
+
 struct drawing {
     compose_plan plan;
     std::vector<uint32_t> out;
     int w, h;
-    drawing(int width, int height, int parts) : out(static_cast<size_t>(width) * height, 0xDEADBEEF), w(width), h(height)
+    reported_rows reported;
+    drawing(int width, int height, int parts, bool report = false)
+        : out(static_cast<size_t>(width) * height, 0xDEADBEEF), w(width), h(height)
     {
         plan.scale.parts = plan.crt.parts = parts;
+        if (report)
+            plan.scale.on_rows = plan.crt.on_rows = rows_drawn_hook{reported_rows::take, &reported};
+    }
+    // Whether the rows reported, from the picture's top, lie in order, apart, and cover the
+    // picture rows of `band`.
+    bool reported_cover(const drawn_rows& band) const
+    {
+        screen_rect picture, frame;
+        fit_screen(w, h, &picture, &frame);
+        int next = 0, first = -1, last = -1;
+        for (const auto& [from, count] : reported.bands) {
+            if (from < next || count <= 0)
+                return false;
+            next = from + count;
+            first = first < 0 ? from : first;
+            last = from + count - 1;
+        }
+        const int band_first = std::max(band.first, picture.y) - picture.y;
+        const int band_last = std::min(band.first + band.count, picture.y + picture.h) - 1 - picture.y;
+        return band_last < band_first || (first <= band_first && last >= band_last);
     }
     drawn_rows draw(const test_screen& s, bool crt)
     {
@@ -71,14 +105,18 @@ TEST(row_threads, bands_drawn_at_once_make_the_picture_drawn_in_one_piece)
             test_screen s(z.src_w, z.src_h);
             drawing whole(z.w, z.h, 1);
             whole.draw(s, crt);
-            for (int parts = 2; parts <= most_row_parts; ++parts) {
+            for (const int parts : {2, 3, 4, most_row_parts}) {
                 const std::string where = std::to_string(z.w) + "x" + std::to_string(z.h) + " from " +
                                           std::to_string(z.src_w) + (crt ? " with the CRT look" : "") + " in " +
                                           std::to_string(parts) + " parts";
                 test_screen t(z.src_w, z.src_h);
-                drawing banded(z.w, z.h, parts);
-                banded.draw(t, crt);
+                drawing banded(z.w, z.h, parts, parts % 2 == 0);
+                const drawn_rows first_rows = banded.draw(t, crt);
                 EXPECT_TRUE(banded.out == whole.out) << where;
+                if (parts % 2 == 0) {
+                    EXPECT_TRUE(banded.reported_cover(first_rows)) << where;
+                    banded.reported.bands.clear();
+                }
                 // Rows changed on both sides of where the bands meet, and one made like the row above.
                 drawing again(z.w, z.h, 1);
                 again.draw(t, crt);
@@ -89,6 +127,8 @@ TEST(row_threads, bands_drawn_at_once_make_the_picture_drawn_in_one_piece)
                 const drawn_rows banded_rows = banded.draw(t, crt);
                 const drawn_rows whole_rows = again.draw(t, crt);
                 EXPECT_TRUE(banded.out == again.out) << where << ", some rows changed";
+                if (parts % 2 == 0)
+                    EXPECT_TRUE(banded.reported_cover(banded_rows)) << where << ", some rows changed";
                 EXPECT_EQ(banded_rows.first, whole_rows.first) << where;
                 EXPECT_EQ(banded_rows.count, whole_rows.count) << where;
             }
@@ -119,5 +159,32 @@ TEST(row_threads, every_part_runs_once_and_a_job_inside_a_job_runs_where_it_is)
         EXPECT_EQ(t.runs[part], 1) << part;
         for (int p = 0; p < 8; ++p)
             EXPECT_EQ(t.inner[part][p], 1) << part << " " << p;
+    }
+}
+
+TEST(row_threads, parts_are_passed_on_in_order_each_once_its_work_is_done)
+{
+    start_row_threads(most_row_parts);
+    for (const int parts : {1, 2, 5, most_row_parts, most_row_parts + 1}) {
+        struct order {
+            std::atomic<int> worked[most_row_parts + 1] = {};
+            std::vector<int> passed;
+            bool worked_first = true;
+        } o;
+        run_row_parts_in_order(
+            parts, [](void* c, int part) { ++static_cast<order*>(c)->worked[part]; }, &o,
+            [](void* c, int part) {
+                auto& o = *static_cast<order*>(c);
+                o.worked_first = o.worked_first && o.worked[part] == 1;
+                o.passed.push_back(part);
+            },
+            &o);
+        std::vector<int> all(static_cast<size_t>(parts));
+        for (int p = 0; p < parts; ++p)
+            all[p] = p;
+        EXPECT_EQ(o.passed, all) << parts << " parts";
+        EXPECT_TRUE(o.worked_first) << parts << " parts";
+        for (int p = 0; p < parts; ++p)
+            EXPECT_EQ(o.worked[p], 1) << parts << " parts, part " << p;
     }
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -49,12 +50,13 @@ std::atomic<clock_time> held_until{0};
 std::atomic<clock_time> held_total{0};  // wall time held since clock_take_held
 std::mutex hold_lock;
 std::condition_variable hold_moved;
+clock_time stood = 0;        // under hold_lock: the wall time of the hold that stands (clock_stand)
+bool only_standing = false;  // under hold_lock: the hold is stands alone, no clock_hold
 
 // The show's time goes on from where it was held, from the wall time the hold ends at, which
-// counts as a reading (the hold is no stall).
-void end_hold()
+// counts as a reading (the hold is no stall). Under hold_lock.
+void end_hold_locked()
 {
-    std::lock_guard<std::mutex> lock(hold_lock);
     const clock_time at = held_at.load(std::memory_order_acquire);
     if (at < 0)
         return;
@@ -64,8 +66,16 @@ void end_hold()
         last_reading = until;
         offset.store(until - at, std::memory_order_release);
     }
-    held_total.fetch_add(until - held_since.load(), std::memory_order_relaxed);
+    held_total.fetch_add(std::max<clock_time>(until - held_since.load() - stood, 0), std::memory_order_relaxed);
+    stood = 0;
+    only_standing = false;
     held_at.store(-1, std::memory_order_release);
+}
+
+void end_hold()
+{
+    std::lock_guard<std::mutex> lock(hold_lock);
+    end_hold_locked();
 }
 
 // The show's time while held, or -1; a hold whose end has come ends here.
@@ -122,6 +132,15 @@ void clock_use_real_time()
     take_reading(wall);
     virtual_time = false;
     offset.store(wall - now, std::memory_order_release);
+}
+
+void clock_begin_show()
+{
+    if (virtual_time || held_at.load() >= 0 || frozen_at.load() >= 0)
+        return;
+    std::lock_guard<std::mutex> lock(reading_lock);
+    last_reading = steady_now();
+    offset.store(last_reading, std::memory_order_release);
 }
 
 clock_time clock_wall_now() { return virtual_time ? virtual_now : steady_now(); }
@@ -188,12 +207,39 @@ void clock_hold(clock_time most)
     if (virtual_time)
         return;
     std::lock_guard<std::mutex> lock(hold_lock);
-    if (held_at.load() >= 0)
+    if (held_at.load() >= 0) {
+        // A stand that runs becomes this hold, released as a hold is.
+        if (std::exchange(only_standing, false))
+            held_until.store(std::max(held_until.load(), steady_now() + most));
         return;
+    }
     const clock_time at = clock_now();
     held_since.store(steady_now());
     held_until.store(held_since.load() + most);
     held_at.store(at, std::memory_order_release);
+}
+
+void clock_stand(clock_time wall)
+{
+    if (virtual_time || wall <= 0 || frozen_at.load() >= 0)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(hold_lock);
+        const clock_time now = steady_now();
+        if (held_at.load() >= 0 && now >= held_until.load())
+            end_hold_locked();
+        if (held_at.load() >= 0) {
+            held_until.store(held_until.load() + wall);
+        } else {
+            const clock_time at = read_real_time();
+            held_since.store(now);
+            held_until.store(now + wall);
+            only_standing = true;
+            held_at.store(at, std::memory_order_release);
+        }
+        stood += wall;
+    }
+    hold_moved.notify_all();
 }
 
 void clock_release(clock_time after)

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Nanoseconds of the show since the program started.
+// Nanoseconds of the show since the program started (clock_begin_show).
 using clock_time = int64_t;
 
 void clock_use_virtual_time();
@@ -14,6 +14,10 @@ bool clock_is_virtual();
 void clock_use_real_time();
 // The show's time; safe from any thread.
 clock_time clock_now();
+// Real time: the show's time is 0 from now, the process's start-up before it (reading its
+// settings, reaching the display, a loaded machine's wait for a core) taking none of it, as
+// in virtual time. Not while held or paused. The page's clock begins with the page itself.
+void clock_begin_show();
 
 // Real time: sleeps until t (no busy-waiting). Virtual time: moves the counter on to t.
 void clock_sleep_until(clock_time t);
@@ -35,6 +39,10 @@ void clock_release(clock_time after);
 bool clock_is_held();
 void clock_wait_released(clock_time wall);
 clock_time clock_take_held();
+// A stand, from any thread: the show's time stands still for `wall` of wall time from now, as
+// in a hold (a hold that runs lasts that much longer), for an audio device that fell behind.
+// Not counted as held. Real time only; not while paused.
+void clock_stand(clock_time wall);
 // The wall clock, which runs on while paused, and a sleep by it.
 clock_time clock_wall_now();
 void clock_sleep_wall(clock_time duration);

@@ -134,6 +134,8 @@ void clock_use_real_time()
     page.offset = page.show - now;
 }
 
+void clock_begin_show() {}
+
 clock_time clock_wall_now() { return virtual_time ? virtual_now : to_clock(page_ms()); }
 
 clock_time clock_now()

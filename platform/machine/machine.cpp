@@ -36,6 +36,7 @@ int polls_since_wait = 0;
 bool paused = false;
 clock_time waited_until = 0;  // the show's time where its last wait ended, as virtual time has it
 bool held_to_wait = false;    // the clock stands until the show's next wait
+bool part_loading = false;    // real time: a part began, and the show has not waited since
 constexpr clock_time most_held_to_wait = 5000000000;  // then it goes on all the same
 bool hosted = false;
 
@@ -105,7 +106,7 @@ void machine_wait_for_next_retrace()
 {
     machine_wait_point();
     if (!vga_take_owed_retrace())
-        machine_sleep_until(vga_next_retrace_time());
+        vga_sleep_to_next_retrace();
 }
 
 namespace {
@@ -119,6 +120,7 @@ void start(const machine_output* chosen)
     keyboard_reset();
     waited_until = clock_now();
     held_to_wait = false;
+    part_loading = false;
     advance(clock_now());
     if (output->begin)
         output->begin();
@@ -211,10 +213,15 @@ void stay_paused()
 
 void machine_start_real(const machine_output* chosen)
 {
-    // A machine run in virtual time before (a test's) goes on from where its clock stands.
+    // A machine run in virtual time before (a test's) goes on from where its clock stands. The
+    // program's first show begins its time here: its frames count from here, as the capture
+    // tool's do, however long the process took to get here.
+    static bool begun = false;
     if (virtual_time) {
         clock_use_real_time();
         virtual_time = false;
+    } else if (!std::exchange(begun, true)) {
+        clock_begin_show();
     }
     start(chosen);
     machine_hold_to_next_wait();
@@ -258,6 +265,7 @@ void switch_at_time()
 
 void machine_part_began(const char* name)
 {
+    part_loading = !virtual_time;
     for (size_t i = 0; i < jumps.parts.size(); ++i)
         if (jumps.parts[i] == name)
             jumps.current = static_cast<int>(i);
@@ -413,6 +421,8 @@ void machine_wait_point()
     polls_since_wait = 0;
     machine_touch();
     advance(clock_now());
+    if (std::exchange(part_loading, false) && !virtual_time)
+        vga_owe_retraces_since_wait();
     vga_complete_pending_frame();
 }
 
@@ -442,6 +452,8 @@ void machine_sleep_until(clock_time t)
 }
 
 clock_time machine_waited_until() { return virtual_time ? clock_now() : waited_until; }
+
+void machine_waited_to(clock_time t) { waited_until = std::max(waited_until, t); }
 
 void machine_request_close() { close_requested.store(true); }
 

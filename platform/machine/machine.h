@@ -51,6 +51,8 @@ void machine_hold_to_next_wait();
 // however late it woke, for the show's work since takes none of its time. What starts there
 // (the music) starts at that moment, as in the capture tool.
 clock_time machine_waited_until();
+// A wait that ended without sleeping (a retrace owed) ended at `t` as the show's time has it.
+void machine_waited_to(clock_time t);
 
 // Notifications from the emulated VGA.
 void machine_retrace_began(int64_t n);

@@ -249,7 +249,7 @@ void stream_publish_heard(uint64_t latency)
         note.first[note.blocks] = history.first[at];
         note.stamp[note.blocks++] = pack(history.stamp[at]);
     }
-    heard_take_note(note, clock_now());
+    clock_stand(heard_take_note(note, clock_now()));
 }
 
 void stream_anchor_heard() { heard_anchor(machine_waited_until(), queue.consumed); }

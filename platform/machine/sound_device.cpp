@@ -58,8 +58,20 @@ float heard_gain()
     return volume_gain(volume.load());
 }
 
+// The thread that calls back is raised once to the priority SDL gives its own audio thread:
+// SDL's PipeWire driver calls back from a thread of PipeWire's library that runs at the
+// show's priority, and on a busy machine comes too late for the server's short buffer, which
+// underruns (a desktop grants it through rtkit; as root it is set at once).
+void raise_callback_thread()
+{
+    thread_local bool raised = false;
+    if (!std::exchange(raised, true))
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+}
+
 void device_callback(void*, Uint8* stream, int bytes)
 {
+    raise_callback_thread();
     set_gain_target(ramp, heard_gain());
     // Not begun yet, or paused or ending and silent already: no music is taken, so its clock
     // stands still.

@@ -6,6 +6,7 @@
 #include "output.h"
 #include "pc.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -41,8 +42,11 @@ struct retrace_schedule {
     // system ran it late, or the window's drawing in the sleep ran past its end. The show's
     // next waits for a retrace take them at once, as it would have seen them had it woken on
     // time, so that a part that counts retraces lasts as many on a loaded machine. Retraces
-    // that begin during the show's own work are missed, as on a slow PC.
+    // that begin during the show's own work are missed, as on a slow PC; but those that begin
+    // while a part loads (vga_owe_retraces_since_wait) are owed too: loading takes no time in
+    // the capture tool, and a part that counts retraces lasts as many there.
     int64_t owed = 0;
+    int64_t waited = -1;  // the retrace the show's last wait for one ended at, owed or slept to
 };
 
 retrace_schedule schedule;
@@ -112,6 +116,7 @@ void set_mode(vga_mode mode)
     schedule.base_time = next;
     schedule.period = mode == vga_mode::mode_640x480 ? vga_clocks_640x480 : vga_clocks_320x200;
     schedule.owed = 0;
+    schedule.waited = schedule.last;
     machine_mode_changed(static_cast<int>(mode));
 }
 
@@ -246,7 +251,19 @@ bool vga_take_owed_retrace()
     if (schedule.owed == 0)
         return false;
     --schedule.owed;
+    // The wait ends at the retrace it was owed, and the show reads the music there.
+    schedule.waited = std::min(schedule.waited + 1, schedule.last);
+    machine_waited_to(time_of_retrace(schedule.waited));
     return true;
+}
+
+void vga_owe_retraces_since_wait() { schedule.owed = std::max(schedule.owed, schedule.last - schedule.waited); }
+
+void vga_sleep_to_next_retrace()
+{
+    const int64_t next = schedule.last + 1;
+    machine_sleep_until(time_of_retrace(next));
+    schedule.waited = std::max(schedule.waited, next);
 }
 
 int64_t vga_owed_retraces() { return schedule.owed; }
@@ -272,7 +289,11 @@ void wait_until_retrace_over()
 void wait_until_retrace()
 {
     machine_wait_point();
-    if (vga_take_owed_retrace() || vga_in_retrace(clock_now()))
+    if (vga_take_owed_retrace())
         return;
-    machine_sleep_until(vga_next_retrace_time());
+    if (vga_in_retrace(clock_now())) {
+        schedule.waited = schedule.last;
+        return;
+    }
+    vga_sleep_to_next_retrace();
 }

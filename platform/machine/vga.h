@@ -32,6 +32,11 @@ void vga_complete_pending_frame();
 // (vga_take_owed_retrace).
 void vga_note_late_wake(clock_time due, clock_time woke);
 bool vga_take_owed_retrace();
+// A part's first wait: the retraces that began since the show's last wait for one (while the
+// part loaded) are owed too, as if the loading had taken no time.
+void vga_owe_retraces_since_wait();
+// Sleeps until the next retrace begins.
+void vga_sleep_to_next_retrace();
 // The retraces owed now: they have begun, but the waits have not taken them yet.
 int64_t vga_owed_retraces();
 

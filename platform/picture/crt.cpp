@@ -349,10 +349,28 @@ void plan_crt(crt_plan& plan, int src_w, int src_h, int out_w, int out_h, const 
     plan.glow.assign(static_cast<size_t>(glow_width) * 4 * glow_rows, 0);
 }
 
+namespace {
+
+// The rows a band drew, to the plan's hook.
+void report_band(void* context, int part)
+{
+    const crt_job& job = *static_cast<const crt_job*>(context);
+    const crt_plan& plan = *job.plan;
+    const int from = plan.out_h * part / plan.parts, to = plan.out_h * (part + 1) / plan.parts;
+    if (to > from)
+        plan.on_rows.rows(plan.on_rows.context, from, to - from);
+}
+
+}  // namespace
+
 void draw_crt(crt_plan& plan, const uint32_t* source, uint8_t* out, int pitch)
 {
     blur_glow(plan, source);
     plan.parts = std::clamp(plan.parts, 1, std::min(most_row_parts, plan.out_h));
     crt_job job{&plan, source, out, pitch};
-    run_row_parts(plan.parts, draw_band, &job);
+    if (plan.on_rows.rows) {
+        run_row_parts_in_order(plan.parts, draw_band, &job, report_band, &job);
+    } else {
+        run_row_parts(plan.parts, draw_band, &job);
+    }
 }

@@ -33,6 +33,7 @@ struct crt_plan {
         std::vector<uint16_t> s, t;         // that row through the grille, and times itself / 256
     } bands[most_row_parts];
     int parts = 1;                      // bands of output rows drawn at once, 1..most_row_parts
+    rows_drawn_hook on_rows;            // scale.h
 };
 
 // Whether a picture `picture_h` rows high is drawn with the CRT look.

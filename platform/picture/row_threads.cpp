@@ -18,7 +18,7 @@ struct row_pool {
     std::mutex lock;
     std::condition_variable wake;  // a job to take a part of, or the end
     std::condition_variable done;  // the job's last part finished
-    std::thread threads[most_row_parts - 1];
+    std::thread threads[most_row_threads - 1];
     int thread_count = 0;
     bool started = false;
     bool stopping = false;
@@ -29,6 +29,7 @@ struct row_pool {
     int parts = 0;
     int next = 0;
     int finished = 0;
+    bool part_done[most_row_parts] = {};
 };
 
 row_pool pool;
@@ -55,8 +56,9 @@ void run_claimed(std::unique_lock<std::mutex>& lock)
         lock.unlock();
         work(context, part);
         lock.lock();
-        if (++pool.finished == pool.parts)
-            pool.done.notify_all();
+        pool.part_done[part] = true;
+        ++pool.finished;
+        pool.done.notify_all();
     }
 }
 
@@ -85,7 +87,7 @@ void start_row_threads(int parts)
         return;
     pool.started = true;
     pool.stopping = false;
-    pool.thread_count = std::clamp(parts, 1, most_row_parts) - 1;
+    pool.thread_count = std::clamp(parts, 1, most_row_threads) - 1;
     for (int i = 0; i < pool.thread_count; ++i)
         pool.threads[i] = std::thread(serve);
     static const bool registered = std::atexit(stop_row_threads) == 0;
@@ -115,25 +117,76 @@ int row_thread_parts()
     return pool.thread_count + 1;
 }
 
-void run_row_parts(int parts, void (*work)(void* context, int part), void* context)
+namespace {
+
+// The job set up for the threads; false when its parts are to run here instead: with no
+// threads, or a job already running (this is one of its parts, or another thread's drawing).
+bool start_job(std::unique_lock<std::mutex>& lock, int parts, void (*work)(void*, int), void* context)
 {
-    std::unique_lock<std::mutex> lock(pool.lock);
-    // With no threads, or a job already running (this is one of its parts, or another thread's
-    // drawing), the parts run here.
-    if (pool.thread_count == 0 || parts <= 1 || pool.parts != 0) {
-        lock.unlock();
-        for (int part = 0; part < parts; ++part)
-            work(context, part);
-        return;
-    }
+    if (pool.thread_count == 0 || parts <= 1 || parts > most_row_parts || pool.parts != 0)
+        return false;
     pool.work = work;
     pool.context = context;
     pool.parts = parts;
     pool.next = 0;
     pool.finished = 0;
+    std::fill(std::begin(pool.part_done), std::end(pool.part_done), false);
+    (void)lock;
     pool.wake.notify_all();
-    run_claimed(lock);
-    pool.done.wait(lock, [] { return pool.finished == pool.parts; });
+    return true;
+}
+
+void end_job()
+{
     pool.parts = 0;
     pool.next = 0;
+}
+
+}  // namespace
+
+void run_row_parts(int parts, void (*work)(void* context, int part), void* context)
+{
+    std::unique_lock<std::mutex> lock(pool.lock);
+    if (!start_job(lock, parts, work, context)) {
+        lock.unlock();
+        for (int part = 0; part < parts; ++part)
+            work(context, part);
+        return;
+    }
+    run_claimed(lock);
+    pool.done.wait(lock, [] { return pool.finished == pool.parts; });
+    end_job();
+}
+
+void run_row_parts_in_order(int parts, void (*work)(void* context, int part), void* context,
+                            void (*done)(void* done_context, int part), void* done_context)
+{
+    std::unique_lock<std::mutex> lock(pool.lock);
+    if (!start_job(lock, parts, work, context)) {
+        lock.unlock();
+        for (int part = 0; part < parts; ++part) {
+            work(context, part);
+            done(done_context, part);
+        }
+        return;
+    }
+    // The next finished part is passed on first; else a part no thread has taken is run here;
+    // else the threads are waited for.
+    for (int reported = 0; reported < parts;) {
+        if (pool.part_done[reported]) {
+            lock.unlock();
+            done(done_context, reported++);
+            lock.lock();
+        } else if (pool.next < pool.parts) {
+            const int part = pool.next++;
+            lock.unlock();
+            work(context, part);
+            lock.lock();
+            pool.part_done[part] = true;
+            ++pool.finished;
+        } else {
+            pool.done.wait(lock);
+        }
+    }
+    end_job();
 }

@@ -4,9 +4,10 @@
 // what is drawn is the same either way.
 #pragma once
 
-constexpr int most_row_parts = 4;
+constexpr int most_row_threads = 4;  // the calling thread among them
+constexpr int most_row_parts = 8;    // of a job: a few more parts than threads let the first be sent while the rest are drawn
 
-// Starts the threads, once: one fewer than `parts` (at most most_row_parts), none for 1;
+// Starts the threads, once: one fewer than `parts` (at most most_row_threads), none for 1;
 // for 0, as many parts as the cores the process may run on. They are joined by
 // stop_row_threads, or at exit.
 void start_row_threads(int parts);
@@ -15,7 +16,13 @@ void stop_row_threads();
 int row_thread_parts();
 
 // Runs work(context, part) for every part from 0 to parts - 1, spread over the threads and the
-// calling thread, and returns when all are done. A part no thread has taken by the time the
+// calling thread (more than most_row_parts all in the calling thread), and returns when all are done. A part no thread has taken by the time the
 // calling thread is free it runs itself: a busy machine never makes it wait for a thread to
 // start. No allocation.
 void run_row_parts(int parts, void (*work)(void* context, int part), void* context);
+
+// The same, and as the parts finish, in order from the first,
+// done(done_context, part) is called for each on the calling thread while the threads go on
+// with the rest: the window sends the first rows to the display while the last are drawn.
+void run_row_parts_in_order(int parts, void (*work)(void* context, int part), void* context,
+                            void (*done)(void* done_context, int part), void* done_context);

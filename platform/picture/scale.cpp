@@ -177,6 +177,15 @@ void scale_band(void* context, int part)
     }
 }
 
+// The rows a band drew, to the plan's hook.
+void report_band(void* context, int part)
+{
+    const scale_job& job = *static_cast<const scale_job*>(context);
+    const std::pair<int, int>& drawn = job.drawn[part];
+    if (drawn.first >= 0)
+        job.plan->on_rows.rows(job.plan->on_rows.context, drawn.first, drawn.second - drawn.first + 1);
+}
+
 // Every band, over the plan's parts at once. Returns the first and last output rows drawn (-1
 // when none).
 std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const uint32_t* colours, uint8_t* out,
@@ -184,7 +193,11 @@ std::pair<int, int> scale_changed(scale_plan& plan, const uint8_t* pixels, const
 {
     plan.parts = std::clamp(plan.parts, 1, std::min(most_row_parts, plan.src_h));
     scale_job job{&plan, pixels, colours, out, pitch, changed, {}};
-    run_row_parts(plan.parts, scale_band, &job);
+    if (plan.on_rows.rows) {
+        run_row_parts_in_order(plan.parts, scale_band, &job, report_band, &job);
+    } else {
+        run_row_parts(plan.parts, scale_band, &job);
+    }
     std::pair<int, int> drawn{-1, -1};
     for (int part = 0; part < plan.parts; ++part) {
         if (job.drawn[part].first < 0)

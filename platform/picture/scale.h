@@ -22,6 +22,14 @@ struct screen_rect {
     int x, y, w, h;
 };
 
+// Told of the output rows each part of a drawing drew (first and count, from the picture's
+// top), in order from the top as the parts finish, on the drawing's thread while the others
+// go on: the window sends them to the display while the rest are drawn.
+struct rows_drawn_hook {
+    void (*rows)(void* context, int first, int count) = nullptr;
+    void* context = nullptr;
+};
+
 // A band of output rows: the first and how many.
 struct drawn_rows {
     int first, count;
@@ -49,6 +57,7 @@ struct scale_plan {
     // part): the band above draws that row's place at the same time.
     std::vector<uint32_t> edge_rows;
     int parts = 1;                                      // bands of source rows drawn at once, 1..most_row_parts
+    rows_drawn_hook on_rows;                            // none: the caller sends what render_source returns
     // What was drawn last: where, and from which pixels and colours.
     bool drawn = false;
     bool drawn_indexed = true;                          // from palette indexes, or from 32-bit pixels

@@ -117,6 +117,11 @@ class Chromium:
     def navigate(self, url):
         self.devtools.call('Page.navigate', {'url': url})
 
+    def viewport(self, width, height):
+        """The page's size becomes width x height CSS pixels, one device pixel each."""
+        self.devtools.call('Emulation.setDeviceMetricsOverride',
+                           {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+
     def evaluate(self, expression):
         reply = self.devtools.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True})
         if 'exceptionDetails' in reply:
@@ -313,6 +318,17 @@ class Firefox:
 
     def navigate(self, url):
         self.call('WebDriver:Navigate', {'url': url})
+
+    def viewport(self, width, height):
+        """The page's size becomes width x height CSS pixels: the window is sized until it is."""
+        size = [width, height]
+        for _ in range(4):
+            self.call('WebDriver:SetWindowRect', {'width': size[0], 'height': size[1]})
+            got = self.evaluate('[innerWidth, innerHeight]')
+            if got == [width, height]:
+                return
+            size = [size[0] + width - got[0], size[1] + height - got[1]]
+        raise RuntimeError(f'Firefox: the page is {got[0]}x{got[1]}, not {width}x{height}')
 
     def evaluate(self, expression):
         return self.call('WebDriver:ExecuteScript', {'script': f'return ({expression});', 'args': []}).get('value')

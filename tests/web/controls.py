@@ -125,6 +125,11 @@ def test_bar(web, args, server, base):
         landed = run.until(lambda: abs(run.evaluate('pageShow.timeMs()') - middle) < 3000, 30)
         web.check(f'{name}: a click on the timeline\'s middle takes the show there', landed,
                   f'{run.evaluate("pageShow.timeMs()")} ms for {middle:.0f}')
+        # The show's own timeline bar, drawn on the canvas after a seek, keeps away from under it.
+        canvas_bar = run.evaluate("(function (d) { const at = Module._web_status_image(d.width, d.height, 1); "
+                                  "return Module.HEAP32[at / 4 + 2]; })(document.getElementById('display'))")
+        web.check(f'{name}: while it is up, the canvas shows no timeline of its own', canvas_bar == 0,
+                  f'{canvas_bar} pixels wide')
         run.evaluate(open(RECORDER).read())
         run.browser.move(480, 100)  # off the bar, which the pointer on it keeps
         run.until(lambda: bar_state(run) == 'hidden', 5)

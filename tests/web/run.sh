@@ -1,7 +1,7 @@
 #!/bin/sh
 # The browser tests: the page in headless Chromium and Firefox ESR from Debian, on a local
-# server on 127.0.0.1, against the native capture tool; first the page's sound renderer alone
-# under node (tests/web/renderer_test.js).
+# server on 127.0.0.1, against the native capture tool; first the page's sound renderer and its
+# reading of its address alone under node (tests/web/renderer_test.js, address_test.js).
 #     tests/web/run.sh PAGE.html [DEMO-CAPTURE CADENCE-FIGURES] [web_test.py's options: --all, --only GROUPS]
 # The browsers, the PulseAudio server that stands for a sound device and the Python modules
 # the tests use (the browser group of scripts/debian-packages.txt) are installed from Debian
@@ -41,6 +41,7 @@ fi
 icon="$(dirname "$capture")/../../icons/quobind-32.png"
 # The sound output's renderer on its own, under node, before the browsers play it.
 node tests/web/renderer_test.js
+node tests/web/address_test.js
 exec /usr/bin/python3 tests/web/web_test.py --page "$page" --capture "$capture" \
     --chromium "$(command -v "$chromium")" --firefox "$(command -v "$firefox")" --icon "$icon" \
     --cadence-figures "$figures" --work "$(dirname "$page")/web-test" "$@"

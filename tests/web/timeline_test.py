@@ -5,7 +5,8 @@ native capture tool (web_test.py runs them as its groups 'timeline' and 'keys'):
   time sought (demo-capture --at), with that frame's picture; Page Down goes on at
   the next part's first frame, as ?from starts there; the address says ?at=M:SS after a seek
   and ?from=PART after a jump, the media session the part; ?at=M:SS starts at the capture tool's frame for that time;
-  ?loop plays the show again from its start at its end, the address following.
+  ?loop plays the show again from its start at its end, the address following; a seek while
+  the page is hidden stands still where it lands until the page is shown.
 - keys (in Chromium and Firefox): every press of tests/control_keys.txt is the control the
   window takes for it (window_keys_test.cpp presses the same table in the window), by the
   show's log.
@@ -167,6 +168,29 @@ def test_at_and_loop(w, args, server, base, native):
     w.check(f'{name}: the address follows it round', 'at=' not in address and 'loop' in address, address)
     errors = played['errors'] + w.console_errors(lines)
     w.check(f'{name}: no errors on the console', not errors, failure='; '.join(errors))
+
+
+def test_seek_while_hidden(w, args, server, base):
+    """A seek while the page is hidden (the media keys) lands, and the show stands still there
+    until the page is shown again."""
+    name = 'a seek while hidden in chromium'
+    run = w.Run(args, server, base, 'timeline-hidden', 'chromium', 'test=play&vga&shot=999&hide=3:4&stop=10')
+    try:
+        hidden = run.until(lambda: run.evaluate("typeof pageShow !== 'undefined' && pageShow.paused()"), 30)
+        if not w.check(f'{name}: hidden, the show is paused', hidden):
+            return
+        run.evaluate('pageShow.seekBy(10000)')
+        sought = run.until(lambda: max(0, run.evaluate('pageShow.soughtMs()')), 3)
+        landed = run.until(lambda: run.evaluate('pageShow.timeMs()') >= sought, 3)
+        before = run.evaluate('pageShow.timeMs()')
+        time.sleep(1)
+        after, paused = run.evaluate('pageShow.timeMs()'), run.evaluate('pageShow.paused()')
+        w.check(f'{name}: it lands and stands still', sought > 0 and landed and after == before and paused,
+                f'at {before} ms and a second later {after} ms, paused {paused}')
+        going = run.until(lambda: run.evaluate('!pageShow.paused() && pageShow.timeMs()') > after + 500, 8)
+        w.check(f'{name}: shown again, it goes on', going)
+    finally:
+        run.close()
 
 
 def control_presses():

@@ -34,6 +34,9 @@ device" has a PulseAudio server of its own with a null sink, the others none at 
   or sixth refresh), blended motion glides within a quarter row of the ideal scroll.
 - crt: in a 1920x1440 Chromium with ?crt the credits show their 400 double-scanned lines, on
   the canvas and in the screenshot F12 saves.
+- canvas: in each browser at two sizes, crisp and with the CRT look, the canvas read back is
+  the picture the show's scaler draws anew for the page's size, pixel for pixel
+  (canvas_test.py).
 - settings: what the page keeps in localStorage (the volume and mute, the CRT look, the
   motion) starts the next visit, C and B changing what is kept; the address's ?crt and
   ?motion= win for their visit and are not kept; a damaged entry is passed over with one line.
@@ -63,6 +66,7 @@ import time
 from PIL import Image
 
 import browsers
+import canvas_test
 import controls
 import timeline_test
 
@@ -933,14 +937,14 @@ def main():
     parser.add_argument('--work', required=True, help='a folder for the runs, the canvas picture among them')
     parser.add_argument('--all', action='store_true', help='play every combination of browser, show, sound and throttling')
     parser.add_argument('--only', help='only the tests whose group is named: page, frames, play, whole, fullscreen, '
-                                       'touch, cadence, crt, settings, address, bar, file, timeline, keys')
+                                       'touch, cadence, crt, canvas, settings, address, bar, file, timeline, keys')
     parser.add_argument('--parallel', type=int, default=4, help='the whole shows played at once')
     parser.add_argument('--shots', help='a folder for pictures of the control bar (docs/ keeps them)')
     args = parser.parse_args()
     args.capture = os.path.abspath(args.capture)
     args.work = os.path.abspath(args.work)
     args.cadence_figures = os.path.abspath(args.cadence_figures)
-    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,settings,address,bar,file,'
+    groups = set((args.only or 'page,frames,play,whole,fullscreen,touch,cadence,crt,canvas,settings,address,bar,file,'
                                'timeline,keys').split(','))
     started = time.monotonic()
 
@@ -993,6 +997,8 @@ def main():
                 shorts += [(test_cadence, args, server, base)]
             if 'crt' in groups:
                 shorts += [(test_crt, args, server, base)]
+            if 'canvas' in groups:
+                shorts += [(canvas_test.test_canvas, args, server, base, b, Run, check) for b in ('chromium', 'firefox')]
             if 'settings' in groups:
                 shorts += [(test_settings, args, server, base)]
             web = sys.modules[__name__]
@@ -1006,7 +1012,8 @@ def main():
             if 'timeline' in groups:
                 shorts += [(timeline_test.test_seeks_and_jumps, web, args, server, base, native[True], b)
                            for b in ('chromium', 'firefox')]
-                shorts += [(timeline_test.test_at_and_loop, web, args, server, base, native[True])]
+                shorts += [(timeline_test.test_at_and_loop, web, args, server, base, native[True]),
+                           (timeline_test.test_seek_while_hidden, web, args, server, base)]
             if 'keys' in groups:
                 shorts += [(timeline_test.test_control_keys, web, args, server, base, b) for b in ('chromium', 'firefox')]
             for short in shorts:

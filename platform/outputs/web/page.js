@@ -322,7 +322,7 @@ var Module = (function () {
   pagePicture.attach(module, screen, display);
   pageKeys.attach(module);
   pageTest.attach({
-    module: module, vga: vga, drawn: pagePicture.drawn, display: display, text: text, printed: printed, errors: errors,
+    module: module, vga: vga, drawn: pagePicture.drawn, snapshot: pagePicture.snapshot, display: display, text: text, printed: printed, errors: errors,
     started: function () { return started; },
     ended: function () { return ended; },
     seconds: seconds,
@@ -345,6 +345,7 @@ var Module = (function () {
     crt: function () { togglePicture('crt'); },
     crtOn: function () { return crt; },
     fullscreen: toggleFullscreen,
+    covering: function (up) { module._web_set_controls_shown(up ? 1 : 0); },
   });
   screen.addEventListener('click', function () { if (ended && !test) location.reload(); });
   gentleOffer.addEventListener('click', function (e) {

@@ -48,15 +48,20 @@ var pageAddress = (function () {
     if (name === 'from') {
       if (show.parts.some(function (p) { return p.name === value; })) return '';
       const list = show.parts.map(function (p) { return p.name; }).join(', ');
-      if (vga && value === 'title_picture') return 'from: the title picture is not part of the demo-vga show (?vga); the parts are ' + list;
+      if (vga && value === 'title_picture') {
+        return 'from: the title picture is not part of the demo-vga show (?vga); the parts are ' + list;
+      }
       return 'from: no part named "' + value + '"; the parts are ' + list;
     }
     if (name === 'at') {
       const ms = parseTime(value);
       if (ms >= 0 && ms < show.lengthMs) return '';
-      return 'at: "' + value + '" is no time of the show; at takes M:SS or seconds, before its end at ' + minutes(show.lengthMs - 1);
+      return 'at: "' + value + '" is no time of the show; at takes M:SS or seconds, before its end at ' +
+        minutes(show.lengthMs - 1);
     }
-    if (name === 'motion') return value === 'exact' || value === 'blend' ? '' : 'motion takes exact or blend, not "' + value + '"';
+    if (name === 'motion') {
+      return value === 'exact' || value === 'blend' ? '' : 'motion takes exact or blend, not "' + value + '"';
+    }
     if (switches.indexOf(name) >= 0) {
       return on.indexOf(value) >= 0 || off.indexOf(value) >= 0 ? '' : name + ' takes on or off, not "' + value + '"';
     }

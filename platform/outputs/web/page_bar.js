@@ -88,6 +88,7 @@ var pageBar = (function () {
   // Everything the bar shows, from the show's state now.
   function update() {
     if (bar.hidden) return;
+    place();  // the canvas follows the page's size a refresh after it changed
     const timed = show();
     const isPaused = timed ? timed.paused() : paused;
     setButton('pause', isPaused ? 'play' : 'pause', isPaused ? 'play' : 'pause');
@@ -127,7 +128,9 @@ var pageBar = (function () {
   }
 
   // The pointer that was on the bar may have been on a list that closed since.
-  function keepShown() { return (pointerOn && bar.matches(':hover')) || dragging || menuOpen() || bar.contains(document.activeElement); }
+  function keepShown() {
+    return (pointerOn && bar.matches(':hover')) || dragging || menuOpen() || bar.contains(document.activeElement);
+  }
 
   function hideLater() {
     clearTimeout(hideTimer);
@@ -149,6 +152,7 @@ var pageBar = (function () {
     screen.classList.remove('bar-shown');
     hideTimer = setTimeout(function () {
       bar.hidden = true;
+      actions.covering(false);
       clearInterval(updateTimer);
       updateTimer = 0;
     }, fadeMs);
@@ -157,12 +161,11 @@ var pageBar = (function () {
   function reveal() {
     if (!actions.running()) return;
     clearTimeout(hideTimer);
-    const was = bar.hidden;
+    if (bar.hidden) actions.covering(true);
     bar.hidden = false;
     bar.classList.remove('fading');
     screen.classList.add('bar-shown');
     update();
-    if (was) place();
     if (!updateTimer) updateTimer = setInterval(update, updateMs);
     hideLater();
   }
@@ -286,7 +289,8 @@ var pageBar = (function () {
 
   return {
     // The page (`page`), the canvas, the bar's element and what its buttons do: {running(),
-    // pause(), sound(), volume(step), crt(), crtOn(), fullscreen()}.
+    // pause(), sound(), volume(step), crt(), crtOn(), fullscreen()}; and covering(up), told when
+    // the bar comes up over the picture and when it has gone (the show's own bar keeps away).
     attach: function (page, canvas, element, todo) {
       screen = page;
       display = canvas;
@@ -308,7 +312,6 @@ var pageBar = (function () {
       });
       screen.addEventListener('click', function () { if (menuOpen()) closeMenu(); });
       document.addEventListener('fullscreenchange', update);
-      window.addEventListener('resize', function () { if (!bar.hidden) place(); });
       if (typeof pageShow !== 'undefined' && pageShow.onChange) pageShow.onChange(update);
     },
     // Whether a key is the bar's, not the show's: Tab brings the bar up and into the keyboard's

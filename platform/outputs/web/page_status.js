@@ -19,28 +19,36 @@ var pageStatus = (function () {
     return module._web_status_generation() !== generation || size !== width + 'x' + height;
   }
 
+  // Each panel made again for a canvas of width x height where the overlay changed: its image
+  // and where it lies on that canvas (place, or null when it shows nothing). True when it did.
+  function update(module, width, height) {
+    if (!changed(module, width, height)) return false;
+    generation = module._web_status_generation();
+    size = width + 'x' + height;
+    panels.forEach(function (panel, i) {
+      const at = module._web_status_image(width, height, i);
+      const heap = module.HEAPU8;  // after the call: making the image may have grown the memory
+      const layout = new Int32Array(heap.buffer, at, 5);
+      const [x, y, w, h, pixels] = Array.from(layout);
+      panel.place = null;
+      if (w > 0 && h > 0) {
+        panel.image.width = w;
+        panel.image.height = h;
+        const data = new Uint8ClampedArray(heap.buffer, pixels, w * h * 4).slice();
+        panel.context.putImageData(new ImageData(data, w, h), 0, 0);
+        panel.place = [x, y];
+      }
+    });
+    return true;
+  }
+
   // Draws the overlay on `context`, a canvas of width x height whose picture was just drawn.
-  function draw(module, heap, context, width, height) {
-    if (changed(module, width, height)) {
-      generation = module._web_status_generation();
-      size = width + 'x' + height;
-      panels.forEach(function (panel, i) {
-        const layout = new Int32Array(heap.buffer, module._web_status_image(width, height, i), 5);
-        const [x, y, w, h, pixels] = Array.from(layout);
-        panel.place = null;
-        if (w > 0 && h > 0) {
-          panel.image.width = w;
-          panel.image.height = h;
-          const data = new Uint8ClampedArray(heap.buffer, pixels, w * h * 4).slice();
-          panel.context.putImageData(new ImageData(data, w, h), 0, 0);
-          panel.place = [x, y];
-        }
-      });
-    }
+  function draw(module, context, width, height) {
+    update(module, width, height);
     for (const panel of panels) if (panel.place) context.drawImage(panel.image, panel.place[0], panel.place[1]);
   }
 
-  return { changed: changed, draw: draw };
+  return { changed: changed, update: update, draw: draw, panels: panels };
 })();
 
 var pageSettings = (function () {

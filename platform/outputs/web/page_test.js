@@ -67,7 +67,7 @@ var pageTest = (function () {
     }
     once('shot', now >= shotAt && drawn.number >= 0 && !page.ended(), function () {
       send('shot', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
-                     frameRect: drawn.frameRect, png: page.display.toDataURL('image/png') });
+                     frameRect: drawn.frameRect, png: page.snapshot() });
       pressKey('keydown', 'F12', true);  // the frame itself
       pressKey('keyup', 'F12', true);
       pressKey('keydown', 'F12');  // the screen as the page shows it
@@ -76,7 +76,7 @@ var pageTest = (function () {
     // Half a second after the screenshots, their line of the status overlay over the canvas.
     once('overlay', done.has('shot') && now >= shotAt + 0.5 && drawn.number >= 0 && !page.ended(), function () {
       send('overlay', { seconds: now, frame: drawn.number, hash: drawn.hash, picture: drawn.picture,
-                        png: page.display.toDataURL('image/png') });
+                        png: page.snapshot() });
     });
     once('hide', hideAt[0] >= 0 && now >= hideAt[0], function () { page.setHidden(true); });
     once('show', hideAt[0] >= 0 && now >= hideAt[0] + hideAt[1], function () { page.setHidden(false); });
@@ -104,7 +104,7 @@ var pageTest = (function () {
   }
 
   return {
-    // The page: {module, vga, started(), ended(), seconds(), drawn (page_picture.js's), display
+    // The page: {module, vga, started(), ended(), seconds(), drawn and snapshot() (page_picture.js's), display
     // (the canvas), text (the text screen), printed and errors (the lines so far), setHidden(hidden)}.
     attach: function (todo) { page = todo; },
     send: send,                 // posts a result for the test

@@ -150,6 +150,12 @@ void web_poll_input()
 {
     if (!hidden && paused_by_hiding)
         resume_after_hiding();
+    // A seek or a jump while hidden (the media keys) goes on unpaused after its run-up: hidden,
+    // the show stands still again.
+    if (hidden && !machine_is_paused()) {
+        paused_by_hiding = true;
+        machine_set_paused(true);
+    }
     keep_page_settings();
     char state[sizeof web.state];
     describe_port_state(static_cast<uint64_t>(emscripten_get_now()), state, sizeof state);

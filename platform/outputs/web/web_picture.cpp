@@ -18,12 +18,13 @@
 #include <cstdio>
 #include <vector>
 
-// The page's side (page.js, Module.page): a picture of w x h canvas pixels to draw (the
-// screen's own size, or with `crt` the CRT look at the picture's size on the canvas), the frame
-// it shows (with the weight of the one before mixed in) and that frame's hash.
+// The page's side (page.js, Module.page): the picture and its border ring as the canvas is to
+// show them, drawn into a w x h picture of the page's size (rows `first` to first + count - 1
+// changed since the last), the frame it shows (with the weight of the one before mixed in) and
+// that frame's hash.
 EM_JS(void, page_show_frame,
-      (const uint8_t* rgba, int w, int h, uint32_t border, double frame, int older_weight, const char* hash, int crt), {
-          Module.page.showFrame(HEAPU8, rgba, w, h, border, frame, older_weight, hash ? UTF8ToString(hash) : null, crt);
+      (const uint8_t* rgba, int w, int h, int first, int count, double frame, int older_weight, const char* hash), {
+          Module.page.showFrame(HEAPU8, rgba, w, h, first, count, frame, older_weight, hash ? UTF8ToString(hash) : null);
       });
 
 namespace {
@@ -41,9 +42,10 @@ struct page_picture {
     bool refreshes_started = false;
     presentation rule;
     refresh_picture shown;
-    int canvas_w = 0, canvas_h = 0;  // the canvas the picture was made for
+    int canvas_w = 0, canvas_h = 0;  // the page's size the picture is drawn for
     std::vector<uint32_t> canvas;   // the picture as the canvas takes it: bytes R, G, B, A
-    compose_plan crt;
+    compose_plan plan;              // and what it holds, so that only what changes is drawn
+    std::vector<uint32_t> seen;     // the picture drawn anew, for the tests
     gentle_state gentle;                 // the gentle mode's softening
     std::vector<uint32_t> gentle_target;  // the show's picture it follows
     struct {
@@ -83,22 +85,6 @@ bool soften(const refresh_picture& picture, int64_t scan_out)
     return changed;
 }
 
-// The CRT look at the size the picture has on the canvas: false where it is not drawn.
-bool hand_crt_to_page(const refresh_picture& picture, uint32_t border, const char* hash)
-{
-    screen_rect area, frame;
-    fit_screen(page.canvas_w, page.canvas_h, &area, &frame);
-    const shown_picture shown = what_is_shown(picture);
-    if (area.w == 0 || !draws_as_crt(shown, area.h))
-        return false;
-    page.canvas.resize(static_cast<size_t>(area.w) * area.h);
-    draw_crt_picture(shown, canvas_map, page.crt, reinterpret_cast<uint8_t*>(page.canvas.data()), area.w, area.h,
-                     area.w * 4);
-    page_show_frame(reinterpret_cast<const uint8_t*>(page.canvas.data()), area.w, area.h, border,
-                    static_cast<double>(picture.frame->number), shown.older_weight, hash, 1);
-    return true;
-}
-
 const char* hash_of(int64_t n, char* text, size_t size)
 {
     for (const auto& h : page.hashes)
@@ -109,36 +95,19 @@ const char* hash_of(int64_t n, char* text, size_t size)
     return nullptr;
 }
 
-// The picture through the DAC (two frames mixed for blended motion) in the canvas's order.
+// The picture through the DAC (two frames mixed for blended motion, or the CRT look) scaled to
+// the page's size in the canvas's byte order: only what changed since the last is drawn again.
 void hand_to_page(const refresh_picture& picture)
 {
     const double start = emscripten_get_now();
-    const shown_picture shown = what_is_shown(picture);
-    const vga_view& view = shown.frame;
-    const colour_map& map = canvas_map;
-    uint32_t colours[256];
-    make_output_colours(view, map, colours);
     char hash[20];
     const char* frame_hash = page.options.hashes ? hash_of(picture.frame->number, hash, sizeof hash) : nullptr;
-    if (hand_crt_to_page(picture, colours[view.border], frame_hash)) {
-        page.handing_ms += emscripten_get_now() - start;
-        return;
-    }
-    page.canvas.resize(static_cast<size_t>(view.width) * view.height);
-    if (shown.softened) {
-        for (size_t i = 0; i < page.canvas.size(); ++i)
-            page.canvas[i] = canvas_colour(shown.softened[i]);
-    } else if (shown.older_weight > 0) {
-        uint32_t older_colours[256];
-        make_output_colours(shown.older, map, older_colours);
-        mix_screens(shown.older, older_colours, view, colours, shown.older_weight, page.canvas.data());
-    } else {
-        for (size_t i = 0; i < page.canvas.size(); ++i)
-            page.canvas[i] = colours[view.pixels[i]];
-    }
-    page_show_frame(reinterpret_cast<const uint8_t*>(page.canvas.data()), view.width, view.height,
-                    colours[view.border], static_cast<double>(picture.frame->number), shown.older_weight, frame_hash,
-                    0);
+    const shown_picture shown = what_is_shown(picture);
+    page.canvas.resize(static_cast<size_t>(page.canvas_w) * page.canvas_h);
+    const drawn_rows rows = draw_shown(shown, canvas_map, page.plan, reinterpret_cast<uint8_t*>(page.canvas.data()),
+                                       page.canvas_w, page.canvas_h, page.canvas_w * 4);
+    page_show_frame(reinterpret_cast<const uint8_t*>(page.canvas.data()), page.canvas_w, page.canvas_h, rows.first,
+                    rows.count, static_cast<double>(picture.frame->number), shown.older_weight, frame_hash);
     page.handing_ms += emscripten_get_now() - start;
 }
 
@@ -169,8 +138,8 @@ extern "C" {
 // refresh clock.
 EMSCRIPTEN_KEEPALIVE void web_refresh(double stamp_ms, int w, int h)
 {
-    // The CRT look is drawn at the canvas's size: a canvas of another size, another picture.
-    if (page.options.crt && (w != page.canvas_w || h != page.canvas_h))
+    // The picture is drawn at the page's size: a page of another size, another picture.
+    if (w != page.canvas_w || h != page.canvas_h)
         page.shown = refresh_picture{};
     page.canvas_w = w;
     page.canvas_h = h;
@@ -210,6 +179,18 @@ EMSCRIPTEN_KEEPALIVE void web_screenshot(int raw, int w, int h)
     // A line of the status overlay, as in the window.
     if (!outcome.text.empty())
         show_status(status_kind::screenshot, outcome.text.c_str(), static_cast<uint64_t>(emscripten_get_now()));
+}
+
+// The picture the canvas shows now drawn anew at the page's size of w x h, as the canvas takes
+// it (the tests compare the two); null before the first.
+EMSCRIPTEN_KEEPALIVE const uint32_t* web_seen_picture(int w, int h)
+{
+    if (!page.shown.frame || w <= 0 || h <= 0)
+        return nullptr;
+    compose_plan plan;
+    page.seen.assign(static_cast<size_t>(w) * h, 0);
+    draw_shown(what_is_shown(page.shown), canvas_map, plan, reinterpret_cast<uint8_t*>(page.seen.data()), w, h, w * 4);
+    return page.seen.data();
 }
 
 // C: the CRT look on or off, from the next refresh on; 1 when it is on now.

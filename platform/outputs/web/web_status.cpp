@@ -31,10 +31,12 @@ uint64_t now_ms() { return static_cast<uint64_t>(emscripten_get_now()); }
 constexpr uint64_t timeline_shown_ms = 2000;
 constexpr uint64_t timeline_step_ms = 250;
 uint64_t bar_until_ms = 0;
+// The page's own control bar, with its timeline, is up over the picture: this one stays away.
+bool controls_shown = false;
 
 uint64_t bar_generation(uint64_t now)
 {
-    if (now >= bar_until_ms || web_show_timeline_parts().length_ms <= 0)
+    if (controls_shown || now >= bar_until_ms || web_show_timeline_parts().length_ms <= 0)
         return 0;
     return 1 + static_cast<uint64_t>(clock_now() / 1000000) / timeline_step_ms;
 }
@@ -109,5 +111,8 @@ EMSCRIPTEN_KEEPALIVE const int* web_status_image(int w, int h, int panel)
     }
     return lay_out_panel(images[i], layouts[i]);
 }
+
+// The page's control bar came up (1) or went (0).
+EMSCRIPTEN_KEEPALIVE void web_set_controls_shown(int shown) { controls_shown = shown != 0; }
 
 }  // extern "C"

@@ -6,9 +6,18 @@
 #include "platform/picture/compose.h"
 #include "platform/picture/row_threads.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
+
+// The rows sent while the picture is drawn, in window rows, in order from the top.
+struct sent_rows {
+    SDL_Window* window;
+    int w, picture_y;
+    int count;
+    drawn_rows bands[most_row_parts];
+};
 
 // What the window's surface holds, so that only the rows that changed are drawn and sent.
 struct framebuffer_state {
@@ -19,9 +28,36 @@ struct framebuffer_state {
     void* pixels = nullptr;           // the surface that was drawn into
     int w = 0, h = 0;
     bool update_all = true;           // the display needs all of the surface, not only what changed
+    sent_rows sent{};
 };
 
 framebuffer_state fb;
+
+// Picture rows sent to the display as their part of the drawing finished.
+void send_rows(void* context, int first, int count)
+{
+    sent_rows& sent = *static_cast<sent_rows*>(context);
+    const SDL_Rect rows{0, sent.picture_y + first, sent.w, count};
+    SDL_UpdateWindowSurfaceRects(sent.window, &rows, 1);
+    if (sent.count < most_row_parts)
+        sent.bands[sent.count++] = drawn_rows{rows.y, count};
+}
+
+// The rows of `rest` that were not sent, as rectangles into `rects` (room for
+// most_row_parts + 1): how many.
+int unsent_rows(const sent_rows& sent, const drawn_rows& rest, int w, SDL_Rect* rects)
+{
+    int count = 0, from = rest.first;
+    const int end = rest.first + rest.count;
+    for (int i = 0; i <= sent.count && from < end; ++i) {
+        const int until = i < sent.count ? std::min(sent.bands[i].first, end) : end;
+        if (until > from)
+            rects[count++] = SDL_Rect{0, from, w, until - from};
+        if (i < sent.count)
+            from = std::max(from, sent.bands[i].first + sent.bands[i].count);
+    }
+    return count;
+}
 
 SDL_Rect to_sdl(const screen_rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
@@ -81,16 +117,25 @@ void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
         fb.h = surface->h;
         fb.update_all = true;
     }
+    // The border's colour around the frame first: where it changed, every row changed.
+    const uint32_t border = map_to_surface(screen_colour(shown.frame, shown.frame.border), surface->format);
+    const bool outside_changed = fill_outside_frame(surface, outline, border);
+    // With threads to draw, the picture's rows go to the display in parts as they are drawn,
+    // where nothing is to be drawn over them afterwards or the whole surface sent.
+    const int threads = row_thread_parts();
+    const bool in_parts =
+        threads > 1 && !fb.update_all && !SDL_MUSTLOCK(surface) && !status_over_surface_due(picture);
+    if (outside_changed && !in_parts)
+        fb.update_all = true;
+    fb.plan.scale.parts = fb.plan.crt.parts = in_parts ? std::min(most_row_parts, threads * 2) : threads;
+    fb.sent = sent_rows{window, surface->w, picture.y, 0, {}};
+    fb.plan.scale.on_rows = fb.plan.crt.on_rows = in_parts ? rows_drawn_hook{send_rows, &fb.sent} : rows_drawn_hook{};
     if (SDL_MUSTLOCK(surface))
         SDL_LockSurface(surface);
-    fb.plan.scale.parts = fb.plan.crt.parts = row_thread_parts();
     const drawn_rows band = draw_shown(shown, colour_map{map_to_surface, surface->format, layout_of(surface->format)}, fb.plan,
                                        static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    const uint32_t border = map_to_surface(screen_colour(shown.frame, shown.frame.border), surface->format);
-    if (fill_outside_frame(surface, outline, border))
-        fb.update_all = true;
     SDL_Rect status{};
     const bool status_drawn = draw_status_over_surface(surface, picture, &status);
     // Only the rows that changed go to the display, and the overlay's place, unless it needs
@@ -99,10 +144,16 @@ void draw_to_framebuffer(SDL_Window* window, const shown_picture& shown)
         SDL_UpdateWindowSurface(window);
         fb.update_all = false;
     } else {
-        SDL_Rect rects[2];
+        SDL_Rect rects[most_row_parts + 2];
         int count = 0;
-        if (band.count > 0)
+        if (in_parts) {
+            // What was sent while it was drawn is not sent again: the rest of the band (the
+            // border ring's rows), or of the whole surface where the border's colour changed.
+            const drawn_rows rest = outside_changed ? drawn_rows{0, surface->h} : band;
+            count = unsent_rows(fb.sent, rest, surface->w, rects);
+        } else if (band.count > 0) {
             rects[count++] = SDL_Rect{0, band.first, surface->w, band.count};
+        }
         if (status_drawn)
             rects[count++] = status;
         if (count > 0)

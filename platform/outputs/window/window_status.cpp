@@ -173,6 +173,11 @@ bool draw_status_over_surface(SDL_Surface* surface, const screen_rect& picture, 
     return changed->w > 0 && changed->h > 0;
 }
 
+bool status_over_surface_due(const screen_rect& picture)
+{
+    return st.drawn.w > 0 || bar.drawn.w > 0 || current_image(picture).w > 0 || current_bar(picture).w > 0;
+}
+
 // In the order opposite to the drawing's, so that where the panels meet the picture comes back.
 void restore_under_status(SDL_Surface* surface)
 {

@@ -22,6 +22,8 @@ bool status_changed(uint64_t now_ms);
 // once the surface is sent, so that the next frame's rows are drawn over the picture alone.
 bool draw_status_over_surface(SDL_Surface* surface, const screen_rect& picture, SDL_Rect* changed);
 void restore_under_status(SDL_Surface* surface);
+// Whether draw_status_over_surface would draw or clear anything over a picture at `picture`.
+bool status_over_surface_due(const screen_rect& picture);
 // The surface is new (the window opened or resized): nothing of the overlay is on it.
 void forget_status_surface();
 
