@@ -8,8 +8,9 @@
 # capture tool's own offset of the two (bench/heard_vs_shown.py); prints a table of the
 # offsets' distribution per output.
 #     bench/heard-vs-shown.sh [RUNS]      (from the clone, after building build/)
-# RUNS runs of each case (3), one at a time. SERVERS ("pulseaudio pipewire-pulse pipewire":
-# PulseAudio; PipeWire through its PulseAudio server; PipeWire through SDL's own driver),
+# RUNS runs of each case (3), one at a time. SERVERS ("pulseaudio pipewire-pulse pipewire wine":
+# PulseAudio; PipeWire through its PulseAudio server; PipeWire through SDL's own driver; the
+# Windows build, build-windows/quobind-windows.zip or WINDOWS_ZIP, under Wine to PulseAudio),
 # PAGES ("chromium firefox": the page, build-web/quobind.html or PAGE, in each browser,
 # headless, to a PulseAudio server), PROGRAMS ("demo demo-vga") and CORES (6-7: where the show,
 # its server and the recorder run) choose the cases; BUILD (build) is the build whose programs
@@ -17,7 +18,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 runs="${1:-3}"
-servers="${SERVERS-pulseaudio pipewire-pulse pipewire}"
+servers="${SERVERS-pulseaudio pipewire-pulse pipewire wine}"
+windows_zip="${WINDOWS_ZIP:-build-windows/quobind-windows.zip}"
+wine="${WINE:-/usr/lib/wine/wine64}"
 pages="${PAGES-chromium firefox}"
 page="${PAGE:-build-web/quobind.html}"
 programs="${PROGRAMS:-demo demo-vga}"
@@ -35,6 +38,17 @@ for tool in Xvfb pulseaudio pipewire pipewire-pulse wireplumber dbus-daemon pact
 done
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
+case " $servers " in
+    *" wine "*)
+        if [ -s "$windows_zip" ] && [ -x "$wine" ]; then
+            zip="$(cd "$(dirname "$windows_zip")" && pwd)/$(basename "$windows_zip")"
+            rm -rf "$out/windows" && mkdir -p "$out/windows"
+            (cd "$out/windows" && cmake -E tar xf "$zip")
+        else
+            echo "heard-vs-shown.sh: no $windows_zip (./windows.sh) or no $wine: Wine not measured" >&2
+            servers=$(echo " $servers " | sed 's/ wine / /')
+        fi ;;
+esac
 
 # The capture tool's run of each program: its log, music, hashes, and the frames where the
 # pictures' flashes are looked for (each part's first frames, and the smear's).
@@ -110,7 +124,11 @@ stop_server() {
 run_one() {
     local dir="$1" server="$2" program="$3"
     local kind=pulseaudio driver=pulseaudio
-    case "$server" in pipewire-pulse) kind=pipewire ;; pipewire) kind=pipewire driver=pipewire ;; esac
+    case "$server" in pipewire-pulse) kind=pipewire ;; pipewire) kind=pipewire driver=pipewire ;; wine) driver=wasapi ;; esac
+    local command=("$build/programs/$program")
+    # Wine's steady clock is CLOCK_MONOTONIC_RAW: the window's times are moved by the
+    # difference, taken as the show starts.
+    [ "$server" = wine ] && command=("$wine" "$out/windows/quobind-windows/$program.exe")
     rm -rf "$dir" && mkdir -p "$dir"
     start_server "$dir/server" "$kind" || return 1
     Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp > "$dir/display" 2> /dev/null &
@@ -125,9 +143,14 @@ run_one() {
         taskset -c "$cores" "$recorder" quobind.monitor monitor.raw monitor.stamps 2> recorder.txt &
         local recording=$!
         (sleep 20; pactl list sinks > sinks.txt 2>&1; pactl list sink-inputs > sink-inputs.txt 2>&1) &
+        if [ "$server" = wine ]; then
+            export WINEPREFIX="$out/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+            /usr/bin/python3 "$bench/heard_vs_shown.py" raw-clock > clock-offset.txt
+        fi
         DISPLAY=":$(head -1 display)" SDL_AUDIODRIVER="$driver" DEMO_LOG=log.jsonl XDG_CONFIG_HOME="$dir/config" \
-            timeout 300 taskset -c "$cores" "$build/programs/$program" --window 320x240 > stdout.txt 2> stderr.txt \
+            timeout 400 taskset -c "$cores" "${command[@]}" --window 320x240 > stdout.txt 2> stderr.txt \
             || echo "exit status $?" >> stderr.txt
+        [ "$server" != wine ] || "$(dirname "$wine")/wineserver" -k 2> /dev/null || true
         sleep 0.5
         kill "$recording" 2> /dev/null || true
         wait "$recording" 2> /dev/null || true

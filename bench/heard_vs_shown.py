@@ -2,6 +2,7 @@
 #     heard_vs_shown.py frames CAPTURE_LOG          the frames to write for finding the flashes
 #     heard_vs_shown.py events CAPTURE_DIR RUN_DIR LABEL   a line for a run: each event's offset
 #     heard_vs_shown.py table RUNS_TXT              the table of all runs' lines, a row an output
+#     heard_vs_shown.py raw-clock                   CLOCK_MONOTONIC less CLOCK_MONOTONIC_RAW (ns)
 # An event is a picture whose brightness jumps (a part's white flash on a song position's first
 # row, the smear re-lit) and the music's onset beside it. Its offset is the time the onset left
 # the sound server less the time the picture was presented, against the same in the capture
@@ -153,6 +154,36 @@ def recording_clock(stamps_path):
     return at, stamps
 
 
+# The first picture drawn that is the capture tool's frame `frame` or one of the two after it
+# (a 60 Hz display passes some frames by), found by its hash near where it is due: where the
+# show followed the music to later, its frames are numbered later than the capture tool's, by
+# as much as its part began later. Else the first drawn of that number or after; with whether
+# it was found by its hash.
+def shown(drawn, hashes, frame, shift):
+    wanted = {hashes.get(str(f)) for f in range(frame, frame + 3)} - {None}
+    due = frame + shift
+    for e in drawn:
+        if e['hash'] in wanted and abs(e['frame'] - due) <= 3:
+            return e, True
+    return next((e for e in drawn if e['frame'] >= due), None), False
+
+
+# How many frames later than the capture tool's the run shows what follows the music at frame
+# `frame`: by as much as the music was followed to later before it.
+def music_shift(window_log, frame):
+    return round(-sum(e['ms'] for e in window_log if e['event'] == 'music_apart' and e['frame'] <= frame)
+                 / 1000 / RETRACE)
+
+
+# How many frames later the run began the part that frame `frame` of the capture tool is in.
+def part_shift(capture_log, window_log, frame):
+    began = [p for p in parts_of(capture_log) if p['frame'] <= frame]
+    if not began:
+        return 0
+    mine = [p for p in parts_of(window_log) if p['name'] == began[-1]['name']]
+    return mine[0]['frame'] - began[-1]['frame'] if mine else 0
+
+
 def events(capture_dir, run_dir, label):
     capture_log = read_log(f'{capture_dir}/log.jsonl')
     music_frame = next(e['frame'] for e in capture_log if e['event'] == 'music_start')
@@ -162,6 +193,15 @@ def events(capture_dir, run_dir, label):
     clock, stamps = recording_clock(f'{run_dir}/monitor.stamps')
     window_log = read_log(f'{run_dir}/log.jsonl')
     drawn = [e for e in window_log if e['event'] == 'drawn' and e['frame'] >= 0]
+    # A program whose steady clock is another (Wine's is CLOCK_MONOTONIC_RAW): the recording's
+    # clock less its, taken at the run's start.
+    try:
+        apart = int(open(f'{run_dir}/clock-offset.txt').read())
+    except OSError:
+        apart = 0
+    for e in drawn:
+        if 'presented_ns' in e:
+            e['presented_ns'] += apart
     # The music's first sound, in both, for a first guess of the lag.
     first = next(i for i, v in enumerate(music) if v != 0)
     first_heard = next((i for i, v in enumerate(heard) if v != 0), None)
@@ -180,11 +220,12 @@ def events(capture_dir, run_dir, label):
             found.append((kind, frame, None))
             continue
         lag = located
-        picture = next((e for e in drawn if e['frame'] >= frame), None)
+        # A part's flash comes as the part begins; the smear is re-lit as the music's row comes.
+        shift = part_shift(capture_log, window_log, frame) if kind.startswith('flash') else music_shift(window_log, frame)
+        picture, same = shown(drawn, hashes, frame, shift)
         if picture is None or 'presented_ns' not in picture:
             found.append((kind, frame, None))
             continue
-        same = hashes.get(str(picture['frame'])) == picture['hash']
         heard_ns = clock(s + lag)
         offset = (heard_ns - picture['presented_ns']) / 1e6
         designed = (s / RATE - shown_at) * 1e3
@@ -234,7 +275,21 @@ def table(runs_path):
               f'{q[0]:+.1f} to {q[2]:+.1f} | {worst:+.1f} | {inside} of {len(offsets)} | {start:+.1f} | {drift:+.1f} |')
 
 
+# CLOCK_MONOTONIC less CLOCK_MONOTONIC_RAW, in nanoseconds: the narrowest of a few readings.
+def raw_clock():
+    import time
+    best = None
+    for _ in range(20):
+        before = time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW)
+        steady = time.monotonic_ns()
+        after = time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW)
+        if best is None or after - before < best[0]:
+            best = (after - before, steady - (before + after) // 2)
+    print(best[1])
+
+
 if __name__ == '__main__':
-    {'frames': lambda: frames(sys.argv[2]),
+    {'raw-clock': raw_clock,
+     'frames': lambda: frames(sys.argv[2]),
      'events': lambda: events(*sys.argv[2:5]),
      'table': lambda: table(sys.argv[2])}[sys.argv[1]]()

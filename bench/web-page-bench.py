@@ -114,11 +114,11 @@ def measure(args, base, which, url, start_click, window):
             size = browser.evaluate("(function (r) { return Math.round(r.width * devicePixelRatio) + 'x' + "
                                     "Math.round(r.height * devicePixelRatio); })"
                                     "(document.getElementById('display').getBoundingClientRect())")
+            title = browser.evaluate('document.title')  # asked before: a busy page may be slow to answer
             session = browser.process.pid
             ticks, start = session_ticks(session), time.monotonic()
             time.sleep(args.seconds)
             ticks, elapsed = session_ticks(session) - ticks, time.monotonic() - start
-            title = browser.evaluate('document.title')
         finally:
             browser.close()
     return ticks / os.sysconf('SC_CLK_TCK') / elapsed, size, title
